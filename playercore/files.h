@@ -1,0 +1,16 @@
+// The fixed names of the league's files in the working directory.
+#pragma once
+
+inline constexpr const char* kRosterFile = "out.txt";
+inline constexpr const char* kRegistryFile = "data.txt";
+inline constexpr const char* kRegistryLogFile = "data2.txt";
+inline constexpr const char* kGrowthLogFile = "out2.txt";
+inline constexpr const char* kRegistryBackup = "data.bak";
+inline constexpr const char* kRosterBackup = "out.bak";
+inline constexpr const char* kReportFile = "teamscan.txt";
+inline constexpr const char* kTemplateFile = "teamdata.txt";
+inline constexpr const char* kSurnamePool = "SEdata.txt";
+inline constexpr const char* kGivenNamePool = "NAdata.txt";
+inline constexpr const char* kForeignNamePool = "importgen.txt";
+inline constexpr const char* kNewPlayerFile = "newdata.txt";
+inline constexpr const char* kScoutingFile = "newdata2.txt";

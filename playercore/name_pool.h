@@ -1,0 +1,17 @@
+// Name pools: the files that new players' names are drawn from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+using NameSlot = TextField<kNameBytes>;
+
+/// Reads the first n names of a pool file into slots 0 to n - 1. A missing file, fewer than n
+/// names or a name longer than 19 bytes is a FatalError naming the file.
+void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots);
+
+/// Copies into `dest` one of the first n names of the pool that the registry does not hold yet.
+/// A pool whose n names are all registered is a FatalError instead of an endless draw.
+void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest);

@@ -1,0 +1,57 @@
+#include "random_source.h"
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+class ClockSeededSource : public RandomSource {
+ public:
+  void seed(uint64_t value) { engine_.seed(value); }
+  int32_t next() override { return static_cast<int32_t>(engine_() & 0x7fffffffu); }
+
+ private:
+  std::mt19937 engine_{5489u};
+};
+
+ClockSeededSource& defaultSource() {
+  static ClockSeededSource source;
+  return source;
+}
+
+RandomSource* installed = nullptr;
+
+RandomSource& current() { return installed ? *installed : defaultSource(); }
+
+}  // namespace
+
+void installRandomSource(RandomSource* source) { installed = source; }
+
+void seedRandomSourceFromClock() {
+  auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  // Mix the nanosecond count so that runs started close together still get distant seeds.
+  std::seed_seq seq{static_cast<uint32_t>(ticks), static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32)};
+  std::mt19937 mixer(seq);
+  defaultSource().seed(mixer());
+}
+
+int32_t nextRandom() { return current().next(); }
+
+int drawRandom(int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(nextRandom() % n);
+}
+
+ScriptedRandom::ScriptedRandom(std::vector<int32_t> values) : values_(std::move(values)) {}
+
+int32_t ScriptedRandom::next() {
+  if (next_ >= values_.size()) {
+    throw std::logic_error("scripted random sequence exhausted after " + std::to_string(next_) + " draws");
+  }
+  return values_[next_++];
+}
+
+ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(installed) { installed = &source; }
+
+ScopedRandomSource::~ScopedRandomSource() { installed = previous_; }

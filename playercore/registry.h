@@ -1,0 +1,49 @@
+// The player registry data.txt: the hidden growth data of every player ever created.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records.h"
+
+inline constexpr int kRegistryCapacity = 10000;
+inline constexpr int kRegistryTokenBytes = 19;
+
+/// One line of the player registry: name, growth years, age, potential.
+struct RegistryEntry {
+  TextField<kNameBytes> name{};
+  int32_t growthYears = 0;
+  int32_t age = 0;
+  double potential = 0.0;
+};
+
+/// Number of line-feed bytes in a file; 0 when it cannot be opened.
+int countLines(const std::string& file);
+
+/// Every entry of a registry file in file order; a last line without a line end is an entry too.
+/// A missing file is empty. More than 10000 entries, a blank line, an unreadable entry or a token
+/// longer than 19 bytes is a FatalError naming the file and the line.
+std::vector<RegistryEntry> readRegistry(const std::string& file);
+
+/// The registry line of an entry: "%s %d %d %1.2f\n".
+std::string registryLine(std::string_view name, int growthYears, int age, double potential);
+
+/// Appends one entry to a registry file as a complete line (the generators' registration).
+void appendRegistryEntry(const std::string& file, std::string_view name, int growthYears, int age,
+                         double potential);
+
+/// Appends one line to the registry log data2.txt.
+void appendRegistryLog(std::string_view name, int growthYears, int age, double potential);
+
+/// 1 if none of the first `count` entries of `file` has exactly this name, 0 if one has.
+/// A missing file counts as empty.
+int isNameUnused(const std::string& file, std::string_view name, int count);
+
+/// The registry step shared by the season update and the team report's lookup: reads data.txt
+/// whole, finds the last entry named `name`, lets `onFound` change it, and rewrites `file` whole
+/// with every entry in its order. No entry: prints the not-registered message and returns false,
+/// writing nothing.
+bool updateRegistryEntry(const std::string& file, std::string_view name,
+                         const std::function<void(RegistryEntry&)>& onFound);

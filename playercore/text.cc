@@ -1,0 +1,101 @@
+#include "text.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+/// An iconv descriptor that is closed however the conversion ends.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("no character conversion from ") + from + " to " + to);
+    }
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `in`; an unconvertible sequence throws when `strict`, else becomes `replacement`
+  // and the conversion resumes one byte further on.
+  std::string run(std::string_view in, bool strict, std::string_view replacement) {
+    std::string out;
+    std::vector<char> buf(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    while (srcLeft > 0) {
+      char* dst = buf.data();
+      size_t dstLeft = buf.size();
+      size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buf.data(), dst - buf.data());
+      if (rc != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) continue;
+      if (strict) throw std::runtime_error("text cannot be converted: " + std::string(in));
+      out.append(replacement);
+      ++src;
+      --srcLeft;
+    }
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool consoleWantsUtf8 = false;
+
+}  // namespace
+
+std::string cp932(std::string_view utf8) {
+  Converter c("CP932", "UTF-8");
+  return c.run(utf8, true, "");
+}
+
+std::string cp932ToUtf8(std::string_view sjis) {
+  Converter c("UTF-8", "CP932");
+  return c.run(sjis, false, "\xEF\xBF\xBD");
+}
+
+std::string formatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out(size > 0 ? size : 0, '\0');
+  if (size > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
+  va_end(args);
+  return out;
+}
+
+void initConsole() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  consoleWantsUtf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  // Numbers in files must always use the C locale's decimal point.
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+void consoleWrite(std::string_view sjis) {
+  if (consoleWantsUtf8) {
+    std::string utf8 = cp932ToUtf8(sjis);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  } else {
+    std::fwrite(sjis.data(), 1, sjis.size(), stdout);
+  }
+}
+
+void consoleFlush() {
+  if (std::fflush(stdout) != 0) throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+}
