@@ -1,0 +1,117 @@
+#include "season_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "cards.h"
+#include "fileio.h"
+#include "files.h"
+#include "rating_codes.h"
+#include "registry.h"
+#include "roster.h"
+#include "season_update.h"
+#include "text.h"
+
+namespace {
+
+void printDot() { consoleWrite("."); }
+
+template <typename Record, std::size_t N>
+void sortByPoints(std::array<Record, N>& records) {
+  // Stable, so players with equal points stay in league order and the log is reproducible.
+  std::stable_sort(records.begin(), records.end(),
+                   [](const Record& a, const Record& b) { return a.abilityPoints > b.abilityPoints; });
+}
+
+// A club's players of one kind, first squad then second, sorted by points.
+template <std::size_t PerBlock, typename Record, std::size_t All>
+std::array<Record, 2 * PerBlock> clubByPoints(const std::array<Record, All>& records, int club) {
+  std::array<Record, 2 * PerBlock> sorted{};
+  auto first = records.begin() + firstSquadBlock(club) * PerBlock;
+  auto second = records.begin() + secondSquadBlock(club) * PerBlock;
+  std::copy(first, first + PerBlock, sorted.begin());
+  std::copy(second, second + PerBlock, sorted.begin() + PerBlock);
+  sortByPoints(sorted);
+  return sorted;
+}
+
+void backUp(const char* from, const char* to) {
+  std::string problem = copyFile(from, to);
+  if (!problem.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "agerun: warning: no backup %s made: %s\n", to, problem.c_str());
+  }
+}
+
+}  // namespace
+
+void checkSeasonInputs(SeasonRun& run) {
+  readRoster(run.league);
+  // Read for its checks only: a malformed registry must stop the run before the first rewrite.
+  readRegistry(kRegistryFile);
+}
+
+void prepareSeasonFiles() {
+  removeFileIfExists(kGrowthLogFile);
+  backUp(kRegistryFile, kRegistryBackup);
+  backUp(kRosterFile, kRosterBackup);
+}
+
+void growLeague(SeasonRun& run) {
+  static const std::string kLoaded = cp932("チームデータ読み込み完了\n");
+  static const std::string kFieldersDone = cp932("\n野手成長完了\n");
+  consoleWrite(kLoaded);
+
+  for (int f = 0; f < kLeagueFielders; ++f) {
+    auto [block, slot] = fielderPlace(f);
+    if (slot == kFieldersPerBlock - 1) printDot();
+    FielderLine& line = run.league.blocks[block].fielders[slot];
+    parseFielder(line, run.fielders[f], Scale::Growth);
+    updateFielderFromRegistry(kRegistryFile, run.fielders[f]);
+    formatFielder(run.fielders[f], line, Variant::Season);
+  }
+  consoleWrite(kFieldersDone);
+
+  for (int p = 0; p < kLeaguePitchers; ++p) {
+    auto [block, slot] = pitcherPlace(p);
+    if (slot == kPitchersPerBlock - 1) printDot();
+    PitcherLine& line = run.league.blocks[block].pitchers[slot];
+    parsePitcher(line, run.pitchers[p], Scale::Growth);
+    updatePitcherFromRegistry(kRegistryFile, run.pitchers[p]);
+    formatPitcher(run.pitchers[p], line, Variant::Season);
+  }
+
+  writeRoster(run.league);
+}
+
+std::array<FielderRecord, 2 * kFieldersPerBlock> clubFieldersByPoints(const SeasonRun& run, int club) {
+  return clubByPoints<kFieldersPerBlock>(run.fielders, club);
+}
+
+std::array<PitcherRecord, 2 * kPitchersPerBlock> clubPitchersByPoints(const SeasonRun& run, int club) {
+  return clubByPoints<kPitchersPerBlock>(run.pitchers, club);
+}
+
+void writeGrowthLog(SeasonRun& run) {
+  // Reading back what was written brings each drawn "S" into the records as 6 for the log,
+  // while the registry data and points stay as the growth step left them.
+  readRoster(run.league);
+  for (int f = 0; f < kLeagueFielders; ++f) {
+    auto [block, slot] = fielderPlace(f);
+    parseFielder(run.league.blocks[block].fielders[slot], run.fielders[f], Scale::Display);
+  }
+  for (int p = 0; p < kLeaguePitchers; ++p) {
+    auto [block, slot] = pitcherPlace(p);
+    parsePitcher(run.league.blocks[block].pitchers[slot], run.pitchers[p], Scale::Display);
+  }
+
+  for (int club = 0; club < kClubs; ++club) {
+    const TeamBlock& first = run.league.blocks[firstSquadBlock(club)];
+    std::string header;
+    for (int h = 0; h < 10; ++h) header += first.headerLines[h].data();
+    appendToFile(kGrowthLogFile, header);
+    for (const FielderRecord& r : clubFieldersByPoints(run, club)) appendFielderGrowthLog(r);
+    for (const PitcherRecord& r : clubPitchersByPoints(run, club)) appendPitcherGrowthLog(r);
+  }
+}

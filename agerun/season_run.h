@@ -1,0 +1,32 @@
+// The season run: every registered player grows one season, then the sorted growth log.
+#pragma once
+
+#include <array>
+
+#include "records.h"
+
+/// Everything one season run holds for its whole duration.
+struct SeasonRun {
+  League league;
+  std::array<FielderRecord, kLeagueFielders> fielders{};
+  std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+};
+
+/// Checks out.txt and data.txt before anything is deleted or copied; a FatalError otherwise.
+void checkSeasonInputs(SeasonRun& run);
+
+/// Deletes the old growth log and backs up data.txt and out.txt; a failed copy only warns.
+void prepareSeasonFiles();
+
+/// Grows every fielder, then every pitcher, through the registry, and writes out.txt.
+void growLeague(SeasonRun& run);
+
+/// Reads the new roster back in the display scale and writes the growth log, club by club.
+void writeGrowthLog(SeasonRun& run);
+
+/// The club's 32 fielders (first squad, then second) sorted by points, highest first; equal
+/// points keep league order.
+std::array<FielderRecord, 2 * kFieldersPerBlock> clubFieldersByPoints(const SeasonRun& run, int club);
+
+/// The club's 24 pitchers sorted the same way.
+std::array<PitcherRecord, 2 * kPitchersPerBlock> clubPitchersByPoints(const SeasonRun& run, int club);

@@ -1,0 +1,33 @@
+// The team analysis report: per club and squad, average points, age and potential by role.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "records.h"
+
+/// Everything one analysis run holds for its whole duration.
+struct TeamScan {
+  League league;
+  std::array<FielderRecord, kLeagueFielders> fielders{};
+  std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+};
+
+/// Takes a fielder's points and his registry data (age as read) without growing him; rewrites
+/// `file` with the entries as read. An unregistered fielder is reported and keeps zeros.
+void lookUpFielderInRegistry(const std::string& file, FielderRecord& record);
+
+/// The same for a pitcher.
+void lookUpPitcherInRegistry(const std::string& file, PitcherRecord& record);
+
+/// Checks out.txt and data.txt before the old report is deleted; a FatalError otherwise.
+void checkScanInputs(TeamScan& scan);
+
+/// Looks every fielder, then every pitcher, up in the registry, with the progress dots.
+void lookUpLeague(TeamScan& scan);
+
+/// The seven result lines of one club (CP932, line ends included).
+std::string clubResultLines(const TeamScan& scan, int club);
+
+/// Appends each club's head line and result lines to teamscan.txt.
+void writeTeamReport(const TeamScan& scan);

@@ -1,0 +1,44 @@
+// Helpers for tests that run the built programs in fresh temporary directories.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+/// A fresh temporary directory, removed with everything in it at the end of the scope.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+/// What a program run left: exit status (or 128 + signal), standard output and error.
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+/// Runs `exe` with `args` in `dir`, with exactly the environment `env` and no standard input.
+RunResult runIn(const std::string& dir, const std::string& exe, const std::vector<std::string>& args = {},
+                const std::vector<std::string>& env = {"LANG=C", "LC_ALL=C"});
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+bool fileExists(const std::string& path);
+
+/// Lines of a text, each without its line end.
+std::vector<std::string> splitLines(const std::string& text);
+
+/// A small valid league: every player named uniquely ("F<n>" / "P<n>"), header lines naming the
+/// club and squad, and a registry line per player with the given growth data.
+League exampleLeague();
+std::string exampleRegistry(const League& league);
