@@ -1,7 +1,9 @@
 #include "fatal.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "league_lock.h"
 #include "text.h"
 
 void failWith(const std::string& file, const std::string& what) { throw FatalError(file + ": " + what); }
@@ -9,6 +11,8 @@ void failWith(const std::string& file, const std::string& what) { throw FatalErr
 int runProgram(const char* program, const std::function<void()>& steps) {
   try {
     initConsole();
+    // Every program reads and rewrites the same files; one at a time keeps them consistent.
+    lockLeagueDirectory();
     steps();
     consoleFlush();
     return 0;
@@ -17,4 +21,22 @@ int runProgram(const char* program, const std::function<void()>& steps) {
     std::fprintf(stderr, "\n%s: %s\n", program, e.what());
     return 1;
   }
+}
+
+int runProgram(const char* program, int argc, char** argv, const char* usage,
+               const std::function<void()>& steps) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf("%s", usage);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s %s\n", program, LEAGUE_VERSION);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "%s: unexpected argument '%s'; the program takes none (see %s --help)\n", program,
+                 argv[1], program);
+    return 2;
+  }
+  return runProgram(program, steps);
 }

@@ -14,6 +14,12 @@ class FatalError : public std::runtime_error {
 /// Throws a FatalError whose message starts with the file name.
 [[noreturn]] void failWith(const std::string& file, const std::string& what);
 
-/// Runs a program's steps: a FatalError (or any other exception) prints "program: message" on
+/// Runs a program's steps under the league directory lock: a FatalError (or any other exception) prints "program: message" on
 /// stderr and gives exit status 1; a completed run flushes the console and gives 0.
 int runProgram(const char* program, const std::function<void()>& steps);
+
+/// The same for a program's command line: "--help" prints `usage` and "--version" the version,
+/// each with exit status 0; any other argument is an error with exit status 2; no argument runs
+/// the steps.
+int runProgram(const char* program, int argc, char** argv, const char* usage,
+               const std::function<void()>& steps);

@@ -4,9 +4,23 @@
 #include "files.h"
 #include "team_report.h"
 
-int main() {
+namespace {
+
+const char kUsage[] =
+    "usage: teamscan\n"
+    "Writes the team analysis report of the league in the current directory: per club and\n"
+    "squad, the average ability points, age and potential of each role.\n"
+    "Reads    out.txt (roster), data.txt (player registry)\n"
+    "Writes   teamscan.txt (the report, rebuilt), data.txt (rewritten with its entries as read,\n"
+    "         potentials rounded to two decimals)\n"
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
+    "changed then), 2 for a bad command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
   static TeamScan scan;
-  return runProgram("teamscan", [] {
+  return runProgram("teamscan", argc, argv, kUsage, [] {
     checkScanInputs(scan);
     removeFileIfExists(kReportFile);
     lookUpLeague(scan);
