@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test.
+# Installs missing packages, builds the project and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/ensure-packages.sh --test
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
