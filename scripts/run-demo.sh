@@ -6,22 +6,38 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$PWD/demo-league-$(date +%Y%m%d-%H%M%S)}
 
-"$top/scripts/ensure-packages.sh"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j"$(nproc 2>/dev/null || echo 2)" --target leaguegen agerun teamscan rookiegen importgen >/dev/null
-bin=$top/build
+# LEAGUE_BUILD_DIR names an existing build to use as it is (the tests do that).
+bin=${LEAGUE_BUILD_DIR:-}
+if [ -z "$bin" ]; then
+  "$top/scripts/ensure-packages.sh"
+  bin=$top/build
+  cmake -S "$top" -B "$bin" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$bin" -j"$(nproc 2>/dev/null || echo 2)" --target leaguegen agerun teamscan >/dev/null
+fi
 
 "$top/scripts/new-league" "$dir" >/dev/null
 cd "$dir"
 # The files are Shift-JIS; show them as UTF-8 when the terminal is UTF-8.
 show() { if [ "$(locale charmap 2>/dev/null)" = "UTF-8" ]; then iconv -f CP932 -t UTF-8 "$1"; else cat "$1"; fi; }
 
+# Runs one program with its console saved to a log; on failure shows why and stops.
+step() {
+  local program=$1
+  if ! "$bin/$program/$program" > "$program.log" 2> "$program.err"; then
+    echo "$program failed:" >&2
+    cat "$program.err" >&2
+    exit 1
+  fi
+  [ -s "$program.err" ] && cat "$program.err" >&2
+  rm -f "$program.err"
+}
+
 echo "== leaguegen: creating the league in $dir"
-"$bin/leaguegen/leaguegen" > leaguegen.log
-echo "   $(wc -l < data.txt) players registered, roster written to out.txt (console output in leaguegen.log)"
+step leaguegen
+echo "   $(wc -l < data.txt) players registered, roster in out.txt (console output in leaguegen.log)"
 echo "== agerun: advancing one season"
-"$bin/agerun/agerun" > agerun.log
-echo "   done (growth log in out2.txt, backups data.bak and out.bak)"
+step agerun
+echo "   done: growth log in out2.txt, backups in data.bak and out.bak"
 echo "== teamscan: club report (teamscan.txt)"
-"$bin/teamscan/teamscan" > teamscan.log
+step teamscan
 show teamscan.txt
