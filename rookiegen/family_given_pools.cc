@@ -1,0 +1,12 @@
+#include "family_given_pools.h"
+
+#include "files.h"
+
+FamilyGivenPools loadFamilyGivenPools() {
+  FamilyGivenPools pools;
+  pools.surnames.resize(kSurnamePoolNames);
+  pools.givenNames.resize(kGivenNamePoolNames);
+  loadPool(kSurnamePool, kSurnamePoolNames, pools.surnames);
+  loadPool(kGivenNamePool, kGivenNamePoolNames, pools.givenNames);
+  return pools;
+}

@@ -1,0 +1,19 @@
+// The surname and given-name pools that league players' and rookies' names are built from.
+#pragma once
+
+#include <vector>
+
+#include "name_pool.h"
+
+inline constexpr int kSurnamePoolNames = 5000;
+inline constexpr int kGivenNamePoolNames = 846;
+
+/// The loaded surname slots and given-name slots.
+struct FamilyGivenPools {
+  std::vector<NameSlot> surnames;
+  std::vector<NameSlot> givenNames;
+};
+
+/// Loads the first 5000 names of SEdata.txt and the first 846 of NAdata.txt. A missing pool, too
+/// few names or a name longer than 19 bytes is a FatalError naming the file.
+FamilyGivenPools loadFamilyGivenPools();

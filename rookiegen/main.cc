@@ -1,0 +1,36 @@
+// rookiegen: creates a rookie class, registers it and lists it in the new player file.
+#include "fatal.h"
+#include "family_given_pools.h"
+#include "fileio.h"
+#include "files.h"
+#include "random_source.h"
+#include "registry_names.h"
+#include "rookie_name.h"
+#include "rookie_run.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: rookiegen\n"
+    "Creates a rookie class of 24 fielders and 18 pitchers in the current directory.\n"
+    "Reads    SEdata.txt (5000 surnames), NAdata.txt (846 given names), data.txt (registry)\n"
+    "Writes   data.txt (one entry appended per rookie), newdata.txt (the class, rebuilt)\n"
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
+    "changed then), 2 for a bad command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static FielderRecord fielder;
+  static PitcherRecord pitcher;
+  return runProgram("rookiegen", argc, argv, kUsage, [] {
+    const FamilyGivenPools pools = loadFamilyGivenPools();
+    checkRegistryReadable();
+    checkRookieNamesLeft(pools, kRookieFielders + kRookiePitchers);
+    removeFileIfExists(kNewPlayerFile);
+    seedRandomSourceFromClock();
+    for (int i = 0; i < kRookieFielders; ++i) createRookieFielder(fielder, pools);
+    for (int i = 0; i < kRookiePitchers; ++i) createRookiePitcher(pitcher, pools);
+    syncToDisk({kRegistryFile, kNewPlayerFile});
+  });
+}

@@ -1,0 +1,16 @@
+#include "registry_names.h"
+
+#include <cstring>
+
+#include "files.h"
+#include "registry.h"
+
+std::unordered_set<std::string> registeredNames(const std::string& file) {
+  std::unordered_set<std::string> names;
+  for (const RegistryEntry& entry : readRegistry(file)) {
+    names.emplace(entry.name.data(), strnlen(entry.name.data(), entry.name.size()));
+  }
+  return names;
+}
+
+void checkRegistryReadable() { readRegistry(kRegistryFile); }

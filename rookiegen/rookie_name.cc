@@ -1,0 +1,63 @@
+#include "rookie_name.h"
+
+#include <cstring>
+
+#include "fatal.h"
+#include "files.h"
+#include "random_source.h"
+#include "registry_names.h"
+
+namespace {
+
+constexpr std::size_t kLongestName = 16;
+
+std::string_view slotText(const NameSlot& slot) { return {slot.data(), strnlen(slot.data(), slot.size())}; }
+
+[[noreturn]] void failNoNamesLeft(int players) {
+  failWith(kRegistryFile, "the name pools " + std::string(kSurnamePool) + " and " + kGivenNamePool +
+                              " cannot give " + std::to_string(players) +
+                              " more unregistered name(s): every other combination is registered");
+}
+
+}  // namespace
+
+std::string rookieNameCandidate(const NameSlot& surname, const NameSlot& given) {
+  std::string name(slotText(surname));
+  if (name.size() < kLongestName) name += slotText(given).substr(0, kLongestName - name.size());
+  return name;
+}
+
+int countFreeRookieNames(const FamilyGivenPools& pools, const std::unordered_set<std::string>& taken,
+                         int wanted) {
+  std::unordered_set<std::string> free;
+  for (const NameSlot& surname : pools.surnames) {
+    // A surname that fills the name on its own gives one candidate, whatever the given name.
+    const std::size_t givens = slotText(surname).size() >= kLongestName ? 1 : pools.givenNames.size();
+    for (std::size_t g = 0; g < givens; ++g) {
+      std::string candidate = rookieNameCandidate(surname, pools.givenNames[g]);
+      if (!taken.contains(candidate)) free.insert(std::move(candidate));
+      if (static_cast<int>(free.size()) >= wanted) return wanted;
+    }
+  }
+  return static_cast<int>(free.size());
+}
+
+void buildRookieName(const FamilyGivenPools& pools, TextField<kNameBytes>& name) {
+  // The registry does not change during one draw, so one reading serves every candidate.
+  const std::unordered_set<std::string> taken = registeredNames(kRegistryFile);
+  if (countFreeRookieNames(pools, taken, 1) == 0) failNoNamesLeft(1);
+  const int surnames = static_cast<int>(pools.surnames.size());
+  const int givens = static_cast<int>(pools.givenNames.size());
+  std::string candidate;
+  do {
+    const int s = drawRandom(surnames);
+    const int g = drawRandom(givens);
+    candidate = rookieNameCandidate(pools.surnames[s], pools.givenNames[g]);
+  } while (taken.contains(candidate));
+  name.fill('\0');
+  std::memcpy(name.data(), candidate.data(), candidate.size());
+}
+
+void checkRookieNamesLeft(const FamilyGivenPools& pools, int players) {
+  if (countFreeRookieNames(pools, registeredNames(kRegistryFile), players) < players) failNoNamesLeft(players);
+}

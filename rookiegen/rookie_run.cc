@@ -1,0 +1,49 @@
+#include "rookie_run.h"
+
+#include "aptitude_seed.h"
+#include "cards.h"
+#include "files.h"
+#include "growth_parameters.h"
+#include "new_player_file.h"
+#include "player_console.h"
+#include "registry.h"
+#include "rookie_careers.h"
+#include "rookie_name.h"
+#include "text.h"
+
+namespace {
+
+template <typename Record>
+void startRecord(Record& record, const GrowthParameters& p) {
+  // One working record serves the whole class: nothing of the previous player may carry over.
+  record = Record{};
+  record.potential = p.potential;
+  record.growthYears = p.growthYears;
+  record.age = p.age;
+}
+
+}  // namespace
+
+void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools) {
+  startRecord(record, drawRookieParameters());
+  seedRookieAptitudes(record);
+  simulateFielderCareer(record, record.potential, record.growthYears, record.age, kRookieFielderCareer);
+  buildRookieName(pools, record.name);
+  // Registered before the next name is drawn, so the class cannot give one name twice.
+  appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
+  consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
+  writeNewFielderLine(record, kRookieForm);
+  printFielderCard(record);
+  consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
+}
+
+void createRookiePitcher(PitcherRecord& record, const FamilyGivenPools& pools) {
+  startRecord(record, drawRookieParameters());
+  simulatePitcherCareer(record, record.potential, record.growthYears, record.age, kRookiePitcherCareer);
+  buildRookieName(pools, record.name);
+  appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
+  consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
+  writeNewPitcherLine(record, kRookieForm);
+  printPitcherCard(record);
+  consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
+}
