@@ -1,0 +1,64 @@
+#include "league_run.h"
+
+#include "aptitude_draw.h"
+#include "cards.h"
+#include "files.h"
+#include "league_career.h"
+#include "league_growth_log.h"
+#include "league_name.h"
+#include "pitcher_growth.h"
+#include "player_console.h"
+#include "random_source.h"
+#include "rating_codes.h"
+#include "registry.h"
+#include "text.h"
+
+namespace {
+
+// The aptitude seeded for each fielder slot of a block: three infielders at aptitude 1, two each
+// at aptitudes 2 to 5, five outfielders at aptitude 6, so every squad can field every position.
+constexpr int kSeededAptitudeOfSlot[kFieldersPerBlock] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 5, 5, 5};
+
+}  // namespace
+
+GrowthParameters drawLeagueParameters() {
+  GrowthParameters p;
+  p.potential = hundredthsAbove(0.5, drawRandom(150) + 1);
+  p.growthYears = drawGrowthYears();
+  p.age = drawRandom(18) + 18;
+  return p;
+}
+
+void seedLeagueAptitude(FielderRecord& record, int slot) {
+  record.aptitudes.fill(0);
+  record.aptitudes[kSeededAptitudeOfSlot[slot]] = drawRandom(2) + 2;
+}
+
+void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPools& pools, League& league) {
+  const PlayerPlace place = fielderPlace(number);
+  const GrowthParameters p = drawLeagueParameters();
+  seedLeagueAptitude(record, place.slot);
+  drawSecondaryAptitudes(record);
+  simulateFielderCareer(record, p.potential, p.growthYears, p.age, kLeagueFielderCareer);
+  drawLeagueName(pools, record.name);
+  formatFielder(record, league.blocks[place.block].fielders[place.slot], Variant::Plain);
+  // Registered before the next name is drawn, so no two players of the league share a name.
+  appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
+  consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
+  appendLeagueFielderGrowthLog(record, p.growthYears, p.age, p.potential);
+  printFielderCard(record);
+  consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
+}
+
+void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league) {
+  const PlayerPlace place = pitcherPlace(number);
+  const GrowthParameters p = drawLeagueParameters();
+  simulatePitcherCareer(record, p.potential, p.growthYears, p.age);
+  drawLeagueName(pools, record.name);
+  formatPitcher(record, league.blocks[place.block].pitchers[place.slot], Variant::Plain);
+  appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
+  consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
+  appendLeaguePitcherGrowthLog(record, p.growthYears, p.age, p.potential);
+  printPitcherCard(record);
+  consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
+}

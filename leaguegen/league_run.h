@@ -1,0 +1,19 @@
+// The steps that create one league player: draws, career, name, line, registry, log, console.
+#pragma once
+
+#include "family_given_pools.h"
+#include "growth_parameters.h"
+#include "records.h"
+
+/// A league player's potential (0.51 to 2.00), growth years and age (18 to 35), in that order.
+GrowthParameters drawLeagueParameters();
+
+/// Clears a new fielder's aptitudes and seeds the one that his block slot plays at level 2 or 3.
+void seedLeagueAptitude(FielderRecord& record, int slot);
+
+/// Creates league fielder `number` (0-191) in `record`: writes his line into `league`, appends
+/// his registry entry and growth log line, and prints his console line.
+void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPools& pools, League& league);
+
+/// Creates league pitcher `number` (0-143) in the same way.
+void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league);

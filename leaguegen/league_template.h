@@ -1,0 +1,15 @@
+// The league template teamdata.txt: the frame that leaguegen fills with new players.
+#pragma once
+
+#include <string>
+
+#include "records.h"
+
+/// What the console shows while the template is read: every item as read, in file order, nearly
+/// in the roster layout (modifiers without a plus sign).
+std::string templateEcho(const League& league);
+
+/// Reads teamdata.txt into `league` and echoes it to the console. A missing template, one that
+/// ends before twelve blocks or holds a token too long for its field is a FatalError naming the
+/// file, raised before anything is echoed.
+void readLeagueTemplate(League& league);

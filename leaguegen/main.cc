@@ -1,0 +1,42 @@
+// leaguegen: creates a whole league from the league template.
+#include <array>
+
+#include "family_given_pools.h"
+#include "fatal.h"
+#include "fileio.h"
+#include "files.h"
+#include "league_run.h"
+#include "league_template.h"
+#include "random_source.h"
+#include "registry_names.h"
+#include "roster.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: leaguegen\n"
+    "Creates a league of 192 fielders and 144 pitchers in the current directory.\n"
+    "Reads    teamdata.txt (league template), SEdata.txt (5000 surnames), NAdata.txt (846 given\n"
+    "         names), data.txt (registry, for name checks)\n"
+    "Writes   out.txt (roster, replaced), data.txt (one entry appended per player), out2.txt\n"
+    "         (growth log, one line appended per player)\n"
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
+    "changed then), 2 for a bad command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static League league;
+  static std::array<FielderRecord, kLeagueFielders> fielders;
+  static std::array<PitcherRecord, kLeaguePitchers> pitchers;
+  return runProgram("leaguegen", argc, argv, kUsage, [] {
+    seedRandomSourceFromClock();
+    const FamilyGivenPools pools = loadFamilyGivenPools();
+    checkRegistryReadable();
+    readLeagueTemplate(league);
+    for (int d = 0; d < kLeagueFielders; ++d) createLeagueFielder(d, fielders[d], pools, league);
+    for (int p = 0; p < kLeaguePitchers; ++p) createLeaguePitcher(p, pitchers[p], pools, league);
+    writeRoster(league);
+    syncToDisk({kRosterFile, kRegistryFile, kGrowthLogFile});
+  });
+}
