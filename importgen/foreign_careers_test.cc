@@ -1,0 +1,83 @@
+#include "foreign_careers.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "generator_test_util.h"
+#include "random_source.h"
+
+namespace {
+
+// Age 17 simulates no year: these runs show the starting draws alone.
+TEST(ForeignFielderCareer, HitterTypeAndAbilitySevenStart) {
+  struct Case {
+    int typeDraw;   // random(3)
+    int slot7Draw;  // random(4) of ability 7
+    int hitterType;
+    int ability7;
+  };
+  const Case cases[] = {{0, 0, 0, 3}, {1, 3, 0, 2}, {2, 0, 1, 3}};
+  for (const Case& c : cases) {
+    ScriptedRandom script(drawScript({{c.typeDraw, 0, 0, 50}, repeatedDraws(7, 0), {c.slot7Draw, 0}}));
+    ScopedRandomSource use(script);
+    FielderRecord f;
+    f.aptitudes = {0, 0, 3, 0, 0, 0};
+    simulateFielderCareer(f, 1.0, 15, 17, kForeignFielderCareer);
+    EXPECT_EQ(f.hitterType, c.hitterType) << c.typeDraw;
+    EXPECT_EQ(f.abilities[6], c.ability7) << c.typeDraw;
+    EXPECT_EQ(f.tenfoldRating, 25);
+    EXPECT_TRUE(script.exhausted());
+  }
+}
+
+// Year 1 at potential 1.00 and 15 growth years: the tenfold rating grows with twice the
+// potential, chance 37, so a roll of 34 raises it (with the shared 1.5 the chance is 31).
+TEST(ForeignFielderCareer, TenfoldGrowsWithDoublePotential) {
+  ScriptedRandom script(drawScript({
+      {0, 0, 0, 50}, repeatedDraws(8, 0), {0},                // P, R; starting values; tenfold 25
+      {50, 0}, repeatedDraws(8, 50),                          // year 0
+      {50, 0}, repeatedDraws(5, 50), {50, 0}, {50}, {34},     // year 1
+  }));
+  ScopedRandomSource use(script);
+  FielderRecord f;
+  f.aptitudes = {0, 0, 3, 0, 0, 0};
+  f.abilityPoints = -7;
+  simulateFielderCareer(f, 1.0, 15, 19, kForeignFielderCareer);
+  EXPECT_EQ(f.tenfoldRating, 26);
+  EXPECT_EQ(f.abilities, (std::array<int32_t, kAbilities>{3, 3, 2, 2, 3, 2, 3}));
+  EXPECT_EQ(f.aptitudes, (std::array<int32_t, kAptitudes>{0, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(f.abilityPoints, -7);  // nothing that importgen writes shows the points
+  EXPECT_TRUE(script.exhausted());
+}
+
+TEST(ForeignPitcherCareer, StartingSpeedAndGrade) {
+  struct Case {
+    int draw;                      // d = random(100)
+    std::vector<int32_t> speed;    // random(6), then the replacement draw if any
+    std::optional<int32_t> grade;
+    int delivery;
+    int doubledRating;             // after the grade bonus
+    int expectedGrade;
+  };
+  const Case cases[] = {
+      {0, {0}, 0, 0, 67, 0},
+      {0, {5}, 2, 0, 73, 2},
+      {50, {0, 0}, std::nullopt, 1, 65, 5},
+      {58, {0, 1}, 4, 2, 66, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<int32_t> grade;
+    if (c.grade) grade.push_back(*c.grade);
+    ScriptedRandom script(drawScript({{c.draw}, c.speed, grade, repeatedDraws(7, 0), {0}}));
+    ScopedRandomSource use(script);
+    PitcherRecord p;
+    simulatePitcherCareer(p, 1.5, 15, 17, kForeignPitcherCareer);
+    EXPECT_EQ(p.delivery, c.delivery) << c.draw;
+    EXPECT_EQ(p.doubledRating, c.doubledRating) << c.draw;
+    EXPECT_EQ(p.grade, c.expectedGrade) << c.draw;
+    EXPECT_TRUE(script.exhausted()) << c.draw;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "import_run.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "aptitude_seed.h"
+#include "cards.h"
+#include "fatal.h"
+#include "files.h"
+#include "foreign_careers.h"
+#include "name_pool.h"
+#include "new_player_file.h"
+#include "player_console.h"
+#include "random_source.h"
+#include "registry.h"
+#include "registry_names.h"
+#include "scouting_report.h"
+#include "text.h"
+
+namespace {
+
+int drawForeignAge() { return drawRandom(5) + 29; }
+
+template <typename Record>
+void startRecord(Record& record, const GrowthParameters& p) {
+  // One working record serves all players: nothing of the previous one may carry over.
+  record = Record{};
+  record.potential = p.potential;
+  record.growthYears = p.growthYears;
+  record.age = p.age;
+}
+
+}  // namespace
+
+GrowthParameters drawForeignFielderParameters() {
+  GrowthParameters p;
+  p.potential = drawRookiePotential();
+  p.growthYears = drawGrowthYears();
+  p.age = drawForeignAge();
+  return p;
+}
+
+GrowthParameters drawForeignPitcherParameters() {
+  GrowthParameters p;
+  p.potential = hundredthsAbove(1.0, drawRandom(100) + 1);
+  p.growthYears = drawGrowthYears();
+  p.age = drawForeignAge();
+  return p;
+}
+
+void checkForeignNamesLeft(int players) {
+  std::vector<NameSlot> pool(kForeignPoolNames);
+  loadPool(kForeignNamePool, kForeignPoolNames, pool);
+  const std::unordered_set<std::string> taken = registeredNames(kRegistryFile);
+  std::unordered_set<std::string> free;
+  for (const NameSlot& slot : pool) {
+    std::string name(slot.data());
+    if (!taken.contains(name)) free.insert(std::move(name));
+  }
+  if (static_cast<int>(free.size()) < players) {
+    failWith(kForeignNamePool, "only " + std::to_string(free.size()) + " of its " +
+                                   std::to_string(kForeignPoolNames) + " names are not registered in " +
+                                   kRegistryFile + ", a run needs " + std::to_string(players));
+  }
+}
+
+void createForeignFielder(FielderRecord& record) {
+  startRecord(record, drawForeignFielderParameters());
+  seedRookieAptitudes(record);
+  simulateFielderCareer(record, record.potential, record.growthYears, record.age, kForeignFielderCareer);
+  drawUnusedName(kForeignNamePool, kForeignPoolNames, kRegistryFile, record.name);
+  // Registered before the next name is drawn, so one run cannot give a name twice.
+  appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
+  consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
+  writeNewFielderLine(record, kImportForm);
+  writeFielderScoutingLine(record);
+  printFielderCard(record);
+  consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
+}
+
+void createForeignPitcher(PitcherRecord& record) {
+  startRecord(record, drawForeignPitcherParameters());
+  simulatePitcherCareer(record, record.potential, record.growthYears, record.age, kForeignPitcherCareer);
+  drawUnusedName(kForeignNamePool, kForeignPoolNames, kRegistryFile, record.name);
+  appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
+  consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
+  writeNewPitcherLine(record, kImportForm);
+  writePitcherScoutingLine(record);
+  printPitcherCard(record);
+  consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
+}

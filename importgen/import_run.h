@@ -1,0 +1,26 @@
+// The steps that create one foreign player: draws, career, name, registry, lists, console.
+#pragma once
+
+#include "growth_parameters.h"
+#include "records.h"
+
+inline constexpr int kForeignFielders = 12;
+inline constexpr int kForeignPitchers = 6;
+inline constexpr int kForeignPoolNames = 1751;
+
+/// A foreign fielder's potential (the rookie draw), growth years and age (29 to 33).
+GrowthParameters drawForeignFielderParameters();
+
+/// A foreign pitcher's potential (1.01 to 2.00, evenly), growth years and age (29 to 33).
+GrowthParameters drawForeignPitcherParameters();
+
+/// Checks before a run that importgen.txt holds its 1751 names and that at least `players` of
+/// them are not registered yet; a FatalError naming the file otherwise.
+void checkForeignNamesLeft(int players);
+
+/// Creates the next foreign fielder in `record` (all of it drawn anew), registers him in
+/// data.txt, lists him in newdata.txt and newdata2.txt and prints his console line.
+void createForeignFielder(FielderRecord& record);
+
+/// The same for the next foreign pitcher.
+void createForeignPitcher(PitcherRecord& record);

@@ -1,0 +1,35 @@
+// importgen: creates a group of foreign players, registers them, lists and scouts them.
+#include "fatal.h"
+#include "fileio.h"
+#include "files.h"
+#include "import_run.h"
+#include "random_source.h"
+#include "registry_names.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: importgen\n"
+    "Creates 12 foreign fielders and 6 foreign pitchers in the current directory.\n"
+    "Reads    importgen.txt (1751 foreign names), data.txt (registry, for name checks)\n"
+    "Writes   data.txt (one entry appended per player), newdata.txt (the players, rebuilt),\n"
+    "         newdata2.txt (the scouting report, rebuilt)\n"
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
+    "changed then), 2 for a bad command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static FielderRecord fielder;
+  static PitcherRecord pitcher;
+  return runProgram("importgen", argc, argv, kUsage, [] {
+    checkRegistryReadable();
+    checkForeignNamesLeft(kForeignFielders + kForeignPitchers);
+    removeFileIfExists(kNewPlayerFile);
+    removeFileIfExists(kScoutingFile);
+    seedRandomSourceFromClock();
+    for (int i = 0; i < kForeignFielders; ++i) createForeignFielder(fielder);
+    for (int i = 0; i < kForeignPitchers; ++i) createForeignPitcher(pitcher);
+    syncToDisk({kRegistryFile, kNewPlayerFile, kScoutingFile});
+  });
+}
