@@ -6,6 +6,21 @@
 #include "league_lock.h"
 #include "text.h"
 
+namespace {
+
+// Ends a --help or --version answer: a script that reads it must not take a lost one for success.
+int answered(const char* program) {
+  try {
+    consoleFlush();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
 void failWith(const std::string& file, const std::string& what) { throw FatalError(file + ": " + what); }
 
 int runProgram(const char* program, const std::function<void()>& steps) {
@@ -27,11 +42,11 @@ int runProgram(const char* program, int argc, char** argv, const char* usage,
                const std::function<void()>& steps) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::printf("%s", usage);
-    return 0;
+    return answered(program);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("%s %s\n", program, LEAGUE_VERSION);
-    return 0;
+    return answered(program);
   }
   if (argc > 1) {
     std::fprintf(stderr, "%s: unexpected argument '%s'; the program takes none (see %s --help)\n", program,

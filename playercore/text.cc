@@ -98,4 +98,7 @@ void consoleWrite(std::string_view sjis) {
 
 void consoleFlush() {
   if (std::fflush(stdout) != 0) throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+  // stdio drops a buffer it could not write, so this flush can succeed although output was lost
+  // earlier in the run; the error flag remembers.
+  if (std::ferror(stdout)) throw std::runtime_error("cannot write to standard output: an earlier write failed");
 }
