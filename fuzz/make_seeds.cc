@@ -1,0 +1,59 @@
+// Writes the seed corpora of the fuzz targets: small valid inputs and a few near-misses, built
+// from the same example league as the end-to-end tests. Usage: make_seeds <corpus directory>.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "e2e_util.h"
+#include "registry.h"
+#include "roster.h"
+
+namespace {
+
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string firstLines(const std::string& text, int n) {
+  std::size_t end = 0;
+  for (int i = 0; i < n && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds <corpus directory>\n");
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  auto put = [&](const char* target, const char* name, const std::string& content) {
+    std::filesystem::create_directories(root / target);
+    writeFile((root / target / name).string(), content);
+  };
+
+  const League league = exampleLeague();
+  const std::string roster = rosterText(league);
+  put("roster", "league.txt", roster);
+  put("roster", "league_crlf.txt", withCrLf(roster));
+
+  const std::string registry = exampleRegistry(league);
+  put("registry", "short.txt", firstLines(registry, 4));
+  put("registry", "crlf_tabs.txt", "F0\t12  18\t0.51\r\nP3 15 24 1.376\r\n");
+  put("registry", "no_last_line_end.txt", firstLines(registry, 2) + "F2 14 20 1.00");
+  put("registry", "duplicates.txt", registryLine("F0", 12, 18, 0.51) + registryLine("F1", 13, 19, 0.52) +
+                                        registryLine("F0", 14, 20, 1.99));
+  put("registry", "odd_numbers.txt", "F0 +12 018 1e0\nF1 -3 2147483647 abc\n");
+
+  // The pool target reads the wanted count from the first byte.
+  put("pool", "one_per_line.txt", std::string(1, '\x03') + "Ito\nSato\nSuzuki\nTanaka\n");
+  put("pool", "several_per_line.txt", std::string(1, '\x05') + "Ito Sato\tSuzuki\r\nTanaka  Kato\nMori\n");
+  put("pool", "all_taken.txt", std::string(1, '\x81') + "Ito Sato\n");
+  return 0;
+}
