@@ -56,6 +56,9 @@ void prepareSeasonFiles() {
   removeFileIfExists(kGrowthLogFile);
   backUp(kRegistryFile, kRegistryBackup);
   backUp(kRosterFile, kRosterBackup);
+  // The backups are the way back from a run that dies half-way, a power loss included, so they
+  // go to disk before the first rewrite of data.txt; everything else is flushed once at the end.
+  syncToDisk({kRegistryBackup, kRosterBackup});
 }
 
 void growLeague(SeasonRun& run) {
