@@ -423,6 +423,8 @@ TEST(WriteFailure, ReadOnlyDirectoryChangesNothing) {
       ASSERT_TRUE(disk->makeReadOnly()) << std::strerror(errno);
     } else {
       writeFile(league + "/out2.txt", "previous growth log\n");
+      // The files too: appending to a file needs no write permission on its directory.
+      for (const auto& [name, content] : snapshot(league)) ASSERT_EQ(::chmod((league + "/" + name).c_str(), 0444), 0);
       ASSERT_EQ(::chmod(league.c_str(), 0555), 0);
     }
     const Snapshot before = snapshot(league);
