@@ -1,0 +1,36 @@
+// The yearly rule both growth models share: one slot's chances for one year, and how the year's
+// roll moves a rating.
+#pragma once
+
+#include <cstdint>
+
+/// A slot's growth value C and decline value D for one year, before they become percentages.
+struct YearlyValues {
+  double growth = 0.0;
+  double decline = 0.0;
+};
+
+/// The integer growth chance H and decline threshold J that the year's roll is compared with.
+struct YearlyChance {
+  int growth = 0;
+  int decline = 0;
+};
+
+/// C and D of a slot whose potential is `potential` and whose growth years (the player's plus
+/// the slot's offset) are `years`, at year index `yearIndex`. Years below 1 count as 1.
+YearlyValues yearlyValues(double potential, double years, double yearIndex);
+
+/// The factors of the slot's current value: 1 grows faster, 4 grows by `valueFourFactor`, 2 falls
+/// (and, once growth is over, grows) at 0.4 of its rate. Which branch applies depends on C itself.
+YearlyValues applyValueFactors(YearlyValues values, int value, double valueFourFactor);
+
+/// H = trunc(C x 100) and J = trunc((1 + D) x 100), cut toward zero.
+YearlyChance yearlyChance(const YearlyValues& values);
+
+/// A real chance or product as an integer, cut toward zero.
+int truncateChance(double value);
+
+/// Moves a rating by the year's roll: up when the roll is below H, down when it is above J (or
+/// above J + H once H is 0 or less). A bounded rating stays within 1 to 5; an open-ended one gets
+/// one more point on every rise and has no top. A positive `floor` is where a fall stops.
+void stepRating(int32_t& value, int roll, const YearlyChance& chance, bool openEnded, int floor = 0);
