@@ -1,0 +1,149 @@
+#include "season_update.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fielder_growth.h"
+#include "fileio.h"
+#include "pitcher_growth.h"
+#include "random_source.h"
+#include "text.h"
+
+namespace {
+
+// Each test runs in a fresh directory, since the registry and its log have fixed names.
+class SeasonUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    home_ = cwd;
+    std::string pattern = (std::filesystem::temp_directory_path() / "season-update-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  }
+
+  void TearDown() override {
+    ASSERT_EQ(::chdir(home_.c_str()), 0);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static std::string contentOf(const std::string& name) {
+    auto content = readFileIfExists(name);
+    return content ? *content : "<missing>";
+  }
+
+ private:
+  std::string home_;
+  std::string dir_;
+};
+
+template <typename Record>
+void nameRecord(Record& record, const std::string& name) {
+  std::memcpy(record.name.data(), name.data(), name.size());
+}
+
+FielderRecord fielderNamed(const std::string& name) {
+  FielderRecord record;
+  nameRecord(record, name);
+  record.abilities = {3, 3, 3, 3, 3, 3, 3};
+  record.tenfoldRating = 30;
+  record.aptitudes = {0, 0, 3, 0, 0, 0};
+  return record;
+}
+
+FielderRecord grownFielder(FielderRecord record, const std::vector<int32_t>& draws, double potential,
+                           int years, int age) {
+  ScriptedRandom random(draws);
+  ScopedRandomSource scope(random);
+  growFielderSeason(record, potential, years, age);
+  return record;
+}
+
+TEST_F(SeasonUpdateTest, FielderGrowsWithTheEntryAsReadAndTheEntryAges) {
+  const std::string name = cp932("山田太郎");
+  replaceFile("data.txt", "Other 14 20 0.88\n" + name + " 15 24 1.37\nLast 12 30 2.00\n");
+  replaceFile("data2.txt", "Older 1 2 0.50\n");
+  // A season step with an aptitude draws 11 numbers. At potential 1.37 and age 24 the aptitude
+  // (chance 22), ability 1 (13), the pair (19) and tenfold (24) rise and ability 2 holds at its
+  // threshold 91; at age 25 or potential 1.00 these chances are lower and the threshold is 90.
+  const std::vector<int32_t> draws = {20, 0, 12, 91, 50, 50, 50, 18, 50, 50, 22};
+  FielderRecord record = fielderNamed(name);
+
+  FielderRecord expected = grownFielder(record, draws, 1.37, 15, 24);
+  ASSERT_NE(expected, grownFielder(record, draws, 1.37, 15, 25));
+  ASSERT_NE(expected, grownFielder(record, draws, 1.0, 15, 24));
+  expected.potential = 1.37;
+  expected.age = 25;
+  expected.growthYears = 15;
+
+  ScriptedRandom random(draws);
+  {
+    ScopedRandomSource scope(random);
+    updateFielderFromRegistry("data.txt", record);
+  }
+  EXPECT_TRUE(random.exhausted());
+  EXPECT_EQ(record, expected);
+  EXPECT_EQ(contentOf("data.txt"), "Other 14 20 0.88\n" + name + " 15 25 1.37\nLast 12 30 2.00\n");
+  EXPECT_EQ(contentOf("data2.txt"), "Older 1 2 0.50\n" + name + " 15 25 1.37\n");
+}
+
+TEST_F(SeasonUpdateTest, PitcherKeepsThePotentialAsReadWhileTheFilesRoundIt) {
+  replaceFile("data.txt", "Ace 16 30 1.376\n");
+  PitcherRecord record;
+  nameRecord(record, "Ace");
+  record.doubledRating = 70;
+  record.ratings = {3, 3, 3, 3, 3, 3};
+  record.shiftedRating = 3;
+  const std::vector<int32_t> draws(8, 10);
+
+  PitcherRecord expected = record;
+  {
+    ScriptedRandom random(draws);
+    ScopedRandomSource scope(random);
+    growPitcherSeason(expected, 1.376, 16, 30);
+  }
+  expected.potential = 1.376;
+  expected.age = 31;
+  expected.growthYears = 16;
+
+  ScriptedRandom random(draws);
+  {
+    ScopedRandomSource scope(random);
+    updatePitcherFromRegistry("data.txt", record);
+  }
+  EXPECT_TRUE(random.exhausted());
+  EXPECT_EQ(record, expected);
+  EXPECT_EQ(contentOf("data.txt"), "Ace 16 31 1.38\n");
+  EXPECT_EQ(contentOf("data2.txt"), "Ace 16 31 1.38\n");
+}
+
+TEST_F(SeasonUpdateTest, UnregisteredPlayerChangesNothing) {
+  const std::string registry = "Other 14 20 0.88\n";
+  for (bool withRegistry : {false, true}) {
+    SCOPED_TRACE(withRegistry ? "name not in the registry" : "no registry at all");
+    if (withRegistry) replaceFile("data.txt", registry);
+    FielderRecord record = fielderNamed("Othe");  // a prefix of a registered name is no match
+    const FielderRecord before = record;
+    ScriptedRandom random({});
+    {
+      ScopedRandomSource scope(random);
+      updateFielderFromRegistry("data.txt", record);
+    }
+    EXPECT_EQ(random.used(), 0u);
+    EXPECT_EQ(record, before);
+    EXPECT_EQ(contentOf("data.txt"), withRegistry ? registry : "<missing>");
+    EXPECT_EQ(contentOf("data2.txt"), "<missing>");
+  }
+}
+
+}  // namespace
