@@ -63,17 +63,24 @@ std::optional<std::string> readFileIfExists(const std::string& path) {
     if (errno == ENOENT) return std::nullopt;
     failWith(path, "cannot open for reading: " + errorText());
   }
-  std::string content;
-  char buf[1 << 16];
+  // Size the buffer from the file so a registry of thousands of lines comes in with one read;
+  // the spare byte lets the next read see the end without growing the buffer first.
+  struct stat st {};
+  size_t expected = 0;
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) expected = static_cast<size_t>(st.st_size);
+  std::string content(expected + 1, '\0');
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (used == content.size()) content.resize(content.size() * 2 + 4096);
+    ssize_t n = ::read(fd.get(), content.data() + used, content.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       failWith(path, "cannot read: " + errorText());
     }
     if (n == 0) break;
-    content.append(buf, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
+  content.resize(used);
   return content;
 }
 

@@ -1,0 +1,80 @@
+#include "fileio.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fatal.h"
+#include "scratch_dir_fixture.h"
+
+namespace {
+
+using FileIo = ScratchDir;
+
+std::string fatalMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+}  // namespace
+
+TEST_F(FileIo, ReadsWholeFilesOfAnySize) {
+  EXPECT_FALSE(readFileIfExists("none.txt").has_value());
+  EXPECT_EQ(fatalMessage([] { readRequiredFile("none.txt"); }), "none.txt: file not found");
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{300001}}) {
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 256);
+    put("f.bin", content);
+    EXPECT_EQ(readRequiredFile("f.bin"), content) << size;
+  }
+}
+
+TEST_F(FileIo, ReplaceKeepsTheOldFileWhenItCannotFinish) {
+  put("data.txt", "old\n");
+  replaceFile("data.txt", "new\n");
+  EXPECT_EQ(contentOf("data.txt"), "new\n");
+  EXPECT_FALSE(std::filesystem::exists("data.txt.tmp"));
+
+  // The temporary file cannot be created: a directory stands in its place.
+  std::filesystem::create_directory("data.txt.tmp");
+  EXPECT_NE(fatalMessage([] { replaceFile("data.txt", "newer\n"); }).find("data.txt: cannot create temporary file"),
+            std::string::npos);
+  EXPECT_EQ(contentOf("data.txt"), "new\n");
+  std::filesystem::remove("data.txt.tmp");
+
+  // The rename fails: the target is a directory that is not empty.
+  std::filesystem::create_directories("dir.txt/inside");
+  EXPECT_NE(fatalMessage([] { replaceFile("dir.txt", "x"); }).find("dir.txt: cannot replace (the old file is kept)"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory("dir.txt/inside"));
+  EXPECT_FALSE(std::filesystem::exists("dir.txt.tmp"));
+}
+
+TEST_F(FileIo, AppendAddsWholePieces) {
+  appendToFile("log.txt", "one\n");
+  appendToFile("log.txt", "two\n");
+  EXPECT_EQ(contentOf("log.txt"), "one\ntwo\n");
+  // A device that is always full makes the write fail.
+  EXPECT_THROW(appendToFile("/dev/full", "line\n"), FatalError);
+  EXPECT_THROW(appendToFile("nodir/log.txt", "line\n"), FatalError);
+}
+
+TEST_F(FileIo, RemoveCopyAndSync) {
+  removeFileIfExists("none.txt");
+  put("a.txt", "alpha\n");
+  EXPECT_EQ(copyFile("a.txt", "b.txt"), "");
+  EXPECT_EQ(contentOf("b.txt"), "alpha\n");
+  EXPECT_EQ(copyFile("none.txt", "c.txt"), "none.txt: file not found");
+  EXPECT_FALSE(std::filesystem::exists("c.txt"));
+  syncToDisk({"a.txt", "none.txt", "b.txt"});
+  removeFileIfExists("a.txt");
+  EXPECT_FALSE(std::filesystem::exists("a.txt"));
+  std::filesystem::create_directories("full/inside");
+  EXPECT_THROW(removeFileIfExists("full"), FatalError);
+}
