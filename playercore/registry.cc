@@ -1,0 +1,343 @@
+#include "registry.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "fatal.h"
+#include "fileio.h"
+#include "files.h"
+#include "text.h"
+
+namespace {
+
+// Integer parts of at most this many digits keep n / 100.0 exact in both operands.
+constexpr std::size_t kShortPotentialDigits = 12;
+
+// Separators inside a registry line; the line end is handled apart.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+/// The four tokens of one registry line, as the reader found and checked them.
+struct LineTokens {
+  std::string_view name;
+  std::string_view growthYears;
+  std::string_view age;
+  double potential;
+};
+
+// Parses an integer token as "%d" would take a whole token: optional sign and decimal digits
+// within 32 bits.
+bool parseInteger(std::string_view token, int32_t& value) {
+  std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+  if (i == token.size() || token.size() - i > 10) return false;
+  int64_t v = 0;
+  for (std::size_t k = i; k < token.size(); ++k) {
+    if (!isDigit(token[k])) return false;
+    v = v * 10 + (token[k] - '0');
+  }
+  if (token[0] == '-') v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+// A potential token's value by its leading numeric part, as strtod reads it in the C locale;
+// a token without one is 0.
+double potentialOf(std::string_view token) {
+  // The usual "-?digits.dd" needs no strtod: both operands of n / 100.0 are exact, so the
+  // correctly rounded quotient is the value strtod gives.
+  const std::size_t sign = token[0] == '-' ? 1 : 0;
+  const std::size_t size = token.size();
+  if (size >= sign + 4 && size <= sign + 3 + kShortPotentialDigits && token[size - 3] == '.') {
+    int64_t hundredths = 0;
+    bool digits = true;
+    for (std::size_t k = sign; k < size && digits; ++k) {
+      if (k == size - 3) continue;
+      digits = isDigit(token[k]);
+      hundredths = hundredths * 10 + (token[k] - '0');
+    }
+    if (digits) {
+      double v = static_cast<double>(hundredths) / 100.0;
+      return sign ? -v : v;
+    }
+  }
+  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  char buf[kRegistryTokenBytes + 1];
+  std::memcpy(buf, token.data(), token.size());
+  buf[token.size()] = '\0';
+  return strtod_l(buf, nullptr, cLocale);
+}
+
+// Length of the potential as a registry line writes it.
+std::size_t writtenPotentialBytes(double potential) {
+  char buf[400];
+  return static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, potential, std::chars_format::fixed, 2).ptr - buf);
+}
+
+[[noreturn]] void failAtLine(const std::string& file, int line, const std::string& what) {
+  failWith(file, formatText("line %d: ", line) + what + "; nothing changed");
+}
+
+// Splits and checks one line (without its line end). Anything that would not survive a rewrite
+// unchanged in meaning is fatal, so an update never drops or garbles an entry.
+LineTokens splitLine(const std::string& file, int lineNo, std::string_view line) {
+  // A NUL would cut a name short when the entry is written again.
+  if (std::memchr(line.data(), '\0', line.size())) failAtLine(file, lineNo, "a NUL byte is not text");
+  std::string_view tokens[4];
+  int count = 0;
+  std::size_t pos = 0;
+  const std::size_t size = line.size();
+  while (true) {
+    while (pos < size && isBlank(line[pos])) ++pos;
+    if (pos == size) break;
+    std::size_t start = pos;
+    while (pos < size && !isBlank(line[pos])) ++pos;
+    if (count == 4) failAtLine(file, lineNo, "more than four fields");
+    if (pos - start > static_cast<std::size_t>(kRegistryTokenBytes)) {
+      failAtLine(file, lineNo, formatText("field %d is %zu bytes, longer than %d", count + 1, pos - start,
+                                          kRegistryTokenBytes));
+    }
+    tokens[count++] = line.substr(start, pos - start);
+  }
+  if (count == 0) failAtLine(file, lineNo, "blank line");
+  if (count < 4) failAtLine(file, lineNo, "fewer than four fields");
+  int32_t value = 0;
+  if (!parseInteger(tokens[1], value)) failAtLine(file, lineNo, "growth years are not a whole number within 32 bits");
+  if (!parseInteger(tokens[2], value)) failAtLine(file, lineNo, "age is not a whole number within 32 bits");
+  double potential = potentialOf(tokens[3]);
+  // A potential such as 1e300 reads from a short token but would be written back as hundreds of
+  // digits, which no later read accepts. Below 1e15 every value fits.
+  if (!(std::fabs(potential) < 1e15) && writtenPotentialBytes(potential) > kRegistryTokenBytes) {
+    failAtLine(file, lineNo, "the potential is too large to be written back");
+  }
+  return {tokens[0], tokens[1], tokens[2], potential};
+}
+
+RegistryEntry entryOf(const LineTokens& t) {
+  RegistryEntry e;
+  std::memcpy(e.name.data(), t.name.data(), t.name.size());
+  parseInteger(t.growthYears, e.growthYears);
+  parseInteger(t.age, e.age);
+  e.potential = t.potential;
+  return e;
+}
+
+std::string_view nameOf(const RegistryEntry& e) { return {e.name.data(), ::strnlen(e.name.data(), kNameBytes)}; }
+
+void appendRegistryText(std::string& out, std::string_view name, int growthYears, int age, double potential) {
+  // Large enough for any double in fixed notation with two decimals.
+  char buf[400];
+  out.append(name);
+  out += ' ';
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, growthYears).ptr);
+  out += ' ';
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, age).ptr);
+  out += ' ';
+  // Fixed notation with precision 2 rounds exactly as printf's "%1.2f" does.
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, potential, std::chars_format::fixed, 2).ptr);
+  out += '\n';
+}
+
+// Calls onLine(tokens, begin, end, terminated) for every line of a registry text after checking
+// it; `end` is the offset after the line end.
+template <typename OnLine>
+void scanRegistry(const std::string& file, std::string_view text, OnLine&& onLine) {
+  std::size_t pos = 0;
+  int index = 0;
+  while (pos < text.size()) {
+    if (index == kRegistryCapacity) failAtLine(file, index + 1, formatText("more than %d entries", kRegistryCapacity));
+    const void* lf = std::memchr(text.data() + pos, '\n', text.size() - pos);
+    std::size_t lineEnd = lf ? static_cast<const char*>(lf) - text.data() : text.size();
+    LineTokens tokens = splitLine(file, index + 1, text.substr(pos, lineEnd - pos));
+    std::size_t next = lf ? lineEnd + 1 : lineEnd;
+    onLine(tokens, pos, next, lf != nullptr);
+    pos = next;
+    ++index;
+  }
+}
+
+/// One line of a checked registry text.
+struct CheckedLine {
+  uint32_t begin;
+  uint32_t end;       // after the line end
+  uint8_t nameSize;   // the name starts the line when `written`
+  bool written;       // exactly what registryLine gives for the entry, so it may be copied
+};
+
+/// The registry text that the last update read and checked, as it then wrote it. During a season
+/// run every update reads back exactly the bytes the previous one wrote, and then the checks
+/// are skipped; any other content is checked in full. The registry is still read and rewritten
+/// whole every time.
+struct CheckedRegistry {
+  std::string text;
+  std::vector<CheckedLine> lines;
+  bool allWritten = false;
+  bool valid = false;
+};
+
+CheckedRegistry& lastChecked() {
+  static CheckedRegistry registry;
+  return registry;
+}
+
+void check(const std::string& file, std::string text, CheckedRegistry& r) {
+  r.valid = false;
+  r.lines.clear();
+  r.allWritten = true;
+  std::string formatted;
+  scanRegistry(file, text, [&](const LineTokens& t, std::size_t begin, std::size_t end, bool) {
+    RegistryEntry e = entryOf(t);
+    formatted.clear();
+    appendRegistryText(formatted, t.name, e.growthYears, e.age, e.potential);
+    // The formatted line ends with its line end, so a last line without one never counts.
+    bool written = std::string_view(text).substr(begin, end - begin) == formatted;
+    r.lines.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(end), static_cast<uint8_t>(t.name.size()), written});
+    r.allWritten = r.allWritten && written;
+  });
+  r.text = std::move(text);
+  r.valid = true;
+}
+
+std::string_view lineText(const CheckedRegistry& r, const CheckedLine& line) {
+  std::string_view text = std::string_view(r.text).substr(line.begin, line.end - line.begin);
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  return text;
+}
+
+// Appends a whole line; a file whose last line lacks its line end gets one first, so the new
+// line cannot be glued onto the previous entry.
+void appendCompleteLine(const std::string& file, const std::string& line) {
+  bool needsLineEnd = false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    off_t size = ::lseek(fd, 0, SEEK_END);
+    char last = '\n';
+    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1) needsLineEnd = last != '\n';
+    ::close(fd);
+  }
+  appendToFile(file, needsLineEnd ? "\n" + line : line);
+}
+
+}  // namespace
+
+int countLines(const std::string& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int count = 0;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::string why = std::strerror(errno);
+      ::close(fd);
+      failWith(file, "cannot read: " + why);
+    }
+    if (n == 0) break;
+    count += static_cast<int>(std::count(buf, buf + n, '\n'));
+  }
+  ::close(fd);
+  return count;
+}
+
+std::vector<RegistryEntry> readRegistry(const std::string& file) {
+  std::vector<RegistryEntry> entries;
+  auto content = readFileIfExists(file);
+  if (!content) return entries;
+  entries.reserve(std::min<std::size_t>(kRegistryCapacity, std::count(content->begin(), content->end(), '\n') + 1));
+  scanRegistry(file, *content, [&](const LineTokens& t, std::size_t, std::size_t, bool) { entries.push_back(entryOf(t)); });
+  return entries;
+}
+
+std::string registryLine(std::string_view name, int growthYears, int age, double potential) {
+  std::string out;
+  appendRegistryText(out, name, growthYears, age, potential);
+  return out;
+}
+
+void appendRegistryEntry(const std::string& file, std::string_view name, int growthYears, int age,
+                         double potential) {
+  appendCompleteLine(file, registryLine(name, growthYears, age, potential));
+}
+
+void appendRegistryLog(std::string_view name, int growthYears, int age, double potential) {
+  appendCompleteLine(kRegistryLogFile, registryLine(name, growthYears, age, potential));
+}
+
+int isNameUnused(const std::string& file, std::string_view name, int count) {
+  if (count <= 0) return 1;
+  std::vector<RegistryEntry> entries = readRegistry(file);
+  std::size_t examined = std::min<std::size_t>(static_cast<std::size_t>(count), entries.size());
+  for (std::size_t i = 0; i < examined; ++i) {
+    if (nameOf(entries[i]) == name) return 0;
+  }
+  return 1;
+}
+
+bool updateRegistryEntry(const std::string& file, std::string_view name,
+                         const std::function<void(RegistryEntry&)>& onFound) {
+  static const std::string kNotRegistered = cp932("は登録されていません\n");
+  // The registry is always read from data.txt; `file` only names what is rewritten.
+  const std::string source = kRegistryFile;
+  auto content = readFileIfExists(source);
+  if (!content) content.emplace();
+  CheckedRegistry& r = lastChecked();
+  if (!r.valid || r.text != *content) check(source, std::move(*content), r);
+
+  // The last entry of that name wins, so search from the end.
+  int match = static_cast<int>(r.lines.size()) - 1;
+  for (; match >= 0; --match) {
+    const CheckedLine& l = r.lines[match];
+    std::string_view entryName = l.written ? std::string_view(r.text).substr(l.begin, l.nameSize)
+                                           : splitLine(source, match + 1, lineText(r, l)).name;
+    if (entryName == name) break;
+  }
+  if (match < 0) {
+    consoleWrite("\n" + std::string(name) + kNotRegistered);
+    return false;
+  }
+  CheckedLine& matched = r.lines[match];
+  RegistryEntry entry = entryOf(splitLine(source, match + 1, lineText(r, matched)));
+  onFound(entry);
+  const std::string line = registryLine(nameOf(entry), entry.growthYears, entry.age, entry.potential);
+  if (nameOf(entry).empty() || writtenPotentialBytes(entry.potential) > kRegistryTokenBytes) {
+    failAtLine(source, match + 1, "the updated entry could not be read back");
+  }
+
+  if (r.allWritten && line.size() == matched.end - matched.begin) {
+    // The usual season step: every line is in the written form and the new one is as long as
+    // the old, so patch it in place. Should the write fail, the text no longer matches the file
+    // and the next update checks afresh.
+    r.text.replace(matched.begin, line.size(), line);
+    matched.nameSize = static_cast<uint8_t>(nameOf(entry).size());
+    replaceFile(file, r.text);
+    return true;
+  }
+  // Lines in the written form are copied as they stand; the changed entry and lines in any
+  // other form are formatted anew.
+  std::string out;
+  out.reserve(r.text.size() + 64);
+  for (std::size_t i = 0; i < r.lines.size(); ++i) {
+    const CheckedLine& l = r.lines[i];
+    if (static_cast<int>(i) == match) {
+      out += line;
+    } else if (l.written) {
+      out.append(r.text, l.begin, l.end - l.begin);
+    } else {
+      RegistryEntry e = entryOf(splitLine(source, static_cast<int>(i) + 1, lineText(r, l)));
+      appendRegistryText(out, nameOf(e), e.growthYears, e.age, e.potential);
+    }
+  }
+  r.valid = false;
+  replaceFile(file, out);
+  return true;
+}

@@ -1,0 +1,278 @@
+#include "registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "fatal.h"
+#include "scratch_dir_fixture.h"
+#include "text.h"
+
+namespace {
+
+using Registry = ScratchDir;
+
+std::string nameOf(const RegistryEntry& e) { return e.name.data(); }
+
+// Runs an update that must not find `name`; returns what it printed.
+std::string updateExpectingNoMatch(const std::string& name) {
+  bool called = false;
+  testing::internal::CaptureStdout();
+  bool found = updateRegistryEntry("data.txt", name, [&](RegistryEntry&) { called = true; });
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(found) << name;
+  EXPECT_FALSE(called) << name;
+  return printed;
+}
+
+void ageByOne(RegistryEntry& e) { ++e.age; }
+
+}  // namespace
+
+TEST(RegistryLine, MatchesPrintfForAnyPotential) {
+  EXPECT_EQ(registryLine(cp932("山田"), 15, 24, 1.37), cp932("山田") + " 15 24 1.37\n");
+  std::vector<double> values = {1.005, 2.675, 0.125, 0.375, 1.375, 0.005, 0.015, -0.125, -0.0, 0.0, 1e15 + 0.125,
+                                1e22, 123456789.125, 1e-300, 4.35, 2.5, -2.5, 9.995, 99.995,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+  for (int i = -20000; i <= 20000; ++i) values.push_back(i / 1000.0);  // every three-decimal value up to 20
+  for (int i = 0; i < 20000; ++i) values.push_back(i * 0.0125 + i / 7.0);
+  for (double v : values) {
+    ASSERT_EQ(registryLine("A", -3, 2147483647, v), formatText("%s %d %d %1.2f\n", "A", -3, 2147483647, v)) << v;
+  }
+}
+
+TEST_F(Registry, CountLines) {
+  const std::pair<std::string, int> cases[] = {
+      {"", 0}, {"a 1 2 0.50\nb 1 2 0.50\nc 1 2 0.50", 2}, {"a\n", 1}, {"\n\n\n", 3}, {"x", 0}};
+  for (const auto& [content, count] : cases) {
+    put("data.txt", content);
+    EXPECT_EQ(countLines("data.txt"), count) << content;
+  }
+  EXPECT_EQ(countLines("missing.txt"), 0);
+}
+
+TEST_F(Registry, ReadsEveryEntryIncludingAnUnterminatedLastLine) {
+  put("data.txt", "Yamada 15 24 1.37\nSato\t+7  -0007 1.376\r\nKato 1 2 abc\nIto 3 4 2.5x");
+  std::vector<RegistryEntry> entries = readRegistry("data.txt");
+  ASSERT_EQ(entries.size(), 4u);
+  const struct {
+    const char* name;
+    int growthYears, age;
+    double potential;
+  } want[] = {{"Yamada", 15, 24, 1.37}, {"Sato", 7, -7, 1.376}, {"Kato", 1, 2, 0.0}, {"Ito", 3, 4, 2.5}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(nameOf(entries[i]), want[i].name);
+    EXPECT_EQ(entries[i].growthYears, want[i].growthYears);
+    EXPECT_EQ(entries[i].age, want[i].age);
+    EXPECT_EQ(entries[i].potential, want[i].potential);
+  }
+  EXPECT_TRUE(readRegistry("missing.txt").empty());
+}
+
+TEST_F(Registry, PotentialIsTheLeadingNumberOfItsToken) {
+  const char* tokens[] = {"1.37", "-0.50", "0.05", "12.34", "007.50", "1.3", "1.", ".5", "+1.5", "-.25", "1e2",
+                          "2.5e-1x", "0x10", "inf", "-INFINITY", "nan", "-", "+", "abc", "1.2.3", "3,5",
+                          "123456789012.34", "1234567890123.45", "999999999999999.99", "-0.00", "0.125"};
+  for (const char* token : tokens) {
+    put("data.txt", std::string("A 1 2 ") + token + "\n");
+    double got = readRegistry("data.txt").at(0).potential;
+    double want = std::strtod(token, nullptr);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << token;
+    } else {
+      EXPECT_EQ(got, want) << token;
+      EXPECT_EQ(std::signbit(got), std::signbit(want)) << token;
+    }
+  }
+}
+
+// Lines in the written form are copied as they stand by an update; that is only sound if
+// formatting what they read as gives the same bytes.
+TEST_F(Registry, WrittenFormReadsAndFormatsToItself) {
+  std::vector<std::string> lines;
+  uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < kRegistryCapacity; ++i) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    static const uint64_t kScales[] = {1000, 100000, 10000000, 100000000000000ull};
+    uint64_t hundredths = x % kScales[i % 4];
+    lines.push_back(formatText("N%d %d %d %s%llu.%02llu\n", i, i % 40, i - 5000, i % 3 ? "" : "-",
+                               static_cast<unsigned long long>(hundredths / 100),
+                               static_cast<unsigned long long>(hundredths % 100)));
+  }
+  std::string content;
+  for (const auto& line : lines) content += line;
+  put("data.txt", content);
+  std::vector<RegistryEntry> entries = readRegistry("data.txt");
+  ASSERT_EQ(entries.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(registryLine(nameOf(entries[i]), entries[i].growthYears, entries[i].age, entries[i].potential), lines[i]);
+    std::string potential = lines[i].substr(lines[i].rfind(' ') + 1);
+    ASSERT_EQ(entries[i].potential, std::strtod(potential.c_str(), nullptr)) << lines[i];
+  }
+}
+
+TEST_F(Registry, UpdateChangesTheEntryAndRoundsTheOthers) {
+  put("data.txt", "Other 10 30 0.50\nYamada 15 24 1.37\nLast 12 20 1.376\n");
+  bool found = updateRegistryEntry("data.txt", "Yamada", [](RegistryEntry& e) {
+    EXPECT_EQ(nameOf(e), "Yamada");
+    EXPECT_EQ(e.growthYears, 15);
+    EXPECT_EQ(e.age, 24);
+    EXPECT_EQ(e.potential, 1.37);
+    ++e.age;
+  });
+  EXPECT_TRUE(found);
+  EXPECT_EQ(contentOf("data.txt"), "Other 10 30 0.50\nYamada 15 25 1.37\nLast 12 20 1.38\n");
+  EXPECT_EQ(contentOf("data2.txt"), "<missing>");
+}
+
+TEST_F(Registry, UpdateWritesEveryOtherLineInTheLineFormat) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A 1 2 0.50", "A 1 2 0.50"},       {"A  1 2 0.50", "A 1 2 0.50"},    {"A\t1 2 0.50", "A 1 2 0.50"},
+      {" A 1 2 0.50", "A 1 2 0.50"},      {"A 1 2 0.50 ", "A 1 2 0.50"},    {"A 1 2 0.50\r", "A 1 2 0.50"},
+      {"A +1 02 0.50", "A 1 2 0.50"},     {"A -0 2 0.50", "A 0 2 0.50"},    {"A 1 2 .5", "A 1 2 0.50"},
+      {"A 1 2 00.50", "A 1 2 0.50"},      {"A 1 2 1.5", "A 1 2 1.50"},      {"A 1 2 -0.004", "A 1 2 -0.00"},
+      {"A 1 2 2.675", "A 1 2 2.67"},      {"A 1 2 x", "A 1 2 0.00"},        {"A 1 2 -0.00", "A 1 2 -0.00"},
+      {"A 1 2 9999999999999.99", "A 1 2 9999999999999.99"},
+  };
+  for (const auto& [line, written] : cases) {
+    put("data.txt", std::string(line) + "\nZ 1 1 1.00\n");
+    ASSERT_TRUE(updateRegistryEntry("data.txt", "Z", ageByOne)) << line;
+    EXPECT_EQ(contentOf("data.txt"), std::string(written) + "\nZ 1 2 1.00\n") << line;
+  }
+}
+
+TEST_F(Registry, NamesCompareExactlyAndTheLastDuplicateWins) {
+  const std::string registry = "Yamada 1 20 1.00\nYAMADA 2 20 1.00\nYamada 3 20 1.00\nSato 4 20 1.00\n";
+  put("data.txt", registry);
+  for (const char* name : {"yamada", "Yamada ", "Yamad", "Yamada2", "", "Yamada 1"}) {
+    EXPECT_EQ(updateExpectingNoMatch(name), "\n" + std::string(name) + cp932("は登録されていません\n"));
+    EXPECT_EQ(contentOf("data.txt"), registry);
+  }
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Yamada", [](RegistryEntry& e) {
+    EXPECT_EQ(e.growthYears, 3);
+    ++e.age;
+  }));
+  EXPECT_EQ(contentOf("data.txt"), "Yamada 1 20 1.00\nYAMADA 2 20 1.00\nYamada 3 21 1.00\nSato 4 20 1.00\n");
+}
+
+TEST_F(Registry, UnterminatedLastLineIsAnEntryAndGetsItsLineEnd) {
+  for (const char* name : {"A", "B"}) {
+    put("data.txt", "A 1 1 1.00\nB 2 2 2.00");
+    ASSERT_TRUE(updateRegistryEntry("data.txt", name, ageByOne));
+    EXPECT_EQ(contentOf("data.txt"), name[0] == 'A' ? "A 1 2 1.00\nB 2 2 2.00\n" : "A 1 1 1.00\nB 2 3 2.00\n");
+  }
+}
+
+TEST_F(Registry, UpdateReadsDataTxtAndRewritesTheNamedFile) {
+  put("data.txt", "A 1 1 1.00\n");
+  put("other.txt", "B 9 9 9.00\n");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(updateRegistryEntry("other.txt", "A", ageByOne));
+    EXPECT_EQ(contentOf("other.txt"), "A 1 2 1.00\n");
+    EXPECT_EQ(contentOf("data.txt"), "A 1 1 1.00\n");
+  }
+}
+
+// Successive updates see every change made to the file in between, whoever made it.
+TEST_F(Registry, SuccessiveUpdatesReadTheFileAsItIsNow) {
+  put("data.txt", "Ito 10 20 1.00\nKato 10 30 2.00\n");
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Ito", ageByOne));
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Ito", ageByOne));
+  EXPECT_EQ(contentOf("data.txt"), "Ito 10 22 1.00\nKato 10 30 2.00\n");
+
+  put("data.txt", "Ito 10 22 1.00\nSato 10 30 2.00\n");  // same length, another name
+  EXPECT_EQ(updateExpectingNoMatch("Kato"), "\nKato" + cp932("は登録されていません\n"));
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Sato", ageByOne));
+  EXPECT_EQ(contentOf("data.txt"), "Ito 10 22 1.00\nSato 10 31 2.00\n");
+
+  put("data.txt", "Ito 10 22 1.00\nSato 10 31\n");
+  EXPECT_THROW(updateRegistryEntry("data.txt", "Ito", ageByOne), FatalError);
+  EXPECT_EQ(contentOf("data.txt"), "Ito 10 22 1.00\nSato 10 31\n");
+
+  // A renamed entry whose line keeps its length is found under its new name.
+  put("data.txt", "Ito 10 22 1.00\nSato 10 31 2.00\n");
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Sato", [](RegistryEntry& e) {
+    std::memcpy(e.name.data(), "Satoh", 5);
+    e.age = 9;
+  }));
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Satoh", ageByOne));
+  EXPECT_EQ(updateExpectingNoMatch("Sato"), "\nSato" + cp932("は登録されていません\n"));
+  // An update that makes its line longer still leaves every other line alone.
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Ito", [](RegistryEntry& e) { e.age = 100; }));
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Satoh", ageByOne));
+  EXPECT_EQ(contentOf("data.txt"), "Ito 10 100 1.00\nSatoh 10 11 2.00\n");
+}
+
+TEST_F(Registry, MissingRegistryFindsNobodyAndWritesNothing) {
+  EXPECT_EQ(updateExpectingNoMatch("A"), "\nA" + cp932("は登録されていません\n"));
+  EXPECT_EQ(contentOf("data.txt"), "<missing>");
+}
+
+TEST_F(Registry, MalformedRegistryIsFatalAndLeftAlone) {
+  std::string full;
+  for (int i = 0; i < kRegistryCapacity; ++i) full += formatText("N%d 1 1 1.00\n", i);
+  struct Case {
+    std::string content;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"A 1 1 1.00\n\nB 1 1 1.00\n", "data.txt: line 2: blank line; nothing changed"},
+      {"A 1 1 1.00\n \t\r\n", "data.txt: line 2: blank line; nothing changed"},
+      {"A 1 1 1.00\nB 1 1.00\n", "data.txt: line 2: fewer than four fields; nothing changed"},
+      {"A 1 1 1.00 x\n", "data.txt: line 1: more than four fields; nothing changed"},
+      {"A 1 1 1.00\nB x 1 1.00\n", "data.txt: line 2: growth years are not a whole number within 32 bits; nothing changed"},
+      {"A 1 2147483648 1.00\n", "data.txt: line 1: age is not a whole number within 32 bits; nothing changed"},
+      {"A 1 1- 1.00\n", "data.txt: line 1: age is not a whole number within 32 bits; nothing changed"},
+      {"A 1 1 1.00\nABCDEFGHIJKLMNOPQRST 1 1 1.00\n", "data.txt: line 2: field 1 is 20 bytes, longer than 19; nothing changed"},
+      {"A 1 1 1.0000000000000000000\n", "data.txt: line 1: field 4 is 21 bytes, longer than 19; nothing changed"},
+      {full + "A 1 1 1.00\n", "data.txt: line 10001: more than 10000 entries; nothing changed"},
+      {std::string("A 1 1 1.00\nB\0C 1 1 1.00\n", 24), "data.txt: line 2: a NUL byte is not text; nothing changed"},
+      {"A 1 1 1e300\n", "data.txt: line 1: the potential is too large to be written back; nothing changed"},
+      {"A 1 1 1.00\nB 1 1 -9999999999999999\n", "data.txt: line 2: the potential is too large to be written back; nothing changed"},
+  };
+  for (const Case& c : cases) {
+    put("data.txt", c.content);
+    bool called = false;
+    try {
+      updateRegistryEntry("data.txt", "A", [&](RegistryEntry&) { called = true; });
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_FALSE(called) << c.message;
+    EXPECT_EQ(contentOf("data.txt"), c.content) << c.message;
+    EXPECT_THROW(readRegistry("data.txt"), FatalError) << c.message;
+    EXPECT_THROW(isNameUnused("data.txt", "zzz", 1), FatalError) << c.message;
+  }
+  // Exactly the capacity is fine.
+  put("data.txt", full);
+  EXPECT_EQ(readRegistry("data.txt").size(), static_cast<std::size_t>(kRegistryCapacity));
+}
+
+TEST_F(Registry, IsNameUnusedLooksAtTheFirstCountEntries) {
+  put("data.txt", "A 1 1 1.00\nB 1 1 1.00\nC 1 1 1.00");
+  const std::tuple<const char*, int, int> cases[] = {
+      {"A", 1, 0}, {"B", 1, 1}, {"B", 2, 0}, {"C", 2, 1}, {"C", 3, 0}, {"C", 5, 0}, {"a", 3, 1}, {"A", 0, 1}};
+  for (const auto& [name, count, want] : cases) EXPECT_EQ(isNameUnused("data.txt", name, count), want) << name << count;
+  EXPECT_EQ(isNameUnused("missing.txt", "A", 5), 1);
+  // A count of 0 reads nothing, so not even a malformed file matters.
+  put("data.txt", "\n\n");
+  EXPECT_EQ(isNameUnused("data.txt", "A", 0), 1);
+}
+
+TEST_F(Registry, AppendsCompleteLines) {
+  appendRegistryEntry("data.txt", "A", 15, 22, 1.376);
+  put("log.txt", "X 1 1 1.00");
+  appendRegistryEntry("log.txt", "B", 3, 4, 0.5);
+  appendRegistryLog("C", 1, 2, 2.0);
+  appendRegistryLog("D", 3, 4, -0.125);
+  EXPECT_EQ(contentOf("data.txt"), "A 15 22 1.38\n");
+  EXPECT_EQ(contentOf("log.txt"), "X 1 1 1.00\nB 3 4 0.50\n");
+  EXPECT_EQ(contentOf("data2.txt"), "C 1 2 2.00\nD 3 4 -0.12\n");
+}
