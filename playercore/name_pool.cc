@@ -1,0 +1,73 @@
+#include "name_pool.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+#include "fatal.h"
+#include "fileio.h"
+#include "random_source.h"
+#include "registry.h"
+#include "text.h"
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+template <std::size_t N>
+std::string_view textOf(const TextField<N>& field) {
+  return {field.data(), ::strnlen(field.data(), N)};
+}
+
+}  // namespace
+
+void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots) {
+  const std::string content = readRequiredFile(file);
+  if (n <= 0) return;
+  if (slots.size() < static_cast<std::size_t>(n)) slots.resize(static_cast<std::size_t>(n));
+  std::size_t pos = 0;
+  int line = 1;
+  for (int count = 0; count < n; ++count) {
+    while (pos < content.size() && isSpace(content[pos])) line += content[pos++] == '\n';
+    if (pos == content.size()) failWith(file, formatText("holds only %d names, %d needed", count, n));
+    std::size_t start = pos;
+    while (pos < content.size() && !isSpace(content[pos])) {
+      // A NUL would end the name early in its slot and make it a different name.
+      if (content[pos] == '\0') failWith(file, formatText("line %d: a NUL byte is not text", line));
+      ++pos;
+    }
+    std::size_t size = pos - start;
+    if (size > kNameBytes - 1) {
+      failWith(file, formatText("line %d: name %d is %zu bytes, longer than %d", line, count + 1, size,
+                                kNameBytes - 1));
+    }
+    NameSlot& slot = slots[static_cast<std::size_t>(count)];
+    slot.fill('\0');
+    std::memcpy(slot.data(), content.data() + start, size);
+  }
+}
+
+void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest) {
+  std::vector<NameSlot> pool;
+  loadPool(poolFile, n, pool);
+  if (n <= 0) failWith(poolFile, "no names to draw from");
+
+  // The registry does not change during a draw, so one read answers every candidate exactly as
+  // a fresh read per candidate would; knowing all answers first also lets a pool without a free
+  // name stop here instead of drawing forever.
+  const std::vector<RegistryEntry> entries = readRegistry(registryFile);
+  std::unordered_set<std::string_view> taken;
+  taken.reserve(entries.size() * 2);
+  for (const RegistryEntry& e : entries) taken.insert(textOf(e.name));
+  std::vector<bool> isFree(static_cast<std::size_t>(n));
+  bool anyFree = false;
+  for (int i = 0; i < n; ++i) {
+    isFree[i] = taken.count(textOf(pool[i])) == 0;
+    anyFree = anyFree || isFree[i];
+  }
+  if (!anyFree) failWith(poolFile, formatText("all of its first %d names are already in %s", n, registryFile.c_str()));
+
+  int i = drawRandom(n);
+  while (!isFree[i]) i = drawRandom(n);
+  dest = pool[i];
+}

@@ -1,0 +1,92 @@
+#include "name_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fatal.h"
+#include "random_source.h"
+#include "scratch_dir_fixture.h"
+#include "text.h"
+
+namespace {
+
+using NamePool = ScratchDir;
+
+std::vector<std::string> loaded(const std::string& file, int n) {
+  std::vector<NameSlot> slots;
+  loadPool(file, n, slots);
+  std::vector<std::string> names;
+  for (int i = 0; i < n; ++i) names.push_back(slots[i].data());
+  return names;
+}
+
+std::string fatalMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+}  // namespace
+
+TEST_F(NamePool, LoadsTheFirstNamesWhateverSeparatesThem) {
+  const std::string sato = cp932("佐藤");
+  put("lines.txt", sato + "\nSuzuki\nTakahashi\nTanaka\nIto\n");
+  put("mixed.txt", "  " + sato + " Suzuki\tTakahashi\r\n\r\nTanaka   Ito");
+  const std::vector<std::string> want = {sato, "Suzuki", "Takahashi", "Tanaka"};
+  EXPECT_EQ(loaded("lines.txt", 4), want);
+  EXPECT_EQ(loaded("mixed.txt", 4), want);
+  put("long.txt", "ABCDEFGHIJKLMNOPQRS tail");
+  EXPECT_EQ(loaded("long.txt", 1), std::vector<std::string>{"ABCDEFGHIJKLMNOPQRS"});
+}
+
+TEST_F(NamePool, BadPoolsAreFatal) {
+  put("short.txt", "A B\nC\n");
+  put("long.txt", "A\nB ABCDEFGHIJKLMNOPQRST\n");
+  EXPECT_EQ(fatalMessage([] { loaded("none.txt", 1); }), "none.txt: file not found");
+  EXPECT_EQ(fatalMessage([] { loaded("short.txt", 4); }), "short.txt: holds only 3 names, 4 needed");
+  EXPECT_EQ(fatalMessage([] { loaded("long.txt", 3); }), "long.txt: line 2: name 3 is 20 bytes, longer than 19");
+  // Names beyond the first n are never looked at.
+  EXPECT_EQ(loaded("long.txt", 2), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(NamePool, DrawWithEmptyRegistryTakesTheFirstCandidate) {
+  put("pool.txt", "A B C D E F");
+  for (bool withFile : {false, true}) {
+    if (withFile) put("data.txt", "");
+    ScriptedRandom script({13});
+    ScopedRandomSource scope(script);
+    NameSlot dest{};
+    drawUnusedName("pool.txt", 5, "data.txt", dest);
+    EXPECT_STREQ(dest.data(), "D");
+    EXPECT_TRUE(script.exhausted());
+  }
+}
+
+TEST_F(NamePool, DrawRepeatsUntilAFreeSlotComesUp) {
+  put("pool.txt", "A B C D E");
+  put("data.txt", "A 1 1 1.00\nB 1 1 1.00\nD 1 1 1.00\nE 1 1 1.00\nc 1 1 1.00");
+  // Slots 0, 1, 3 and 0 again are taken; slot 2 (C) is the one free name among the first four.
+  ScriptedRandom script({0, 5, 3, 8, 6});
+  ScopedRandomSource scope(script);
+  NameSlot dest{};
+  drawUnusedName("pool.txt", 4, "data.txt", dest);
+  EXPECT_STREQ(dest.data(), "C");
+  EXPECT_TRUE(script.exhausted());
+}
+
+TEST_F(NamePool, DrawStopsWhenEveryNameIsTaken) {
+  put("pool.txt", "A B C");
+  // The last registry line has no line end and still counts; C lies beyond the first two names.
+  put("data.txt", "A 1 1 1.00\nB 1 1 1.00");
+  ScriptedRandom script({});
+  ScopedRandomSource scope(script);
+  NameSlot dest{};
+  EXPECT_EQ(fatalMessage([&] { drawUnusedName("pool.txt", 2, "data.txt", dest); }),
+            "pool.txt: all of its first 2 names are already in data.txt");
+  EXPECT_EQ(script.used(), 0u);
+}
