@@ -50,6 +50,11 @@ int main(int argc, char** argv) {
   put("registry", "duplicates.txt", registryLine("F0", 12, 18, 0.51) + registryLine("F1", 13, 19, 0.52) +
                                         registryLine("F0", 14, 20, 1.99));
   put("registry", "odd_numbers.txt", "F0 +12 018 1e0\nF1 -3 2147483647 abc\n");
+  // Inputs of earlier findings: a name cut short by a NUL byte, and a potential whose written
+  // form is too long to be read back.
+  static const char kNulInName[] = "F0 12 18 0.51\nF\0\0001 13 19 0.52\n";
+  put("registry", "nul_in_name.txt", std::string(kNulInName, sizeof kNulInName - 1));
+  put("registry", "huge_potential.txt", "F0 12 18 0.51\nF1 13 190 1.e90\n");
 
   // The pool target reads the wanted count from the first byte.
   put("pool", "one_per_line.txt", std::string(1, '\x03') + "Ito\nSato\nSuzuki\nTanaka\n");
