@@ -173,8 +173,6 @@ void fillDisk(const std::string& dir) {
   ::close(fd);
 }
 
-std::vector<std::string> registryLines(const std::string& text) { return splitLines(text); }
-
 /// The registry line of `line` with its age raised by one.
 std::string agedLine(const std::string& line) {
   std::istringstream in(line);
@@ -184,18 +182,16 @@ std::string agedLine(const std::string& line) {
   return name + " " + std::to_string(years) + " " + std::to_string(age + 1) + " " + potential;
 }
 
-/// Checks what a killed season run left in d's directory and returns how many registry entries
-/// it had advanced. The roster and the registry must read; the registry must be the old one with
+/// Checks what a killed season run left in d's directory. The roster and the registry must read; the registry must be the old one with
 /// a prefix of entries (in processing order) aged by one; the log must match that prefix; the
 /// roster must be the old one unless every entry was advanced; backups must be exact copies.
-std::size_t checkAfterKill(const LeagueDir& d, const std::string& what) {
-  const std::string dir = d.dir.path();
+void checkAfterKill(const LeagueDir& d, const std::string& what) {
   League roster;
   EXPECT_NO_THROW(readRosterFile(d.dir.file("out.txt"), roster)) << what;
   EXPECT_NO_THROW(readRegistry(d.dir.file("data.txt"))) << what;
 
-  const std::vector<std::string> before = registryLines(d.registry);
-  const std::vector<std::string> now = registryLines(readFile(d.dir.file("data.txt")));
+  const std::vector<std::string> before = splitLines(d.registry);
+  const std::vector<std::string> now = splitLines(readFile(d.dir.file("data.txt")));
   EXPECT_EQ(now.size(), before.size()) << what;
   std::size_t aged = 0;
   while (aged < now.size() && aged < before.size() && now[aged] == agedLine(before[aged])) ++aged;
@@ -226,7 +222,6 @@ std::size_t checkAfterKill(const LeagueDir& d, const std::string& what) {
     EXPECT_TRUE(fileExists(d.dir.file("data.bak")) && fileExists(d.dir.file("out.bak")))
         << what << ": registry changed before both backups were made";
   }
-  return aged;
 }
 
 /// Restores the backups as a user would, keeping whatever temporaries the kill left, and runs
@@ -238,8 +233,8 @@ void recoverAndRerun(const LeagueDir& d, const std::string& what) {
   }
   RunResult r = runIn(d.dir.path(), kAgerun);
   ASSERT_EQ(r.status, 0) << what << ": " << r.err;
-  const std::vector<std::string> before = registryLines(d.registry);
-  const std::vector<std::string> now = registryLines(readFile(d.dir.file("data.txt")));
+  const std::vector<std::string> before = splitLines(d.registry);
+  const std::vector<std::string> now = splitLines(readFile(d.dir.file("data.txt")));
   ASSERT_EQ(now.size(), before.size()) << what;
   for (std::size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], agedLine(before[i])) << what;
   EXPECT_EQ(readFile(d.dir.file("data.bak")), d.registry) << what;
