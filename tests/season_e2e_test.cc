@@ -43,7 +43,6 @@ std::map<std::string, std::vector<std::string>> registryByName(const std::string
   return out;
 }
 
-int lastNumber(const std::string& line) { return std::stoi(line.substr(line.rfind(' ') + 1)); }
 
 TEST(AgerunRun, AdvancesEveryRegisteredPlayerOneSeason) {
   LeagueDir d;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The path a new user takes: the README's run command, an install, a new league directory from
+# the installed data, and each program's command line.
+# Usage: user_path_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+src=$1
+build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passes=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+lines() { wc -l < "$1" | tr -d ' '; }
+
+# 1. The README's run command, on the build the tests use.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+out=$(cd "$work" && LEAGUE_BUILD_DIR="$build" "$src/scripts/run-demo.sh" "$work/demo" 2>"$work/demo.err")
+status=$?
+check "run command exits 0" test "$status" -eq 0
+check "run command prints nothing on stderr" test ! -s "$work/demo.err"
+check "run command announces its three steps" test "$(grep -c '^== ' <<<"$out")" -eq 3
+check "run command prints the report of six clubs" test "$(grep -c '^能力ポイント：１軍野手　' <<<"$out")" -eq 6
+check "report names every club of the template" test "$(grep -c '^【.*】$' <<<"$out")" -eq 6
+check "registry holds the 336 created players" test "$(lines "$work/demo/data.txt")" -eq 336
+check "one season logged for every player" test "$(lines "$work/demo/data2.txt")" -eq 336
+check "growth log has six club sections" test "$(lines "$work/demo/out2.txt")" -eq 396
+check "report file has 48 lines" test "$(lines "$work/demo/teamscan.txt")" -eq 48
+check "backups hold the league before the season" cmp -s "$work/demo/data.bak" <(
+  awk '{ $3 = $3 - 1; printf "%s %d %d %s\n", $1, $2, $3, $4 }' "$work/demo/data.txt")
+check "report file is Shift-JIS" iconv -f CP932 -t UTF-8 "$work/demo/teamscan.txt" -o /dev/null
+check "no temporary file left behind" test -z "$(ls "$work/demo" | grep '\.tmp$')"
+
+# 2. Install, then start a league from the installed data.
+prefix=$work/prefix
+check "cmake --install succeeds" bash -c "cmake --install '$build' --prefix '$prefix' >/dev/null"
+for p in leaguegen agerun teamscan rookiegen importgen new-league; do
+  check "installed bin/$p" test -x "$prefix/bin/$p"
+done
+for f in teamdata.txt SEdata.txt NAdata.txt importgen.txt; do
+  check "installed share/league/$f" cmp -s "$prefix/share/league/$f" "$src/data/$f"
+done
+check "new-league creates a league directory" bash -c "'$prefix/bin/new-league' '$work/mine' >/dev/null"
+check "installed leaguegen runs in it" bash -c "cd '$work/mine' && '$prefix/bin/leaguegen' >/dev/null"
+check "installed rookiegen runs in it" bash -c "cd '$work/mine' && '$prefix/bin/rookiegen' >/dev/null"
+check "installed importgen runs in it" bash -c "cd '$work/mine' && '$prefix/bin/importgen' >/dev/null"
+check "league directory holds 396 registered players" test "$(lines "$work/mine/data.txt")" -eq 396
+before=$(cat "$work/mine"/data.txt | md5sum)
+check "new-league refuses an existing league directory" bash -c "! '$prefix/bin/new-league' '$work/mine' 2>/dev/null"
+check "and leaves it alone" test "$(cat "$work/mine"/data.txt | md5sum)" = "$before"
+
+# 3. Each program's command line: --help and --version exit 0, anything else 2, nothing changes.
+mkdir "$work/args"
+for p in leaguegen agerun teamscan rookiegen importgen; do
+  exe=$build/$p/$p
+  check "$p --help prints its usage" bash -c "cd '$work/args' && '$exe' --help | grep -q '^usage: $p'"
+  check "$p --version prints its version" bash -c "cd '$work/args' && '$exe' --version | grep -Eq '^$p [0-9]+\.[0-9]+'"
+  (cd "$work/args" && "$exe" --bogus >/dev/null 2>&1)
+  check "$p --bogus exits 2" test $? -eq 2
+done
+check "no command line wrote a file" test -z "$(ls -A "$work/args")"
+
+echo "user path: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
