@@ -15,37 +15,13 @@
 #include "fileio.h"
 #include "pitcher_growth.h"
 #include "random_source.h"
+#include "scratch_dir_fixture.h"
 #include "text.h"
 
 namespace {
 
 // Each test runs in a fresh directory, since the registry and its log have fixed names.
-class SeasonUpdateTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    home_ = cwd;
-    std::string pattern = (std::filesystem::temp_directory_path() / "season-update-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-
-  void TearDown() override {
-    ASSERT_EQ(::chdir(home_.c_str()), 0);
-    std::filesystem::remove_all(dir_);
-  }
-
-  static std::string contentOf(const std::string& name) {
-    auto content = readFileIfExists(name);
-    return content ? *content : "<missing>";
-  }
-
- private:
-  std::string home_;
-  std::string dir_;
-};
+using SeasonUpdateTest = ScratchDir;
 
 template <typename Record>
 void nameRecord(Record& record, const std::string& name) {

@@ -9,6 +9,7 @@
 #include "fatal.h"
 #include "files.h"
 #include "foreign_careers.h"
+#include "growth_parameters.h"
 #include "name_pool.h"
 #include "new_player_file.h"
 #include "player_console.h"
@@ -21,15 +22,6 @@
 namespace {
 
 int drawForeignAge() { return drawRandom(5) + 29; }
-
-template <typename Record>
-void startRecord(Record& record, const GrowthParameters& p) {
-  // One working record serves all players: nothing of the previous one may carry over.
-  record = Record{};
-  record.potential = p.potential;
-  record.growthYears = p.growthYears;
-  record.age = p.age;
-}
 
 }  // namespace
 

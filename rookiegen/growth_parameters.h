@@ -20,3 +20,13 @@ double drawRookiePotential();
 
 /// A rookie's potential, growth years and age (18 to 24), drawn in that order.
 GrowthParameters drawRookieParameters();
+
+/// Clears a generator's working record and puts the drawn parameters in it, so nothing of the
+/// previous player carries over.
+template <typename Record>
+void startRecord(Record& record, const GrowthParameters& p) {
+  record = Record{};
+  record.potential = p.potential;
+  record.growthYears = p.growthYears;
+  record.age = p.age;
+}

@@ -11,19 +11,6 @@
 #include "rookie_name.h"
 #include "text.h"
 
-namespace {
-
-template <typename Record>
-void startRecord(Record& record, const GrowthParameters& p) {
-  // One working record serves the whole class: nothing of the previous player may carry over.
-  record = Record{};
-  record.potential = p.potential;
-  record.growthYears = p.growthYears;
-  record.age = p.age;
-}
-
-}  // namespace
-
 void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools) {
   startRecord(record, drawRookieParameters());
   seedRookieAptitudes(record);
