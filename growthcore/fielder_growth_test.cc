@@ -7,26 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "draw_script.h"
 #include "random_source.h"
 
 namespace {
-
-using Draws = std::vector<int32_t>;
-
-Draws joined(std::initializer_list<Draws> parts) {
-  Draws all;
-  for (const Draws& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-// Runs `step` on exactly `draws`: a draw too many throws, a draw too few fails the test.
-template <typename Step>
-void withDraws(const Draws& draws, Step step) {
-  ScriptedRandom random(draws);
-  ScopedRandomSource scope(random);
-  step();
-  EXPECT_TRUE(random.exhausted()) << "used " << random.used() << " of " << draws.size() << " draws";
-}
 
 // The draws of one simulated year: slot 0's roll, the position index M (only for a fielder with
 // an aptitude), the rolls of slots 1 to 6, the pair split R (only when the pair step runs), the

@@ -6,26 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "draw_script.h"
 #include "random_source.h"
 
 namespace {
-
-using Draws = std::vector<int32_t>;
-
-Draws joined(std::initializer_list<Draws> parts) {
-  Draws all;
-  for (const Draws& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-// Runs `step` on exactly `draws`: a draw too many throws, a draw too few fails the test.
-template <typename Step>
-void withDraws(const Draws& draws, Step step) {
-  ScriptedRandom random(draws);
-  ScopedRandomSource scope(random);
-  step();
-  EXPECT_TRUE(random.exhausted()) << "used " << random.used() << " of " << draws.size() << " draws";
-}
 
 // The seven starting values (0 gives 2, 3 gives 1) and the stamina bonus.
 Draws ratingDraws(const std::array<int32_t, 7>& starts = {}, int32_t stamina = 0) {

@@ -13,15 +13,6 @@ namespace {
 
 using FileIo = ScratchDir;
 
-std::string fatalMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 }  // namespace
 
 TEST_F(FileIo, ReadsWholeFilesOfAnySize) {

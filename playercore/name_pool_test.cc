@@ -22,15 +22,6 @@ std::vector<std::string> loaded(const std::string& file, int n) {
   return names;
 }
 
-std::string fatalMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 }  // namespace
 
 TEST_F(NamePool, LoadsTheFirstNamesWhateverSeparatesThem) {

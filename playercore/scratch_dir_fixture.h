@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "fatal.h"
 #include "fileio.h"
 
 /// A fixture that moves into a new temporary directory for the test and removes it afterwards,
@@ -43,3 +45,13 @@ class ScratchDir : public ::testing::Test {
   std::string home_;
   std::string dir_;
 };
+
+/// The message of the FatalError that `action` throws, or "no error".
+inline std::string fatalMessage(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "no error";
+}

@@ -62,24 +62,25 @@ std::array<double, 5> asDoubles(const std::array<Int, 5>& values) {
   return out;
 }
 
-}  // namespace
-
-void lookUpFielderInRegistry(const std::string& file, FielderRecord& record) {
+// A player's points and registry data, without growth; an unregistered player keeps zeros.
+template <typename Record>
+void lookUpInRegistry(const std::string& file, Record& record, int points) {
   updateRegistryEntry(file, record.name.data(), [&](RegistryEntry& entry) {
-    record.abilityPoints = fielderAbilityPoints(record);
+    record.abilityPoints = points;
     record.potential = entry.potential;
     record.age = entry.age;
     record.growthYears = entry.growthYears;
   });
 }
 
+}  // namespace
+
+void lookUpFielderInRegistry(const std::string& file, FielderRecord& record) {
+  lookUpInRegistry(file, record, fielderAbilityPoints(record));
+}
+
 void lookUpPitcherInRegistry(const std::string& file, PitcherRecord& record) {
-  updateRegistryEntry(file, record.name.data(), [&](RegistryEntry& entry) {
-    record.abilityPoints = pitcherAbilityPoints(record);
-    record.potential = entry.potential;
-    record.age = entry.age;
-    record.growthYears = entry.growthYears;
-  });
+  lookUpInRegistry(file, record, pitcherAbilityPoints(record));
 }
 
 void checkScanInputs(TeamScan& scan) {
