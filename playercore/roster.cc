@@ -57,6 +57,15 @@ class RosterScanner {
     std::size_t take = std::min(kLineReadBytes, text_.size() - pos_);
     const void* lf = std::memchr(text_.data() + pos_, '\n', take);
     if (lf) take = static_cast<const char*>(lf) - (text_.data() + pos_) + 1;
+    // 198 bytes of text are a whole line also with a CR LF end, but text, CR, LF and the NUL do
+    // not fit the buffer: the CR gives way, or the LF would be read as a line of its own and
+    // shift the whole layout.
+    if (!lf && take == kLineReadBytes && text_[pos_ + take - 1] == '\r' && pos_ + take < text_.size() &&
+        text_[pos_ + take] == '\n') {
+      store(dest, std::string(text_.substr(pos_, take - 1)) + '\n');
+      pos_ += take + 1;
+      return;
+    }
     store(dest, text_.substr(pos_, take));
     pos_ += take;
   }

@@ -206,6 +206,23 @@ TEST_F(RosterFile, CrLfLinesReadLikeLfLines) {
   EXPECT_EQ(std::string(back.blocks[3].separatorLine.data()), cp932("投手") + " 3\r\n");
 }
 
+TEST_F(RosterFile, CrLfHeaderOfFullLengthStaysOneLine) {
+  const League league = sampleLeague();
+  std::vector<std::string> lines = splitLines(rosterText(league));
+  lines[1] = std::string(198, 'x');  // the longest header text a line may hold
+  std::string crlf;
+  for (const auto& line : lines) crlf += line + "\r\n";
+  put("out.txt", crlf);
+
+  League back;
+  readRoster(back);
+  // Text, CR and LF need 201 bytes with the NUL; the CR gives way so the line stays whole.
+  EXPECT_EQ(std::string(back.blocks[0].headerLines[1].data()), std::string(198, 'x') + "\n");
+  EXPECT_EQ(std::string(back.blocks[0].headerLines[2].data()), "Club 0 line 2\r\n");
+  EXPECT_EQ(back.blocks[0].fielders, league.blocks[0].fielders);
+  EXPECT_EQ(back.blocks[11].pitchers, league.blocks[11].pitchers);
+}
+
 TEST_F(RosterFile, HeaderLineOverLimitIsSplitAndRejoinedOnWrite) {
   League league = sampleLeague();
   std::vector<std::string> lines = splitLines(rosterText(league));
