@@ -38,11 +38,13 @@ struct LineTokens {
 // within 32 bits.
 bool parseInteger(std::string_view token, int32_t& value) {
   std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
-  if (i == token.size() || token.size() - i > 10) return false;
+  if (i == token.size()) return false;
   int64_t v = 0;
   for (std::size_t k = i; k < token.size(); ++k) {
     if (!isDigit(token[k])) return false;
     v = v * 10 + (token[k] - '0');
+    // Leading zeros add no digits of value, so only the value itself bounds the token.
+    if (v > int64_t{INT32_MAX} + 1) return false;
   }
   if (token[0] == '-') v = -v;
   if (v < INT32_MIN || v > INT32_MAX) return false;

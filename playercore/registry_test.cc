@@ -75,6 +75,16 @@ TEST_F(Registry, ReadsEveryEntryIncludingAnUnterminatedLastLine) {
   EXPECT_TRUE(readRegistry("missing.txt").empty());
 }
 
+TEST_F(Registry, IntegerTokensMayCarryLeadingZeros) {
+  put("data.txt", "Yamada 000000000015 -0000000000024 1.37\n");
+  std::vector<RegistryEntry> entries = readRegistry("data.txt");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].growthYears, 15);
+  EXPECT_EQ(entries[0].age, -24);
+  put("data.txt", "Yamada 1 00000000002147483648 1.37\n");
+  EXPECT_THROW(readRegistry("data.txt"), FatalError);
+}
+
 TEST_F(Registry, PotentialIsTheLeadingNumberOfItsToken) {
   const char* tokens[] = {"1.37", "-0.50", "0.05", "12.34", "007.50", "1.3", "1.", ".5", "+1.5", "-.25", "1e2",
                           "2.5e-1x", "0x10", "inf", "-INFINITY", "nan", "-", "+", "abc", "1.2.3", "3,5",
