@@ -51,6 +51,28 @@ TEST(ForeignFielderCareer, TenfoldGrowsWithDoublePotential) {
   EXPECT_TRUE(script.exhausted());
 }
 
+// At 18 only year 0 runs, where the position step alone acts. Slot 0 at potential 1.00 and 15
+// growth years has chance 22 with the multiplier 0.7 (24 with 0.8), doubled at level 3 to 44.
+TEST(ForeignFielderCareer, PositionStepOfTheVariant) {
+  struct Case {
+    int roll;      // F of slot 0
+    int aptitude;  // aptitude 3 afterwards
+  };
+  const Case cases[] = {{43, 4}, {44, 3}, {45, 3}};
+  for (const Case& c : cases) {
+    ScriptedRandom script(drawScript({
+        {0, 0, 0, 50}, repeatedDraws(8, 0), {0},  // P, R, modifiers 0 and 0; starting values; tenfold 25
+        {c.roll, 0}, repeatedDraws(8, 50),        // year 0
+    }));
+    ScopedRandomSource use(script);
+    FielderRecord f;
+    f.aptitudes = {0, 0, 3, 0, 0, 0};
+    simulateFielderCareer(f, 1.0, 15, 18, kForeignFielderCareer);
+    EXPECT_EQ(f.aptitudes, (std::array<int32_t, kAptitudes>{0, 0, c.aptitude, 0, 0, 0})) << c.roll;
+    EXPECT_TRUE(script.exhausted()) << c.roll;
+  }
+}
+
 TEST(ForeignPitcherCareer, StartingSpeedAndGrade) {
   struct Case {
     int draw;                      // d = random(100)
@@ -77,6 +99,31 @@ TEST(ForeignPitcherCareer, StartingSpeedAndGrade) {
     EXPECT_EQ(p.doubledRating, c.doubledRating) << c.draw;
     EXPECT_EQ(p.grade, c.expectedGrade) << c.draw;
     EXPECT_TRUE(script.exhausted()) << c.draw;
+  }
+}
+
+// Age 20 runs years 0 to 2. Grade A starts rating 1 at 3 and rolls of 0 in year 1 take it to 4;
+// in year 2, at potential 1.00 and 15 growth years, its chance 23 is cut by 0.9 to 20.
+TEST(ForeignPitcherCareer, RatingAtFourGrowsAtNineTenths) {
+  struct Case {
+    int roll;     // F of rating 1 in year 2
+    int rating1;  // afterwards
+  };
+  const Case cases[] = {{19, 5}, {20, 4}, {22, 4}};
+  for (const Case& c : cases) {
+    ScriptedRandom script(drawScript({
+        {0, 0, 0},                               // RO, speed 67, grade A
+        repeatedDraws(7, 0), {0},                // ratings 2, shifted 2, no stamina bonus
+        repeatedDraws(8, 50),                    // year 0
+        repeatedDraws(8, 0),                     // year 1: every slot rises
+        {50, c.roll}, repeatedDraws(6, 50),      // year 2
+    }));
+    ScopedRandomSource use(script);
+    PitcherRecord p;
+    simulatePitcherCareer(p, 1.0, 15, 20, kForeignPitcherCareer);
+    EXPECT_EQ(p.ratings, (std::array<int32_t, kRatings>{c.rating1, 3, 3, 3, 3, 3})) << c.roll;
+    EXPECT_EQ(p.doubledRating, 68) << c.roll;
+    EXPECT_TRUE(script.exhausted()) << c.roll;
   }
 }
 
