@@ -9,16 +9,12 @@
 
 namespace {
 
-std::string_view nameOf(const TextField<kNameBytes>& name) {
-  return {name.data(), strnlen(name.data(), name.size())};
-}
-
 // Shared by both kinds of player: `grow` is the season step with the entry's values as read,
 // before this season's year is added.
 template <typename Record, typename Grow>
 void updateFromRegistry(const std::string& file, Record& record, Grow grow) {
   RegistryEntry written;
-  const bool found = updateRegistryEntry(file, nameOf(record.name), [&](RegistryEntry& entry) {
+  const bool found = updateRegistryEntry(file, textOf(record.name), [&](RegistryEntry& entry) {
     grow(record, entry.potential, entry.growthYears, entry.age);
     entry.age += 1;
     // The record keeps the potential as read; only the file rounds it to two decimals.
@@ -29,7 +25,7 @@ void updateFromRegistry(const std::string& file, Record& record, Grow grow) {
   });
   // The log gets the entry only once the registry holds it, so the log never runs ahead of it.
   if (found) {
-    appendRegistryLog(nameOf(written.name), written.growthYears, written.age, written.potential);
+    appendRegistryLog(textOf(written.name), written.growthYears, written.age, written.potential);
   }
 }
 

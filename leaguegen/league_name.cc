@@ -13,11 +13,8 @@
 
 namespace {
 
-// The roster file reads a name back only up to 16 bytes; a slot holds 19 bytes of text.
-constexpr std::size_t kLongestRosterName = 16;
+// A slot holds 19 bytes of text.
 constexpr std::size_t kSlotTextBytes = kNameBytes - 1;
-
-std::string_view slotText(const NameSlot& slot) { return {slot.data(), strnlen(slot.data(), slot.size())}; }
 
 /// Answers, for the text of a surname slot, whether the draw can still reach a free name from it
 /// by lengthening; the registry does not change during one draw, so answers are kept.
@@ -27,17 +24,17 @@ class FreeNameFinder {
       : taken_(taken) {
     std::unordered_set<std::string> seen;
     for (const NameSlot& given : givenNames) {
-      std::string piece(slotText(given).substr(0, 2));
+      std::string piece(textOf(given).substr(0, 2));
       if (seen.insert(piece).second) pieces_.push_back(std::move(piece));
     }
   }
 
-  bool isFree(const std::string& name) const { return name.size() <= kLongestRosterName && !taken_.contains(name); }
+  bool isFree(const std::string& name) const { return name.size() <= kRosterNameBytes && !taken_.contains(name); }
 
   bool canGiveFreeName(const std::string& text) {
     if (isFree(text)) return true;
     // Lengthening only makes a name longer, so past 16 bytes nothing can come free again.
-    if (text.size() >= kLongestRosterName) return false;
+    if (text.size() >= kRosterNameBytes) return false;
     auto known = answers_.find(text);
     if (known != answers_.end()) return known->second;
     bool found = false;
@@ -75,7 +72,7 @@ void drawLeagueName(const FamilyGivenPools& pools, TextField<kNameBytes>& name) 
   std::unordered_map<int, std::string> lengthened;
   auto text = [&](int s) {
     auto it = lengthened.find(s);
-    return it != lengthened.end() ? it->second : std::string(slotText(pools.surnames[s]));
+    return it != lengthened.end() ? it->second : std::string(textOf(pools.surnames[s]));
   };
 
   // Every slot below `witness` can no longer give a free name, and stays so, since slots only
@@ -95,7 +92,7 @@ void drawLeagueName(const FamilyGivenPools& pools, TextField<kNameBytes>& name) 
     }
     const int g = drawRandom(givens);
     if (givens == 0) continue;
-    std::string longer = text(s) + std::string(slotText(pools.givenNames[g]).substr(0, 2));
+    std::string longer = text(s) + std::string(textOf(pools.givenNames[g]).substr(0, 2));
     // A lengthening past the slot's 19 bytes is not made: the slot keeps its text, and the next
     // draw decides again between a fresh surname and another given name.
     if (longer.size() > kSlotTextBytes) continue;

@@ -20,7 +20,6 @@ const char* tableText(int value, const char* const (&table)[K]) {
   return value >= 0 && value < static_cast<int>(K) ? table[value] : "";
 }
 
-std::string nameOf(const TextField<kNameBytes>& name) { return {name.data(), ::strnlen(name.data(), kNameBytes)}; }
 
 const char* batsLetter(int bats) { return bats == 0 ? "R" : bats == 1 ? "L" : "B"; }
 const char* hitterTypeText(int hitterType) { return hitterType == 0 ? "P " : "S "; }
@@ -50,7 +49,7 @@ std::string pitcherRatings(const PitcherRecord& r, const char* delivery, bool sh
 
 std::string logHead(const TextField<kNameBytes>& name, int age) {
   static const std::string kFormat = cp932("%s\t%d歳 ");
-  return formatText(kFormat.c_str(), nameOf(name).c_str(), age);
+  return formatText(kFormat.c_str(), std::string(textOf(name)).c_str(), age);
 }
 
 // The peak age goes through "%2.0f", so an exact half such as 28.5 is rounded the way printf

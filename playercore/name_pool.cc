@@ -14,11 +14,6 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-template <std::size_t N>
-std::string_view textOf(const TextField<N>& field) {
-  return {field.data(), ::strnlen(field.data(), N)};
-}
-
 }  // namespace
 
 void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots) {

@@ -19,17 +19,6 @@ constexpr const char* kGrades[] = {"A", "A+", "B", "B+", "C", "D"};
 constexpr int kSeasonSChance = 5;
 constexpr int kSeasonSChanceLastAbility = 10;
 
-template <std::size_t N>
-std::string_view textOf(const TextField<N>& field) {
-  return {field.data(), ::strnlen(field.data(), N)};
-}
-
-template <std::size_t N>
-void store(TextField<N>& field, std::string_view text) {
-  field.fill('\0');
-  std::memcpy(field.data(), text.data(), std::min(text.size(), N - 1));
-}
-
 // Codes compare as whole strings: "a" is not "A", and "AB" matches nothing.
 std::optional<int> levelOf(std::string_view code, Scale scale) {
   for (int level = 1; level <= 5; ++level) {
@@ -81,7 +70,7 @@ int32_t shown(int64_t value) { return static_cast<int32_t>(value); }
 }  // namespace
 
 void parseFielder(const FielderLine& line, FielderRecord& record, Scale scale) {
-  store(record.name, textOf(line.name));
+  storeText(record.name, textOf(line.name));
   std::string_view bats = textOf(line.bats);
   record.bats = bats == "R" ? 0 : bats == "L" ? 1 : 2;
   record.hitterType = textOf(line.hitterType) == "P" ? 0 : 1;
@@ -97,14 +86,14 @@ void parseFielder(const FielderLine& line, FielderRecord& record, Scale scale) {
 }
 
 void formatFielder(const FielderRecord& record, FielderLine& line, Variant variant) {
-  store(line.name, textOf(record.name));
-  store(line.bats, record.bats == 0 ? "R" : record.bats == 1 ? "L" : "B");
-  store(line.hitterType, record.hitterType == 0 ? "P" : "S");
+  storeText(line.name, textOf(record.name));
+  storeText(line.bats, record.bats == 0 ? "R" : record.bats == 1 ? "L" : "B");
+  storeText(line.hitterType, record.hitterType == 0 ? "P" : "S");
   // The draws happen in field order, one per level-5 field, so a scripted source can follow them.
-  for (int a = 0; a < kAptitudes; ++a) store(line.aptitudes[a], aptitudeCode(record.aptitudes[a], variant));
+  for (int a = 0; a < kAptitudes; ++a) storeText(line.aptitudes[a], aptitudeCode(record.aptitudes[a], variant));
   for (int a = 0; a < kAbilities; ++a) {
     int chance = a == kAbilities - 1 ? kSeasonSChanceLastAbility : kSeasonSChance;
-    store(line.abilities[a], levelCode(record.abilities[a], variant, chance));
+    storeText(line.abilities[a], levelCode(record.abilities[a], variant, chance));
   }
   line.modifier1 = record.modifier1;
   line.modifier2 = record.modifier2;
@@ -112,7 +101,7 @@ void formatFielder(const FielderRecord& record, FielderLine& line, Variant varia
 }
 
 void parsePitcher(const PitcherLine& line, PitcherRecord& record, Scale scale) {
-  store(record.name, textOf(line.name));
+  storeText(record.name, textOf(line.name));
   if (auto v = indexIn(textOf(line.delivery), kDeliveries)) record.delivery = *v;
   if (auto v = indexIn(textOf(line.grade), kGrades)) record.grade = *v;
   record.doubledRating = line.doubledShown / 2;
@@ -123,10 +112,10 @@ void parsePitcher(const PitcherLine& line, PitcherRecord& record, Scale scale) {
 }
 
 void formatPitcher(const PitcherRecord& record, PitcherLine& line, Variant variant) {
-  store(line.name, textOf(record.name));
-  store(line.delivery, clampedCode(record.delivery, kDeliveries));
-  store(line.grade, clampedCode(record.grade, kGrades));
+  storeText(line.name, textOf(record.name));
+  storeText(line.delivery, clampedCode(record.delivery, kDeliveries));
+  storeText(line.grade, clampedCode(record.grade, kGrades));
   line.doubledShown = shown(int64_t{record.doubledRating} * 2);
   line.shiftedShown = shown(2 * int64_t{record.shiftedRating} + 18);
-  for (int r = 0; r < kRatings; ++r) store(line.ratings[r], levelCode(record.ratings[r], variant, kSeasonSChance));
+  for (int r = 0; r < kRatings; ++r) storeText(line.ratings[r], levelCode(record.ratings[r], variant, kSeasonSChance));
 }

@@ -1,8 +1,11 @@
 // The player and league records that every program works on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 inline constexpr int kClubs = 6;
 inline constexpr int kBlocks = 12;
@@ -13,6 +16,8 @@ inline constexpr int kLeaguePitchers = kBlocks * kPitchersPerBlock;  // 144
 inline constexpr int kHeaderLines = 11;
 inline constexpr int kLineBytes = 200;
 inline constexpr int kNameBytes = 20;
+// The longest name the roster file reads back: a longer one runs into the next column.
+inline constexpr std::size_t kRosterNameBytes = 16;
 inline constexpr int kAptitudes = 6;
 inline constexpr int kAbilities = 7;
 inline constexpr int kRatings = 6;
@@ -20,6 +25,19 @@ inline constexpr int kRatings = 6;
 /// A text field: a NUL-terminated Shift-JIS string in a fixed byte buffer.
 template <std::size_t N>
 using TextField = std::array<char, N>;
+
+/// The text a field holds, up to its terminating NUL.
+template <std::size_t N>
+std::string_view textOf(const TextField<N>& field) {
+  return {field.data(), ::strnlen(field.data(), N)};
+}
+
+/// Puts text into a field, cut to the N - 1 bytes it holds, the rest NUL.
+template <std::size_t N>
+void storeText(TextField<N>& field, std::string_view text) {
+  field.fill('\0');
+  std::memcpy(field.data(), text.data(), std::min(text.size(), N - 1));
+}
 
 /// A fielder as his roster line shows him.
 struct FielderLine {

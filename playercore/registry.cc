@@ -133,7 +133,7 @@ RegistryEntry entryOf(const LineTokens& t) {
   return e;
 }
 
-std::string_view nameOf(const RegistryEntry& e) { return {e.name.data(), ::strnlen(e.name.data(), kNameBytes)}; }
+std::string_view nameOf(const RegistryEntry& e) { return textOf(e.name); }
 
 void appendRegistryText(std::string& out, std::string_view name, int growthYears, int age, double potential) {
   // Large enough for any double in fixed notation with two decimals.

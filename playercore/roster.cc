@@ -12,28 +12,16 @@
 
 namespace {
 
-// The longest name the roster can carry: "%-17s" leaves a blank after at most 16 bytes, and a
+// Names are held to kRosterNameBytes: "%-17s" leaves a blank after at most 16 bytes, and a
 // longer name would run into the bats code and shift every later token of the file. So the
 // reader refuses 17 to 19 bytes too, although they fit the field: accepting them would let the
 // next write produce a roster that no run can read.
-constexpr std::size_t kRosterNameBytes = 16;
 
 // One read of a header or separator line takes at most this many bytes, line end included.
 constexpr std::size_t kLineReadBytes = kLineBytes - 1;
 
 // The white space that separates tokens; CR counts, so CR LF files read like LF files.
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-template <std::size_t N>
-std::string_view textOf(const TextField<N>& field) {
-  return {field.data(), ::strnlen(field.data(), N)};
-}
-
-template <std::size_t N>
-void store(TextField<N>& field, std::string_view text) {
-  field.fill('\0');
-  std::memcpy(field.data(), text.data(), text.size());
-}
 
 /// Which item of the file the scanner is at, for messages.
 struct Place {
@@ -62,11 +50,11 @@ class RosterScanner {
     // shift the whole layout.
     if (!lf && take == kLineReadBytes && text_[pos_ + take - 1] == '\r' && pos_ + take < text_.size() &&
         text_[pos_ + take] == '\n') {
-      store(dest, std::string(text_.substr(pos_, take - 1)) + '\n');
+      storeText(dest, std::string(text_.substr(pos_, take - 1)) + '\n');
       pos_ += take + 1;
       return;
     }
-    store(dest, text_.substr(pos_, take));
+    storeText(dest, text_.substr(pos_, take));
     pos_ += take;
   }
 
@@ -77,7 +65,7 @@ class RosterScanner {
       fail(pos_ - token.size(), formatText("%s is %zu bytes, longer than the %zu its field holds", what,
                                            token.size(), limit));
     }
-    store(dest, token);
+    storeText(dest, token);
   }
 
   int32_t integer(const char* what) {

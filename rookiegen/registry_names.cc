@@ -8,7 +8,7 @@
 std::unordered_set<std::string> registeredNames(const std::string& file) {
   std::unordered_set<std::string> names;
   for (const RegistryEntry& entry : readRegistry(file)) {
-    names.emplace(entry.name.data(), strnlen(entry.name.data(), entry.name.size()));
+    names.emplace(textOf(entry.name));
   }
   return names;
 }

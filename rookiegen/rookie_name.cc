@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kLongestName = 16;
-
-std::string_view slotText(const NameSlot& slot) { return {slot.data(), strnlen(slot.data(), slot.size())}; }
-
 [[noreturn]] void failNoNamesLeft(int players) {
   failWith(kRegistryFile, "the name pools " + std::string(kSurnamePool) + " and " + kGivenNamePool +
                               " cannot give " + std::to_string(players) +
@@ -22,8 +18,8 @@ std::string_view slotText(const NameSlot& slot) { return {slot.data(), strnlen(s
 }  // namespace
 
 std::string rookieNameCandidate(const NameSlot& surname, const NameSlot& given) {
-  std::string name(slotText(surname));
-  if (name.size() < kLongestName) name += slotText(given).substr(0, kLongestName - name.size());
+  std::string name(textOf(surname));
+  if (name.size() < kRosterNameBytes) name += textOf(given).substr(0, kRosterNameBytes - name.size());
   return name;
 }
 
@@ -32,7 +28,7 @@ int countFreeRookieNames(const FamilyGivenPools& pools, const std::unordered_set
   std::unordered_set<std::string> free;
   for (const NameSlot& surname : pools.surnames) {
     // A surname that fills the name on its own gives one candidate, whatever the given name.
-    const std::size_t givens = slotText(surname).size() >= kLongestName ? 1 : pools.givenNames.size();
+    const std::size_t givens = textOf(surname).size() >= kRosterNameBytes ? 1 : pools.givenNames.size();
     for (std::size_t g = 0; g < givens; ++g) {
       std::string candidate = rookieNameCandidate(surname, pools.givenNames[g]);
       if (!taken.contains(candidate)) free.insert(std::move(candidate));

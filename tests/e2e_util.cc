@@ -14,16 +14,6 @@
 #include "registry.h"
 #include "text.h"
 
-namespace {
-
-template <std::size_t N>
-void setText(TextField<N>& field, const std::string& text) {
-  std::memset(field.data(), 0, N);
-  std::memcpy(field.data(), text.data(), std::min(text.size(), N - 1));
-}
-
-}  // namespace
-
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "league-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -110,20 +100,20 @@ League exampleLeague() {
       std::string line = h == 0   ? std::string(kClubNames[club]) + " " + squad
                          : h == 2 ? std::string("Club ") + kClubNames[club] + " head line"
                                   : "header " + std::to_string(h) + " of block " + std::to_string(b);
-      setText(block.headerLines[h], line + "\n");
+      storeText(block.headerLines[h], line + "\n");
     }
-    setText(block.separatorLine, cp932("投手") + "\n");
+    storeText(block.separatorLine, cp932("投手") + "\n");
     for (int s = 0; s < kFieldersPerBlock; ++s) {
       FielderLine& f = block.fielders[s];
-      setText(f.mark, s == 0 ? "*" : "-");
-      setText(f.name, "F" + std::to_string(b * kFieldersPerBlock + s));
-      setText(f.bats, s % 3 == 0 ? "L" : "R");
-      setText(f.hitterType, s % 2 ? "S" : "P");
+      storeText(f.mark, s == 0 ? "*" : "-");
+      storeText(f.name, "F" + std::to_string(b * kFieldersPerBlock + s));
+      storeText(f.bats, s % 3 == 0 ? "L" : "R");
+      storeText(f.hitterType, s % 2 ? "S" : "P");
       const char* apt[6] = {"-", "-", "-", "-", "-", "-"};
       apt[s % 6] = "C";
-      for (int a = 0; a < kAptitudes; ++a) setText(f.aptitudes[a], apt[a]);
+      for (int a = 0; a < kAptitudes; ++a) storeText(f.aptitudes[a], apt[a]);
       const char* ab[5] = {"E", "D", "C", "B", "A"};
-      for (int a = 0; a < kAbilities; ++a) setText(f.abilities[a], ab[(s + a) % 5]);
+      for (int a = 0; a < kAbilities; ++a) storeText(f.abilities[a], ab[(s + a) % 5]);
       f.modifier1 = (s % 5) - 2;
       f.modifier2 = s % 2;
       f.tenfoldShown = 250 + 10 * (s % 4);
@@ -132,13 +122,13 @@ League exampleLeague() {
       PitcherLine& p = block.pitchers[s];
       static const char* kDeliveries[6] = {"R", "Rs", "Ru", "L", "Ls", "Lu"};
       static const char* kGrades[6] = {"A", "A+", "B", "B+", "C", "D"};
-      setText(p.mark, "-");
-      setText(p.name, "P" + std::to_string(b * kPitchersPerBlock + s));
-      setText(p.delivery, kDeliveries[s % 6]);
-      setText(p.grade, kGrades[(s + 1) % 6]);
+      storeText(p.mark, "-");
+      storeText(p.name, "P" + std::to_string(b * kPitchersPerBlock + s));
+      storeText(p.delivery, kDeliveries[s % 6]);
+      storeText(p.grade, kGrades[(s + 1) % 6]);
       p.doubledShown = 132 + 2 * (s % 6);
       const char* r[5] = {"E", "D", "C", "B", "A"};
-      for (int i = 0; i < kRatings; ++i) setText(p.ratings[i], r[(s + i) % 5]);
+      for (int i = 0; i < kRatings; ++i) storeText(p.ratings[i], r[(s + i) % 5]);
       p.shiftedShown = 20 + 2 * (s % 3);
       p.carriedNumber = 11 + s;
     }
