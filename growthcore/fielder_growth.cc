@@ -171,13 +171,7 @@ void simulateFielderCareer(FielderRecord& record, double potential, int growthYe
   record.modifier1 = e >= 98 ? 2 : e >= 90 ? 1 : e >= 15 ? 0 : e >= 2 ? -1 : -2;
 
   for (int slot = 0; slot < kTenfoldSlot; ++slot) {
-    int32_t& value = slotValue(record, slot);
-    value = rules.startBases[slot] + 2 - drawRandom(4) / 3;
-    if (rules.extraStartDraws) {
-      // Both numbers are drawn whatever the first gives, so every slot costs three draws.
-      if (drawRandom(100) >= 98) value = 3;
-      if (drawRandom(100) == 99) value = 4;
-    }
+    slotValue(record, slot) = drawStartingValue(rules.startBases[slot], rules.extraStartDraws);
   }
   record.abilities[6] += rules.ability7StartBonus;
   record.tenfoldRating = drawRandom(3) + 25;

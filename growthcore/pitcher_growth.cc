@@ -102,13 +102,7 @@ void simulatePitcherCareer(PitcherRecord& record, double potential, int growthYe
   record.grade = record.doubledRating >= rules.gradeDrawFrom ? drawRandom(5) : kGradeD;
 
   for (int slot = 1; slot <= kStartValues; ++slot) {
-    int32_t& value = slotValue(record, slot);
-    value = 2 - drawRandom(4) / 3;
-    if (rules.extraStartDraws) {
-      // Both numbers are drawn whatever the first gives, so every value costs three draws.
-      if (drawRandom(100) >= 98) value = 3;
-      if (drawRandom(100) == 99) value = 4;
-    }
+    slotValue(record, slot) = drawStartingValue(0, rules.extraStartDraws);
   }
   record.ratings[5] += drawRandom(2);  // stamina bonus
 

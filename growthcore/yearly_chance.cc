@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "random_source.h"
+
 namespace {
 
 constexpr int kTopRating = 5;
@@ -58,4 +60,14 @@ void stepRating(int32_t& value, int roll, const YearlyChance& chance, bool openE
   // The fall is tested after the rise, so a year can bring both.
   if (roll > threshold && value > kBottomRating) --value;
   if (roll > threshold && floor > 0 && value < floor) value = floor;
+}
+
+int drawStartingValue(int base, bool extraDraws) {
+  int value = base + 2 - drawRandom(4) / 3;
+  if (extraDraws) {
+    // Both numbers are drawn whatever the first gives, so every value costs three draws.
+    if (drawRandom(100) >= 98) value = 3;
+    if (drawRandom(100) == 99) value = 4;
+  }
+  return value;
 }

@@ -34,3 +34,7 @@ int truncateChance(double value);
 /// above J + H once H is 0 or less). A bounded rating stays within 1 to 5; an open-ended one gets
 /// one more point on every rise and has no top. A positive `floor` is where a fall stops.
 void stepRating(int32_t& value, int roll, const YearlyChance& chance, bool openEnded, int floor = 0);
+
+/// A growth slot's starting value: base + 2, or base + 1 one time in four; with `extraDraws`
+/// two more draws may lift it to 3 (2 in 100) and then to 4 (1 in 100).
+int drawStartingValue(int base, bool extraDraws);
