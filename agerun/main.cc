@@ -1,7 +1,5 @@
 // agerun: advances the league in the working directory by one season.
 #include "fatal.h"
-#include "fileio.h"
-#include "files.h"
 #include "random_source.h"
 #include "season_run.h"
 
@@ -27,6 +25,5 @@ int main(int argc, char** argv) {
     prepareSeasonFiles();
     growLeague(run);
     writeGrowthLog(run);
-    syncToDisk({kRosterFile, kRegistryFile, kRegistryLogFile, kGrowthLogFile, kRegistryBackup, kRosterBackup});
   });
 }

@@ -1,10 +1,10 @@
 #include "season_run.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "cards.h"
+#include "fatal.h"
 #include "fileio.h"
 #include "files.h"
 #include "rating_codes.h"
@@ -36,12 +36,11 @@ std::array<Record, 2 * PerBlock> clubByPoints(const std::array<Record, All>& rec
   return sorted;
 }
 
+// The backups are the user's way back from a season, so a backup that cannot be made fails
+// the run like any other write.
 void backUp(const char* from, const char* to) {
   std::string problem = copyFile(from, to);
-  if (!problem.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "agerun: warning: no backup %s made: %s\n", to, problem.c_str());
-  }
+  if (!problem.empty()) failWith(to, "cannot make the backup: " + problem);
 }
 
 }  // namespace
@@ -56,9 +55,6 @@ void prepareSeasonFiles() {
   removeFileIfExists(kGrowthLogFile);
   backUp(kRegistryFile, kRegistryBackup);
   backUp(kRosterFile, kRosterBackup);
-  // The backups are the way back from a run that dies half-way, a power loss included, so they
-  // go to disk before the first rewrite of data.txt; everything else is flushed once at the end.
-  syncToDisk({kRegistryBackup, kRosterBackup});
 }
 
 void growLeague(SeasonRun& run) {

@@ -15,7 +15,7 @@ struct SeasonRun {
 /// Checks out.txt and data.txt before anything is deleted or copied; a FatalError otherwise.
 void checkSeasonInputs(SeasonRun& run);
 
-/// Deletes the old growth log and backs up data.txt and out.txt; a failed copy only warns.
+/// Deletes the old growth log and backs up data.txt and out.txt; a failed copy is fatal.
 void prepareSeasonFiles();
 
 /// Grows every fielder, then every pitcher, through the registry, and writes out.txt.

@@ -30,6 +30,5 @@ int main(int argc, char** argv) {
     seedRandomSourceFromClock();
     for (int i = 0; i < kForeignFielders; ++i) createForeignFielder(fielder);
     for (int i = 0; i < kForeignPitchers; ++i) createForeignPitcher(pitcher);
-    syncToDisk({kRegistryFile, kNewPlayerFile, kScoutingFile});
   });
 }

@@ -37,6 +37,5 @@ int main(int argc, char** argv) {
     for (int d = 0; d < kLeagueFielders; ++d) createLeagueFielder(d, fielders[d], pools, league);
     for (int p = 0; p < kLeaguePitchers; ++p) createLeaguePitcher(p, pitchers[p], pools, league);
     writeRoster(league);
-    syncToDisk({kRosterFile, kRegistryFile, kGrowthLogFile});
   });
 }

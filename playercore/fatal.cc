@@ -5,6 +5,7 @@
 
 #include "league_lock.h"
 #include "text.h"
+#include "transaction.h"
 
 namespace {
 
@@ -28,10 +29,15 @@ int runProgram(const char* program, const std::function<void()>& steps) {
     initConsole();
     // Every program reads and rewrites the same files; one at a time keeps them consistent.
     lockLeagueDirectory();
+    recoverInterruptedRun(program);
+    beginTransaction(program);
     steps();
+    // A run whose console output was lost fails like any other, so it must not commit.
     consoleFlush();
+    commitTransaction();
     return 0;
   } catch (const std::exception& e) {
+    abortTransaction();
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s: %s\n", program, e.what());
     return 1;

@@ -14,8 +14,10 @@ class FatalError : public std::runtime_error {
 /// Throws a FatalError whose message starts with the file name.
 [[noreturn]] void failWith(const std::string& file, const std::string& what);
 
-/// Runs a program's steps under the league directory lock: a FatalError (or any other exception) prints "program: message" on
-/// stderr and gives exit status 1; a completed run flushes the console and gives 0.
+/// Runs a program's steps as one transaction under the league directory lock, after finishing
+/// any run that was interrupted there: a FatalError (or any other exception) prints
+/// "program: message" on stderr, changes no file and gives exit status 1; a completed run
+/// flushes the console, commits and gives 0.
 int runProgram(const char* program, const std::function<void()>& steps);
 
 /// The same for a program's command line: "--help" prints `usage` and "--version" the version,

@@ -13,22 +13,25 @@ std::optional<std::string> readFileIfExists(const std::string& path);
 /// The whole content of a file that must exist; a missing file is a FatalError.
 std::string readRequiredFile(const std::string& path);
 
-/// Replaces a file with new content: writes "path.tmp" in the same directory, checks every write
-/// and the close, then renames it over the old file, so a crash leaves the old or the new file
+// Inside a run (runProgram), changes to files of the working directory are staged and committed
+// together at the end of the run (transaction.h), and reads see them as staged; paths elsewhere
+// are written at once.
+
+/// Replaces a file with new content. Outside a run: writes "path.tmp" in the same directory,
+/// flushes it, then renames it over the old file, so a crash leaves the old or the new file
 /// whole. On failure the old file stays as it was and a FatalError is thrown.
 void replaceFile(const std::string& path, std::string_view content);
 
-/// Appends one complete piece (normally one line) with a single write, so a run that is killed
-/// leaves whole lines only; a short write is cut back off before the FatalError is thrown.
+/// Appends one complete piece (normally one line). Outside a run it is a single write, so a run
+/// that is killed leaves whole lines only; a short write is cut back off before the FatalError.
 void appendToFile(const std::string& path, std::string_view content);
 
 /// Deletes a file that a run rebuilds; a missing file is no error, any other failure is fatal.
 void removeFileIfExists(const std::string& path);
 
-/// Copies a file completely (through a temporary file and a rename). Returns an error text, or
-/// an empty string on success; the caller decides whether the failure matters.
+/// Copies a file completely. Returns an error text, or an empty string on success; the caller
+/// decides whether the failure matters.
 std::string copyFile(const std::string& from, const std::string& to);
 
-/// Forces files and the working directory to stable storage at the end of a run, so a power
-/// loss after a reported success loses nothing. Missing files are skipped.
-void syncToDisk(const std::vector<std::string>& paths);
+/// The last byte of a file, or nothing for a missing or empty file.
+std::optional<char> lastByteOfFile(const std::string& path);

@@ -99,9 +99,9 @@ TEST(FileFaults, FailedReplaceKeepsTheOldFile) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"disk full while writing", [](const Scratch&) {}, 100, "cannot write (the old file is kept): File too large"},
+      {"disk full while writing", [](const Scratch&) {}, 100, "cannot write: File too large (the old file is kept)"},
       {"temporary file cannot be created", [](const Scratch& s) { fs::create_directory(s.file("data.txt.tmp")); }, 0,
-       "cannot create temporary file"},
+       "data.txt.tmp: Is a directory"},
       {"rename refused", [](const Scratch& s) {
          // A directory of that name cannot be replaced by a file; the old "file" is the directory.
          fs::remove(s.file("data.txt"));
@@ -153,17 +153,6 @@ TEST(FileFaults, AppendAndReplaceSucceedWithinTheLimit) {
   }
   EXPECT_EQ(contentOf(s.file("data.txt")), kOld + kNew);
   EXPECT_EQ(contentOf(s.file("other.txt")), kNew);
-}
-
-TEST(FileFaults, SyncToDiskReportsWhatCannotBeFlushed) {
-  Scratch s;
-  put(s.file("data.txt"), kOld);
-  // Missing files are skipped; present ones and their directory flush.
-  EXPECT_NO_THROW(syncToDisk({s.file("data.txt"), s.file("missing.txt")}));
-  // A device that cannot be flushed (fsync gives EINVAL) stands for a disk that fails the flush.
-  fs::create_symlink("/dev/null", s.file("out.txt"));
-  std::string message = fatalMessage([&] { syncToDisk({s.file("data.txt"), s.file("out.txt")}); });
-  EXPECT_EQ(message, s.file("out.txt") + ": cannot flush to disk: " + std::strerror(EINVAL));
 }
 
 TEST(FileFaults, RemoveAndCopyReportFailures) {

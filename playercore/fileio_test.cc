@@ -34,7 +34,7 @@ TEST_F(FileIo, ReplaceKeepsTheOldFileWhenItCannotFinish) {
 
   // The temporary file cannot be created: a directory stands in its place.
   std::filesystem::create_directory("data.txt.tmp");
-  EXPECT_NE(fatalMessage([] { replaceFile("data.txt", "newer\n"); }).find("data.txt: cannot create temporary file"),
+  EXPECT_NE(fatalMessage([] { replaceFile("data.txt", "newer\n"); }).find("data.txt: cannot create data.txt.tmp"),
             std::string::npos);
   EXPECT_EQ(contentOf("data.txt"), "new\n");
   std::filesystem::remove("data.txt.tmp");
@@ -56,14 +56,13 @@ TEST_F(FileIo, AppendAddsWholePieces) {
   EXPECT_THROW(appendToFile("nodir/log.txt", "line\n"), FatalError);
 }
 
-TEST_F(FileIo, RemoveCopyAndSync) {
+TEST_F(FileIo, RemoveAndCopy) {
   removeFileIfExists("none.txt");
   put("a.txt", "alpha\n");
   EXPECT_EQ(copyFile("a.txt", "b.txt"), "");
   EXPECT_EQ(contentOf("b.txt"), "alpha\n");
   EXPECT_EQ(copyFile("none.txt", "c.txt"), "none.txt: file not found");
   EXPECT_FALSE(std::filesystem::exists("c.txt"));
-  syncToDisk({"a.txt", "none.txt", "b.txt"});
   removeFileIfExists("a.txt");
   EXPECT_FALSE(std::filesystem::exists("a.txt"));
   std::filesystem::create_directories("full/inside");

@@ -15,6 +15,7 @@
 #include "fileio.h"
 #include "files.h"
 #include "text.h"
+#include "transaction.h"
 
 namespace {
 
@@ -218,20 +219,18 @@ std::string_view lineText(const CheckedRegistry& r, const CheckedLine& line) {
 // Appends a whole line; a file whose last line lacks its line end gets one first, so the new
 // line cannot be glued onto the previous entry.
 void appendCompleteLine(const std::string& file, const std::string& line) {
-  bool needsLineEnd = false;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    off_t size = ::lseek(fd, 0, SEEK_END);
-    char last = '\n';
-    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1) needsLineEnd = last != '\n';
-    ::close(fd);
-  }
-  appendToFile(file, needsLineEnd ? "\n" + line : line);
+  auto last = lastByteOfFile(file);
+  appendToFile(file, last && *last != '\n' ? "\n" + line : line);
 }
 
 }  // namespace
 
 int countLines(const std::string& file) {
+  if (stagesPath(file)) {
+    // What this run has staged counts, not the file it will replace.
+    StagedView staged = stagedContent(file);
+    if (staged.touched) return staged.content ? static_cast<int>(std::count(staged.content->begin(), staged.content->end(), '\n')) : 0;
+  }
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   int count = 0;

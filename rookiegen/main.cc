@@ -31,6 +31,5 @@ int main(int argc, char** argv) {
     seedRandomSourceFromClock();
     for (int i = 0; i < kRookieFielders; ++i) createRookieFielder(fielder, pools);
     for (int i = 0; i < kRookiePitchers; ++i) createRookiePitcher(pitcher, pools);
-    syncToDisk({kRegistryFile, kNewPlayerFile});
   });
 }

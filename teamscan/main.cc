@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
     removeFileIfExists(kReportFile);
     lookUpLeague(scan);
     writeTeamReport(scan);
-    syncToDisk({kReportFile, kRegistryFile});
   });
 }

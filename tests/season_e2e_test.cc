@@ -157,16 +157,17 @@ TEST(AgerunRun, UnregisteredPlayerIsReportedAndLoggedWithZeros) {
   EXPECT_NE(lastFielder.find(cp932("素質0.00 成長年数0年 ピーク18歳 0")), std::string::npos) << lastFielder;
 }
 
-TEST(AgerunRun, MissingRegistryWarnsAndWritesNoRegistry) {
+TEST(AgerunRun, MissingRegistryFailsWithoutChangingAnything) {
   LeagueDir d;
   std::remove(d.dir.file("data.txt").c_str());
+  writeFile(d.dir.file("out2.txt"), "previous growth log\n");
+  const std::string roster = readFile(d.dir.file("out.txt"));
   RunResult r = runIn(d.dir.path(), kAgerun);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("data.bak"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find(cp932("F0は登録されていません")), std::string::npos);
-  EXPECT_FALSE(fileExists(d.dir.file("data.txt")));
-  EXPECT_FALSE(fileExists(d.dir.file("data2.txt")));
-  EXPECT_TRUE(fileExists(d.dir.file("out2.txt")));
+  EXPECT_EQ(readFile(d.dir.file("out.txt")), roster);
+  EXPECT_EQ(readFile(d.dir.file("out2.txt")), "previous growth log\n");
+  for (const char* f : {"data.txt", "data2.txt", "data.bak", "out.bak"}) EXPECT_FALSE(fileExists(d.dir.file(f))) << f;
 }
 
 TEST(AgerunRun, TwoRunsAdvanceTwoSeasonsAndBackUpTheFirst) {

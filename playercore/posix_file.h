@@ -1,0 +1,48 @@
+// Checked POSIX file steps shared by the file primitives and the transaction; not for programs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// A POSIX descriptor that is closed on every path out of a scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor();
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  /// Closes now so the caller can see the result; the destructor then has nothing to do.
+  int close();
+
+ private:
+  int fd_;
+};
+
+/// The text of the current errno.
+std::string errorText();
+
+/// Writes all of `data` at the descriptor's position, resuming after interrupted or partial
+/// writes. Returns false with errno set.
+bool writeAll(int fd, std::string_view data);
+
+/// Reads everything from the descriptor's position. Returns false with errno set.
+bool readAll(int fd, std::string& out);
+
+/// Creates or truncates `path`, writes `content`, flushes it to stable storage and closes it; a
+/// failure is a FatalError naming `shownAs`, and the half-written file is removed.
+void writeDurably(const std::string& path, std::string_view content, const std::string& shownAs);
+
+/// Flushes a directory, which makes the creations, renames and deletions in it durable.
+void syncDirectory(const std::string& dir);
+
+/// The directory part of a path: "." for a plain name.
+std::string directoryOf(const std::string& path);
+
+/// The size of a file, or nothing when it does not exist; other failures are fatal.
+std::optional<long long> sizeOfFile(const std::string& path);
+
+/// The last byte of a file, or nothing for an empty or missing one.
+std::optional<char> lastByteOnDisk(const std::string& path);
