@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,6 +274,7 @@ void commitTransaction() {
   if (t.files.empty()) return;
 
   const std::string record = recordText(t);
+  bool committed = false;
   try {
     try {
       writeDurably(kRunMarker, t.program + "\n", kRunMarker);
@@ -281,6 +283,10 @@ void commitTransaction() {
     }
     for (StagedFile& f : t.files) {
       if (f.change == Change::Remove) continue;
+      // A league file the user made read-only is not to be replaced behind his back.
+      if (f.change == Change::Replace && ::access(f.name.c_str(), W_OK) != 0 && errno != ENOENT) {
+        failWith(f.name, "cannot replace: " + errorText());
+      }
       writeDurably(stagedName(f.name), f.content, f.name);
       if (f.change != Change::Append) continue;
       // The file must still be the one the run read, and must take the tail: a read-only file
@@ -289,6 +295,14 @@ void commitTransaction() {
       struct stat st {};
       if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(f.name, "cannot open for appending: " + errorText());
       if (st.st_size != f.baseSize) failWith(f.name, "changed while the run was working");
+      // A file size limit would stop the tail after the commit point; reserving room (below)
+      // does not meet it, so it is checked here.
+      rlimit limit{};
+      if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+          static_cast<unsigned long long>(f.baseSize) + f.content.size() > limit.rlim_cur) {
+        errno = EFBIG;
+        failWith(f.name, "cannot append: " + errorText());
+      }
       // Reserve the tail's room now, so a full disk fails the run before its commit point.
       if (::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, f.baseSize, static_cast<off_t>(f.content.size())) != 0 &&
           errno != EOPNOTSUPP && errno != ENOSYS) {
@@ -301,8 +315,16 @@ void commitTransaction() {
     // The commit point: once this rename is on disk, the run counts as done and any later start
     // completes it; before it, nothing of the run is visible in any league file.
     if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot commit: " + errorText());
+    committed = true;
     syncDirectory(".");
   } catch (const FatalError& e) {
+    // A record that may not have reached the disk is taken back; while it stands, the next start
+    // would complete the run, so only its removal makes the failure leave the league as before.
+    if (committed && ::unlink(kCommitRecord) != 0) {
+      t.files.clear();
+      throw FatalError(std::string(e.what()) +
+                       "; the run is committed, and the next league program started here completes it");
+    }
     discardStaging();
     t.files.clear();
     throw FatalError(std::string(e.what()) + "; nothing was changed");

@@ -1,6 +1,7 @@
-// Runs the built programs under faults: killed at many points of a run, writes that fail, a disk
-// that is full or read-only, another program holding the league directory. After each, the
-// league's files must be whole and the previous state recoverable.
+// Runs the built programs under faults: killed at many instants of a run and of the recovery
+// after it, writes that fail (full disk, file size limit, injected I/O errors, read-only disk),
+// another program holding the league directory. After each, the league must be exactly as it was
+// before the run or exactly as a complete run leaves it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,11 +18,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -44,18 +45,27 @@ std::string pool(const char* stem, int count) {
   return text;
 }
 
-/// A league directory holding out.txt and data.txt of the example league, and the template and
-/// name pools that the generators read.
+/// A league directory holding out.txt and data.txt of the example league (its players standing
+/// after `olderEntries` entries of players no longer rostered), a registry log of an earlier
+/// season, and the template and name pools that the generators read.
 struct LeagueDir {
   TempDir dir;
   League league = exampleLeague();
   std::string roster = rosterText(league);
-  std::string registry = exampleRegistry(league);
-  LeagueDir() { put(dir.path()); }
+  std::string older;
+  std::string registry;
+  explicit LeagueDir(int olderEntries = 0) {
+    for (int i = 0; i < olderEntries; ++i) {
+      older += registryLine("Retired" + std::to_string(i), 12 + i % 7, 36 + i % 20, 0.51 + (i % 150) * 0.01);
+    }
+    registry = older + exampleRegistry(league);
+    put(dir.path());
+  }
   /// Writes the league's files into `path`.
   void put(const std::string& path) const {
     writeFile(path + "/out.txt", roster);
     writeFile(path + "/data.txt", registry);
+    writeFile(path + "/data2.txt", older);
     writeFile(path + "/teamdata.txt", roster);
     writeFile(path + "/SEdata.txt", pool("S", 5000));
     writeFile(path + "/NAdata.txt", pool("G", 846));
@@ -63,7 +73,7 @@ struct LeagueDir {
   }
 };
 
-/// Every regular file of a directory with its content.
+/// Every regular file of a directory with its content, hidden ones included.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot snapshot(const std::string& dir) {
@@ -74,44 +84,412 @@ Snapshot snapshot(const std::string& dir) {
   return files;
 }
 
-std::vector<std::string> leftoverTemporaries(const std::string& dir) {
+/// The names of the files that differ between two snapshots ("" when none), so that a failure
+/// shows which files changed rather than their whole content.
+std::string differences(const Snapshot& a, const Snapshot& b) {
+  std::string names;
+  for (const auto& [name, content] : a) {
+    if (!b.count(name) || b.at(name) != content) names += name + " ";
+  }
+  for (const auto& [name, content] : b) {
+    if (!a.count(name)) names += name + " ";
+  }
+  return names;
+}
+
+/// The names of a snapshot, for messages that show what differs.
+std::string namesOf(const Snapshot& s) {
+  std::string names;
+  for (const auto& [name, content] : s) names += name + " ";
+  return names;
+}
+
+/// The registry text with the age of every entry of a rostered player raised by one.
+std::string agedRegistry(const std::string& registry, const std::set<std::string>& rostered) {
+  std::string out;
+  for (const std::string& line : splitLines(registry)) {
+    std::istringstream in(line);
+    std::string name, potential;
+    int years = 0, age = 0;
+    in >> name >> years >> age >> potential;
+    out += rostered.count(name) ? name + " " + std::to_string(years) + " " + std::to_string(age + 1) + " " + potential
+                                : line;
+    out += "\n";
+  }
+  return out;
+}
+
+std::set<std::string> rosterNames(const std::string& rosterText) {
+  std::set<std::string> names;
+  std::istringstream in(rosterText);
+  std::string line;
+  League league;
+  TempDir tmp;
+  writeFile(tmp.file("out.txt"), rosterText);
+  readRosterFile(tmp.file("out.txt"), league);
+  for (const TeamBlock& b : league.blocks) {
+    for (const FielderLine& f : b.fielders) names.insert(f.name.data());
+    for (const PitcherLine& p : b.pitchers) names.insert(p.name.data());
+  }
+  return names;
+}
+
+/// Names of registry lines that `now` holds beyond `before`, which it must begin with.
+std::vector<std::string> addedNames(const std::string& before, const std::string& now) {
+  EXPECT_EQ(now.substr(0, before.size()), before);
+  std::vector<std::string> names;
+  for (const std::string& line : splitLines(now.substr(std::min(before.size(), now.size())))) {
+    names.push_back(line.substr(0, line.find(' ')));
+  }
+  return names;
+}
+
+/// One program with the files its run may change and what a complete run must have left.
+struct Program {
+  const char* name;
+  std::string exe;
+  std::vector<std::string> writes;
+  std::function<void(const Snapshot& before, const Snapshot& now)> expectComplete;
+};
+
+void expectSeasonComplete(const Snapshot& before, const Snapshot& now) {
+  const std::set<std::string> names = rosterNames(before.at("out.txt"));
+  EXPECT_EQ(now.at("data.txt"), agedRegistry(before.at("data.txt"), names)) << "every rostered player one year older";
+  // The log gains the updated entries in processing order, which is the example registry's order.
+  std::string logged;
+  for (const std::string& line : splitLines(now.at("data.txt"))) {
+    if (names.count(line.substr(0, line.find(' ')))) logged += line + "\n";
+  }
+  EXPECT_EQ(now.at("data2.txt"), before.at("data2.txt") + logged) << "one season longer";
+  EXPECT_EQ(now.at("data.bak"), before.at("data.txt"));
+  EXPECT_EQ(now.at("out.bak"), before.at("out.txt"));
+  EXPECT_NE(now.at("out.txt"), before.at("out.txt"));
+  EXPECT_EQ(rosterNames(now.at("out.txt")), names);
+  EXPECT_EQ(splitLines(now.at("out2.txt")).size(), 396u);
+}
+
+void expectReportComplete(const Snapshot& before, const Snapshot& now) {
+  EXPECT_EQ(now.at("data.txt"), before.at("data.txt"));
+  EXPECT_EQ(splitLines(now.at("teamscan.txt")).size(), 48u);
+}
+
+// A generator's complete run: `count` new entries, each listed in `listing`, and nothing else new.
+void expectGenerated(const Snapshot& before, const Snapshot& now, std::size_t count, const std::string& listing) {
+  std::vector<std::string> added = addedNames(before.at("data.txt"), now.at("data.txt"));
+  EXPECT_EQ(added.size(), count);
+  for (const std::string& name : added) {
+    EXPECT_NE(now.at(listing).find(name), std::string::npos) << name << " registered but not in " << listing;
+  }
+}
+
+const std::vector<Program>& programs() {
+  static const std::vector<Program> all = {
+      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak"}, expectSeasonComplete},
+      {"teamscan", kTeamscan, {"teamscan.txt", "data.txt"}, expectReportComplete},
+      {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt"},
+       [](const Snapshot& b, const Snapshot& n) {
+         expectGenerated(b, n, 336, "out.txt");
+         EXPECT_EQ(splitLines(n.at("out2.txt")).size(), 336u);
+       }},
+      {"rookiegen", kRookiegen, {"data.txt", "newdata.txt"},
+       [](const Snapshot& b, const Snapshot& n) { expectGenerated(b, n, 42, "newdata.txt"); }},
+      {"importgen", kImportgen, {"data.txt", "newdata.txt", "newdata2.txt"},
+       [](const Snapshot& b, const Snapshot& n) {
+         expectGenerated(b, n, 18, "newdata.txt");
+         EXPECT_EQ(splitLines(n.at("newdata2.txt")).size(), 18u);
+       }},
+  };
+  return all;
+}
+
+/// Checks that `now` is `before` exactly, or the complete run of `p` on it: nothing else changed
+/// and nothing of the transaction left behind. Returns true for "after".
+bool expectBeforeOrAfter(const Program& p, const Snapshot& before, const Snapshot& now, const std::string& what) {
+  SCOPED_TRACE(what);
+  if (now == before) return false;
+  for (const auto& [name, content] : now) {
+    EXPECT_TRUE(before.count(name) || std::count(p.writes.begin(), p.writes.end(), name)) << "new file " << name;
+  }
+  for (const auto& [name, content] : before) {
+    if (std::count(p.writes.begin(), p.writes.end(), name)) continue;
+    EXPECT_TRUE(now.count(name) && now.at(name) == content) << name << " changed";
+  }
+  for (const std::string& name : p.writes) {
+    if (!now.count(name)) ADD_FAILURE() << name << " missing after a changed run; files: " << namesOf(now);
+  }
+  if (!testing::Test::HasFailure()) p.expectComplete(before, now);
+  return true;
+}
+
+std::string findProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::string candidate = dir + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+const std::string& strace() {
+  static const std::string path = findProgram("strace");
+  return path;
+}
+
+#define REQUIRE_STRACE()                                                             \
+  do {                                                                               \
+    if (strace().empty()) GTEST_SKIP() << "strace is not installed (the test command installs it)"; \
+  } while (false)
+
+/// Runs `exe` in `dir` under strace, which applies `inject` (for example "rename:signal=KILL:when=3")
+/// to the calls of `syscall`; `path` narrows them to calls on that file.
+RunResult runInjected(const std::string& dir, const std::string& exe, const std::string& syscall,
+                      const std::string& inject, const std::string& path = "") {
+  std::vector<std::string> args = {"-f", "-o", "/dev/null", "-e", "trace=" + syscall, "-e", "inject=" + inject};
+  if (!path.empty()) args.insert(args.begin(), {"-P", path});
+  args.push_back(exe);
+  return runIn(dir, strace(), args);
+}
+
+/// Starts the report program, lets it finish the recovery of an interrupted run, and kills it as
+/// it opens the roster, before it does any work of its own: the directory as the next program
+/// finds it. Returns what it said.
+std::string recoverOnly(const std::string& dir) {
+  RunResult r = runInjected(dir, kTeamscan, "openat", "openat:signal=KILL:when=1", "out.txt");
+  EXPECT_EQ(r.status, 128 + SIGKILL) << r.err;
+  return r.err;
+}
+
+/// How often each call that can change the disk happens in a clean run of `p` on `d`'s league.
+std::map<std::string, int> callCounts(const Program& p, int olderEntries) {
+  LeagueDir d(olderEntries);
+  const std::string trace = d.dir.file("../" + std::string(p.name) + ".trace");
+  RunResult r = runIn(d.dir.path(), strace(),
+                      {"-f", "-o", trace, "-e", "trace=openat,write,fsync,rename,unlink,fallocate,ftruncate", p.exe});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::map<std::string, int> counts;
+  std::istringstream in(readFile(trace));
+  std::string line;
+  std::regex call("^\\d+ +([a-z0-9_]+)\\(");
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, call)) ++counts[m[1]];
+  }
+  std::remove(trace.c_str());
+  return counts;
+}
+
+/// The instants at which a run of `p` is killed: on entry to every call that renames, flushes,
+/// deletes or reserves, and to an even spread of its opens and writes.
+std::vector<std::pair<std::string, int>> killPoints(const Program& p, int olderEntries) {
+  std::vector<std::pair<std::string, int>> points;
+  for (const auto& [syscall, count] : callCounts(p, olderEntries)) {
+    const bool every = syscall != "openat" && syscall != "write";
+    const int step = every ? 1 : std::max(1, count / 12);
+    for (int n = 1; n <= count; n += step) points.push_back({syscall, n});
+  }
+  return points;
+}
+
+std::vector<std::string> transactionLeftovers(const std::string& dir) {
   std::vector<std::string> found;
   for (const auto& [name, content] : snapshot(dir)) {
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) found.push_back(name);
+    if (name.rfind(".league-", 0) == 0 || (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)) {
+      found.push_back(name);
+    }
   }
   return found;
 }
 
-/// Number of line ends in a file; 0 for a missing file.
-std::size_t lineCount(const std::string& path) {
-  // Not readFile: a file that a running program renames away is simply missing here.
-  std::ifstream in(path, std::ios::binary);
-  return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
-}
-
-/// Starts `exe` in `dir` without waiting; its console goes to /dev/null.
-pid_t startIn(const std::string& dir, const std::string& exe) {
-  pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    if (null < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-    char* envp[] = {const_cast<char*>("LANG=C"), nullptr};
-    ::execve(exe.c_str(), argv, envp);
-    _exit(127);
+TEST(Crash, KilledAtEveryStepOfItsCommitEachProgramLeavesBeforeOrAfter) {
+  REQUIRE_STRACE();
+  for (const Program& p : programs()) {
+    int before = 0, after = 0;
+    for (const auto& [syscall, n] : killPoints(p, 0)) {
+      const std::string what = std::string(p.name) + " killed at " + syscall + " #" + std::to_string(n);
+      LeagueDir d;
+      const Snapshot start = snapshot(d.dir.path());
+      RunResult killed = runInjected(d.dir.path(), p.exe, syscall, syscall + ":signal=KILL:when=" + std::to_string(n));
+      EXPECT_EQ(killed.status, 128 + SIGKILL) << what << ": " << killed.err;
+      const bool committed = snapshot(d.dir.path()).count(".league-commit") > 0;
+      const std::string said = recoverOnly(d.dir.path());
+      const Snapshot now = snapshot(d.dir.path());
+      if (expectBeforeOrAfter(p, start, now, what)) {
+        ++after;
+        if (committed) EXPECT_NE(said.find("the interrupted run of " + std::string(p.name) + " was completed"), std::string::npos)
+            << what << ": " << said;
+      } else {
+        ++before;
+      }
+      EXPECT_EQ(transactionLeftovers(d.dir.path()), std::vector<std::string>{}) << what;
+    }
+    // Both outcomes must have been met, or the kills missed the commit.
+    EXPECT_GT(before, 0) << p.name;
+    EXPECT_GT(after, 0) << p.name;
   }
-  return pid;
 }
 
-/// Exit status of a started program, or 128 + signal.
-int waitFor(pid_t pid) {
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+TEST(Crash, SeasonKilledAtTimedInstantsThenRunAgainGivesExactlyOneSeason) {
+  REQUIRE_STRACE();
+  const Program& season = programs()[0];
+  // A registry of 10000 entries, the league's players among them, as after years of play.
+  const int older = kRegistryCapacity - kLeagueFielders - kLeaguePitchers;
+  LeagueDir timing(older);
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(runIn(timing.dir.path(), kAgerun).status, 0);
+  const auto duration = std::chrono::steady_clock::now() - started;
+
+  constexpr int kInstants = 50;
+  for (int i = 0; i < kInstants; ++i) {
+    const std::string what = "agerun killed at instant " + std::to_string(i);
+    LeagueDir d(older);
+    const Snapshot start = snapshot(d.dir.path());
+    RunResult killed;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int null = ::open("/dev/null", O_RDWR);
+      if (null < 0 || ::chdir(d.dir.path().c_str()) != 0) _exit(127);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      char* argv[] = {const_cast<char*>(kAgerun.c_str()), nullptr};
+      char* envp[] = {const_cast<char*>("LANG=C"), nullptr};
+      ::execve(kAgerun.c_str(), argv, envp);
+      _exit(127);
+    }
+    // The delay only picks the instant; whatever instant the kill lands at, the check below holds.
+    std::this_thread::sleep_for(duration * i / kInstants);
+    ::kill(pid, SIGKILL);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+
+    recoverOnly(d.dir.path());
+    const Snapshot recovered = snapshot(d.dir.path());
+    expectBeforeOrAfter(season, start, recovered, what);
+    // What anyone does after a crash: run the season again. It gives exactly one more season.
+    RunResult again = runIn(d.dir.path(), kAgerun);
+    ASSERT_EQ(again.status, 0) << what << ": " << again.err;
+    Snapshot base = recovered;
+    EXPECT_TRUE(expectBeforeOrAfter(season, base, snapshot(d.dir.path()), what + ", run again"));
+  }
+}
+
+TEST(Crash, KilledRecoveryIsRecoveredNextTime) {
+  REQUIRE_STRACE();
+  const Program& season = programs()[0];
+  // Kill the season right after its commit point (on the first rename into place), then kill
+  // the recovery at each of its steps.
+  for (const char* syscall : {"rename", "unlink", "fsync", "write"}) {
+    for (int n = 1; n <= 8; ++n) {
+      const std::string what = std::string("recovery killed at ") + syscall + " #" + std::to_string(n);
+      LeagueDir d;
+      const Snapshot start = snapshot(d.dir.path());
+      ASSERT_EQ(runInjected(d.dir.path(), kAgerun, "rename", "rename:signal=KILL:when=2").status, 128 + SIGKILL);
+      ASSERT_NE(snapshot(d.dir.path()).count(".league-commit"), 0u) << what;
+      runInjected(d.dir.path(), kTeamscan, syscall, std::string(syscall) + ":signal=KILL:when=" + std::to_string(n));
+      recoverOnly(d.dir.path());
+      // Kills past the recovery land in the report's own run, which only adds its report.
+      Snapshot now = snapshot(d.dir.path());
+      now.erase("teamscan.txt");
+      EXPECT_TRUE(expectBeforeOrAfter(season, start, now, what));
+      EXPECT_EQ(transactionLeftovers(d.dir.path()), std::vector<std::string>{}) << what;
+    }
+  }
+}
+
+TEST(Crash, UncommittedRunIsRolledBackAndSaidSo) {
+  REQUIRE_STRACE();
+  LeagueDir d;
+  const Snapshot start = snapshot(d.dir.path());
+  // The first rename is the commit point; killed on its entry, the run never committed.
+  ASSERT_EQ(runInjected(d.dir.path(), kRookiegen, "rename", "rename:signal=KILL:when=1").status, 128 + SIGKILL);
+  EXPECT_NE(snapshot(d.dir.path()).count(".league-run"), 0u);
+  RunResult next = runIn(d.dir.path(), kTeamscan);
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_NE(next.err.find("teamscan: the interrupted run of rookiegen was rolled back"), std::string::npos) << next.err;
+  Snapshot now = snapshot(d.dir.path());
+  now.erase("teamscan.txt");
+  EXPECT_EQ(differences(now, start), "");
+}
+
+/// Parses a `strace -y` trace of one run and checks the order of its writes, flushes and renames:
+/// a file is flushed after its last write before it is renamed anywhere, no league file is left
+/// unflushed when the run ends, and the directory is flushed after the last rename.
+void expectFlushedBeforeRenamed(const std::string& trace, const std::string& dir, const std::string& what) {
+  SCOPED_TRACE(what);
+  std::map<std::string, bool> dirty;  // absolute path -> written since its last flush
+  std::regex withFd("^\\d+ +(write|pwrite64|ftruncate|fsync|fdatasync)\\(\\d+<([^>]*)>");
+  std::regex rename("^\\d+ +rename\\(\"([^\"]*)\", \"([^\"]*)\"\\) = 0");
+  std::smatch m;
+  std::istringstream in(trace);
+  std::string line;
+  int renames = 0;
+  bool dirFlushedAfterLastRename = true;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, withFd)) {
+      const std::string call = m[1], path = m[2];
+      if (call == "fsync" || call == "fdatasync") {
+        dirty[path] = false;
+        if (path == dir) dirFlushedAfterLastRename = true;
+      } else if (path.rfind(dir + "/", 0) == 0) {
+        dirty[path] = true;
+      }
+    } else if (std::regex_search(line, m, rename)) {
+      const std::string from = dir + "/" + std::string(m[1]);
+      EXPECT_FALSE(dirty[from]) << "renamed before it was flushed: " << line;
+      dirty[dir + "/" + std::string(m[2])] = false;
+      ++renames;
+      dirFlushedAfterLastRename = false;
+    }
+  }
+  EXPECT_GT(renames, 0);
+  EXPECT_TRUE(dirFlushedAfterLastRename) << "the directory was not flushed after the last rename";
+  for (const auto& [path, unflushed] : dirty) EXPECT_FALSE(unflushed) << path << " written and never flushed";
+}
+
+TEST(Durability, EveryFileIsFlushedBeforeItIsRenamedAndTheDirectoryAfter) {
+  REQUIRE_STRACE();
+  for (const Program& p : programs()) {
+    LeagueDir d;
+    // agerun appends to an existing log in place; run it on a league with one season behind it.
+    if (p.name == std::string("agerun")) ASSERT_EQ(runIn(d.dir.path(), kAgerun).status, 0);
+    const std::string trace = d.dir.file("../" + std::string(p.name) + ".order");
+    RunResult r = runIn(d.dir.path(), strace(),
+                        {"-f", "-y", "-o", trace, "-e", "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename",
+                         p.exe});
+    ASSERT_EQ(r.status, 0) << p.name << ": " << r.err;
+    expectFlushedBeforeRenamed(readFile(trace), std::filesystem::canonical(d.dir.path()).string(), p.name);
+    std::remove(trace.c_str());
+  }
+}
+
+TEST(WriteFailure, InjectedIoErrorsFailTheRunOrAreCompletedNextTime) {
+  REQUIRE_STRACE();
+  for (const Program& p : programs()) {
+    const std::map<std::string, int> counts = callCounts(p, 0);
+    for (const char* syscall : {"fsync", "rename", "write", "fallocate"}) {
+      const int count = counts.count(syscall) ? counts.at(syscall) : 0;
+      for (int n = 1; n <= count; n += std::string(syscall) == "write" ? std::max(1, count / 6) : 1) {
+        const std::string what = std::string(p.name) + ": EIO at " + syscall + " #" + std::to_string(n);
+        LeagueDir d;
+        const Snapshot start = snapshot(d.dir.path());
+        RunResult r = runInjected(d.dir.path(), p.exe, syscall, std::string(syscall) + ":error=EIO:when=" + std::to_string(n));
+        ASSERT_EQ(r.status, 1) << what << ": " << r.err;
+        // A failed console write is reported as such; every other failure names the error.
+        if (r.err.find("standard output") == std::string::npos) {
+          EXPECT_NE(r.err.find(std::strerror(EIO)), std::string::npos) << what << ": " << r.err;
+        }
+        if (r.err.find("the run is committed") == std::string::npos) {
+          EXPECT_EQ(differences(snapshot(d.dir.path()), start), "") << what << ": " << r.err;
+        } else {
+          recoverOnly(d.dir.path());
+          EXPECT_TRUE(expectBeforeOrAfter(p, start, snapshot(d.dir.path()), what));
+        }
+      }
+    }
+  }
 }
 
 /// Lowers the file size limit of this process, and so of the programs it starts, for a scope.
@@ -138,6 +516,44 @@ class FileSizeLimit {
   sighandler_t oldHandler_ = SIG_DFL;
 };
 
+TEST(WriteFailure, WriteCutOffPartWayChangesNothing) {
+  // A limit below every file a run writes, and one that lets its smaller files through.
+  for (const Program& p : programs()) {
+    for (rlim_t limit : {rlim_t{100}, rlim_t{2000}}) {
+      const std::string what = std::string(p.name) + " with files limited to " + std::to_string(limit) + " bytes";
+      LeagueDir d;
+      const Snapshot start = snapshot(d.dir.path());
+      RunResult r;
+      {
+        FileSizeLimit fsize(limit);
+        r = runIn(d.dir.path(), p.exe);
+      }
+      ASSERT_EQ(r.status, 1) << what << ": " << r.err;
+      EXPECT_NE(r.err.find(std::strerror(EFBIG)), std::string::npos) << what << ": " << r.err;
+      EXPECT_EQ(r.err.find("committed"), std::string::npos) << what << ": " << r.err;
+      EXPECT_EQ(differences(snapshot(d.dir.path()), start), "") << what;
+    }
+  }
+}
+
+TEST(WriteFailure, UnwritableConsoleFailsTheRunAndChangesNothing) {
+  std::vector<std::vector<std::string>> commands;
+  for (const std::string& program : kAllPrograms) commands.push_back({program});
+  commands.push_back({kAgerun, "--help"});
+  commands.push_back({kAgerun, "--version"});
+  for (const std::vector<std::string>& command : commands) {
+    const std::string what = command.size() > 1 ? command[0] + " " + command[1] : command[0];
+    LeagueDir d;
+    const Snapshot start = snapshot(d.dir.path());
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full"};
+    args.insert(args.end(), command.begin(), command.end());
+    RunResult r = runIn(d.dir.path(), "/bin/sh", args);
+    EXPECT_EQ(r.status, 1) << what;
+    EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << what << ": " << r.err;
+    EXPECT_EQ(differences(snapshot(d.dir.path()), start), "") << what;
+  }
+}
+
 /// A small tmpfs mounted over a directory for a scope; mounted() is false where mounting is not
 /// allowed.
 class SmallDisk {
@@ -159,9 +575,11 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
-/// Fills the file system of `dir` until a write fails for lack of space.
-void fillDisk(const std::string& dir) {
-  int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+/// Fills the file system of `dir` with the file `filler` until no byte is free, then frees
+/// `freeBytes` again.
+void fillDiskLeaving(const std::string& dir, off_t freeBytes) {
+  const std::string path = dir + "/filler";
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
   std::string block(4096, 'x');
   while (::write(fd, block.data(), block.size()) > 0) {
@@ -170,239 +588,42 @@ void fillDisk(const std::string& dir) {
   while (::write(fd, "x", 1) > 0) {
   }
   EXPECT_EQ(errno, ENOSPC);
+  struct stat st {};
+  ASSERT_EQ(::fstat(fd, &st), 0);
+  ASSERT_EQ(::ftruncate(fd, std::max<off_t>(0, st.st_size - freeBytes)), 0);
   ::close(fd);
 }
 
-/// The registry line of `line` with its age raised by one.
-std::string agedLine(const std::string& line) {
-  std::istringstream in(line);
-  std::string name, potential;
-  int years = 0, age = 0;
-  in >> name >> years >> age >> potential;
-  return name + " " + std::to_string(years) + " " + std::to_string(age + 1) + " " + potential;
-}
-
-/// Checks what a killed season run left in d's directory. The roster and the registry must read; the registry must be the old one with
-/// a prefix of entries (in processing order) aged by one; the log must match that prefix; the
-/// roster must be the old one unless every entry was advanced; backups must be exact copies.
-void checkAfterKill(const LeagueDir& d, const std::string& what) {
-  League roster;
-  EXPECT_NO_THROW(readRosterFile(d.dir.file("out.txt"), roster)) << what;
-  EXPECT_NO_THROW(readRegistry(d.dir.file("data.txt"))) << what;
-
-  const std::vector<std::string> before = splitLines(d.registry);
-  const std::vector<std::string> now = splitLines(readFile(d.dir.file("data.txt")));
-  EXPECT_EQ(now.size(), before.size()) << what;
-  std::size_t aged = 0;
-  while (aged < now.size() && aged < before.size() && now[aged] == agedLine(before[aged])) ++aged;
-  for (std::size_t i = aged; i < now.size() && i < before.size(); ++i) {
-    EXPECT_EQ(now[i], before[i]) << what << ": entry " << i << " changed out of order";
-  }
-
-  // One entry may be rewritten without its log line: the run was killed between the two.
-  std::vector<std::string> log = fileExists(d.dir.file("data2.txt")) ? splitLines(readFile(d.dir.file("data2.txt")))
-                                                                     : std::vector<std::string>{};
-  EXPECT_TRUE(log.size() == aged || log.size() + 1 == aged) << what << ": log " << log.size() << ", aged " << aged;
-  for (std::size_t i = 0; i < log.size() && i < now.size(); ++i) EXPECT_EQ(log[i], now[i]) << what;
-  for (const char* appended : {"data2.txt", "out2.txt"}) {
-    if (!fileExists(d.dir.file(appended))) continue;
-    std::string text = readFile(d.dir.file(appended));
-    EXPECT_TRUE(text.empty() || text.back() == '\n') << what << ": torn last line in " << appended;
-  }
-
-  if (readFile(d.dir.file("out.txt")) != d.roster) {
-    EXPECT_EQ(aged, before.size()) << what << ": new roster before the registry was done";
-  }
-  for (auto [backup, original] : {std::pair{"data.bak", &d.registry}, std::pair{"out.bak", &d.roster}}) {
-    if (fileExists(d.dir.file(backup))) {
-      EXPECT_EQ(readFile(d.dir.file(backup)), *original) << what << " " << backup;
-    }
-  }
-  if (aged > 0) {
-    EXPECT_TRUE(fileExists(d.dir.file("data.bak")) && fileExists(d.dir.file("out.bak")))
-        << what << ": registry changed before both backups were made";
-  }
-}
-
-/// Restores the backups as a user would, keeping whatever temporaries the kill left, and runs
-/// the season again: it must succeed and advance every entry exactly once. The rerun also proves
-/// that the killed run's directory lock died with it.
-void recoverAndRerun(const LeagueDir& d, const std::string& what) {
-  for (auto [backup, file] : {std::pair{"data.bak", "data.txt"}, std::pair{"out.bak", "out.txt"}}) {
-    if (fileExists(d.dir.file(backup))) writeFile(d.dir.file(file), readFile(d.dir.file(backup)));
-  }
-  RunResult r = runIn(d.dir.path(), kAgerun);
-  ASSERT_EQ(r.status, 0) << what << ": " << r.err;
-  const std::vector<std::string> before = splitLines(d.registry);
-  const std::vector<std::string> now = splitLines(readFile(d.dir.file("data.txt")));
-  ASSERT_EQ(now.size(), before.size()) << what;
-  for (std::size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], agedLine(before[i])) << what;
-  EXPECT_EQ(readFile(d.dir.file("data.bak")), d.registry) << what;
-  EXPECT_EQ(readFile(d.dir.file("out.bak")), d.roster) << what;
-  EXPECT_EQ(leftoverTemporaries(d.dir.path()), std::vector<std::string>{}) << what;
-}
-
-TEST(SeasonCrash, KilledAnywhereLeavesWholeFilesAndWorkingBackups) {
-  // Each point kills agerun as soon as a file exists and holds that many lines: data2.txt grows
-  // by one line per registry rewrite, out2.txt by one line of the final growth log, and a *.tmp
-  // file exists only while a backup copy or a rewrite is under way. Where exactly the kill lands
-  // is up to timing, which varies across the points.
-  struct KillPoint {
-    const char* watched;
-    std::size_t lines;
-  };
-  const std::vector<KillPoint> points = {
-      {"out.txt", 0},      {"data.bak.tmp", 0}, {"out.bak.tmp", 0},  {"data2.txt", 1},   {"data2.txt", 2},
-      {"data.txt.tmp", 0}, {"data2.txt", 17},   {"data2.txt", 64},   {"data2.txt", 128}, {"data2.txt", 190},
-      {"data2.txt", 192},  {"data2.txt", 230},  {"data2.txt", 300},  {"data2.txt", 334}, {"data2.txt", 336},
-      {"out.txt.tmp", 0},  {"out2.txt", 1},     {"out2.txt", 66},    {"out2.txt", 200},  {"out2.txt", 380},
-  };
-  int killed = 0;
-  for (const KillPoint& point : points) {
-    const std::string what = std::string(point.watched) + " at " + std::to_string(point.lines) + " lines";
-    LeagueDir d;
-    pid_t pid = startIn(d.dir.path(), kAgerun);
-    int status = -1;
-    for (;;) {
-      const std::string watched = d.dir.file(point.watched);
-      if (::access(watched.c_str(), F_OK) == 0 && (point.lines == 0 || lineCount(watched) >= point.lines)) {
-        ::kill(pid, SIGKILL);
-        status = waitFor(pid);
-        break;
-      }
-      int wstatus = 0;
-      if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
-        status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        break;
+TEST(WriteFailure, FullDiskAtSeveralFillLevelsFailsWholeOrCompletes) {
+  for (const Program& p : programs()) {
+    int failed = 0;
+    for (off_t freeBytes : {0, 4096, 16384, 65536, 131072, 262144}) {
+      const std::string what = std::string(p.name) + " with " + std::to_string(freeBytes) + " bytes free";
+      LeagueDir d;
+      const std::string league = d.dir.file("league");
+      SmallDisk disk(league, "size=1m");
+      if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+      d.put(league);
+      fillDiskLeaving(league, freeBytes);
+      Snapshot start = snapshot(league);
+      RunResult r = runIn(league, p.exe);
+      Snapshot now = snapshot(league);
+      if (r.status == 1) {
+        ++failed;
+        EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << what << ": " << r.err;
+        EXPECT_EQ(differences(now, start), "") << what;
+      } else {
+        ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+        start.erase("filler");
+        now.erase("filler");
+        EXPECT_TRUE(expectBeforeOrAfter(p, start, now, what));
       }
     }
-    if (status == 128 + SIGKILL) {
-      ++killed;
-    } else {
-      EXPECT_EQ(status, 0) << what;
-    }
-    checkAfterKill(d, what);
-    recoverAndRerun(d, what);
-  }
-  // A run that ends before its kill point proves nothing about crashes. The *.tmp points are
-  // short windows that a fast run may pass unseen; the others are nearly always hit.
-  EXPECT_GE(killed, static_cast<int>(points.size()) * 3 / 5);
-}
-
-TEST(SeasonCrash, LeftoverTemporariesDoNotMatter) {
-  LeagueDir d;
-  for (const char* tmp : {"out.txt.tmp", "data.txt.tmp", "data.bak.tmp", "out.bak.tmp"}) {
-    writeFile(d.dir.file(tmp), "half a file from a crash\n");
-  }
-  RunResult r = runIn(d.dir.path(), kAgerun);
-  ASSERT_EQ(r.status, 0) << r.err;
-  checkAfterKill(d, "completed run");
-  EXPECT_EQ(leftoverTemporaries(d.dir.path()), std::vector<std::string>{});
-}
-
-/// What a failed run must have left, beyond exit status 1 and a message naming the file.
-struct WriteFault {
-  const char* what;
-  std::string program;
-  std::function<rlim_t(const LeagueDir&)> limit;  // file size limit for the run
-  const char* namedFile;
-  std::vector<const char*> unchanged;  // files that must still hold what they held before
-  std::function<void(const LeagueDir&)> check;
-};
-
-// Room for about two more registry lines: a generator fails on an append part-way through a line.
-rlim_t registryPlusTwoLines(const LeagueDir& d) { return d.registry.size() + 37; }
-
-void expectOnlyWholeEntriesAdded(const LeagueDir& d) {
-  const std::string now = readFile(d.dir.file("data.txt"));
-  EXPECT_EQ(now.substr(0, d.registry.size()), d.registry);
-  EXPECT_EQ(now.back(), '\n') << "a partly written entry was left";
-  EXPECT_NO_THROW(readRegistry(d.dir.file("data.txt")));
-}
-
-TEST(WriteFailure, FailedWriteKeepsThePreviousFile) {
-  const std::vector<WriteFault> faults = {
-      {"registry rewrite", kAgerun, [](const LeagueDir& d) { return d.registry.size() - 1; }, "data.txt",
-       {"out.txt", "data.txt"},
-       [](const LeagueDir& d) { EXPECT_FALSE(fileExists(d.dir.file("data2.txt"))); }},
-      {"roster rewrite", kAgerun, [](const LeagueDir& d) { return d.roster.size() - 1; }, "out.txt", {"out.txt"},
-       [](const LeagueDir& d) {
-         // The registry was advanced before the roster failed: its backup undoes that.
-         EXPECT_EQ(readFile(d.dir.file("data.bak")), d.registry);
-         EXPECT_EQ(lineCount(d.dir.file("data2.txt")), 336u);
-       }},
-      {"growth log append", kAgerun, [](const LeagueDir& d) { return d.roster.size() + 100; }, "out2.txt", {},
-       [](const LeagueDir& d) {
-         std::string log = readFile(d.dir.file("out2.txt"));
-         EXPECT_LE(log.size(), d.roster.size() + 100);
-         EXPECT_EQ(log.back(), '\n') << "a partly written line was left";
-         League grown;
-         EXPECT_NO_THROW(readRosterFile(d.dir.file("out.txt"), grown));
-       }},
-      {"registry rewrite in the report", kTeamscan, [](const LeagueDir& d) { return d.registry.size() - 1; },
-       "data.txt", {"out.txt", "data.txt"}, nullptr},
-      {"registry append in league creation", kLeaguegen, registryPlusTwoLines, "data.txt", {"out.txt"},
-       expectOnlyWholeEntriesAdded},
-      {"registry append in the rookie run", kRookiegen, registryPlusTwoLines, "data.txt", {"out.txt"},
-       expectOnlyWholeEntriesAdded},
-      {"registry append in the foreign run", kImportgen, registryPlusTwoLines, "data.txt", {"out.txt"},
-       expectOnlyWholeEntriesAdded},
-  };
-  for (const WriteFault& fault : faults) {
-    LeagueDir d;
-    const Snapshot before = snapshot(d.dir.path());
-    RunResult r;
-    {
-      FileSizeLimit limit(fault.limit(d));
-      r = runIn(d.dir.path(), fault.program);
-    }
-    EXPECT_EQ(r.status, 1) << fault.what;
-    EXPECT_NE(r.err.find(std::string(fault.namedFile) + ": "), std::string::npos) << fault.what << ": " << r.err;
-    EXPECT_NE(r.err.find(std::strerror(EFBIG)), std::string::npos) << fault.what << ": " << r.err;
-    for (const char* f : fault.unchanged) EXPECT_EQ(readFile(d.dir.file(f)), before.at(f)) << fault.what << " " << f;
-    EXPECT_EQ(leftoverTemporaries(d.dir.path()), std::vector<std::string>{}) << fault.what;
-    if (fault.check) fault.check(d);
+    EXPECT_GT(failed, 0) << p.name << ": no fill level made the run fail";
   }
 }
 
-TEST(WriteFailure, UnwritableConsoleIsAnError) {
-  std::vector<std::vector<std::string>> commands;
-  for (const std::string& program : kAllPrograms) commands.push_back({program});
-  commands.push_back({kAgerun, "--help"});
-  commands.push_back({kAgerun, "--version"});
-  for (const std::vector<std::string>& command : commands) {
-    const std::string what = command.size() > 1 ? command[0] + " " + command[1] : command[0];
-    LeagueDir d;
-    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full"};
-    args.insert(args.end(), command.begin(), command.end());
-    RunResult r = runIn(d.dir.path(), "/bin/sh", args);
-    EXPECT_EQ(r.status, 1) << what;
-    EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << what << ": " << r.err;
-    // The files were all written before the console was flushed; they are complete.
-    EXPECT_NO_THROW(readRegistry(d.dir.file("data.txt"))) << what;
-    League league;
-    EXPECT_NO_THROW(readRosterFile(d.dir.file("out.txt"), league)) << what;
-  }
-}
-
-TEST(WriteFailure, FullDiskChangesNothing) {
-  for (const std::string& program : {kAgerun, kTeamscan}) {
-    LeagueDir d;
-    const std::string league = d.dir.file("league");
-    SmallDisk disk(league, "size=256k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    d.put(league);
-    fillDisk(league);
-    const Snapshot before = snapshot(league);
-    RunResult r = runIn(league, program);
-    EXPECT_EQ(r.status, 1) << program;
-    EXPECT_NE(r.err.find("data.txt: "), std::string::npos) << program << ": " << r.err;
-    EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << program << ": " << r.err;
-    EXPECT_EQ(snapshot(league), before) << program;
-  }
-}
-
-TEST(WriteFailure, ReadOnlyDirectoryChangesNothing) {
+TEST(WriteFailure, ReadOnlyLeagueChangesNothing) {
   for (const std::string& program : kAllPrograms) {
     LeagueDir d;
     std::string league = d.dir.path();
@@ -418,15 +639,14 @@ TEST(WriteFailure, ReadOnlyDirectoryChangesNothing) {
       ASSERT_TRUE(disk->makeReadOnly()) << std::strerror(errno);
     } else {
       writeFile(league + "/out2.txt", "previous growth log\n");
-      // The files too: appending to a file needs no write permission on its directory.
+      // Read-only files in a writable directory: a rename could replace them, but must not.
       for (const auto& [name, content] : snapshot(league)) ASSERT_EQ(::chmod((league + "/" + name).c_str(), 0444), 0);
-      ASSERT_EQ(::chmod(league.c_str(), 0555), 0);
     }
     const Snapshot before = snapshot(league);
     RunResult r = runIn(league, program);
     EXPECT_EQ(r.status, 1) << program;
     EXPECT_NE(r.err.find(std::strerror(root ? EROFS : EACCES)), std::string::npos) << program << ": " << r.err;
-    EXPECT_EQ(snapshot(league), before) << program;
+    EXPECT_EQ(differences(snapshot(league), before), "") << program;
   }
 }
 
@@ -442,28 +662,62 @@ TEST(DirectoryLock, SecondProgramRefusesAndChangesNothing) {
     EXPECT_NE(r.err.find("another league program is running in this directory"), std::string::npos)
         << program << ": " << r.err;
     EXPECT_EQ(r.out, "") << program;
-    EXPECT_EQ(snapshot(d.dir.path()), before) << program;
+    EXPECT_EQ(differences(snapshot(d.dir.path()), before), "") << program;
   }
   ::close(fd);
   EXPECT_EQ(runIn(d.dir.path(), kAgerun).status, 0);
 }
 
 TEST(DirectoryLock, ReportRefusedWhileASeasonRuns) {
-  LeagueDir d;
-  pid_t season = startIn(d.dir.path(), kAgerun);
-  // Hold the season run still in the middle of its registry updates, then start the report.
-  while (lineCount(d.dir.file("data2.txt")) < 5) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ::kill(season, SIGSTOP);
-  const std::string registryMidRun = readFile(d.dir.file("data.txt"));
-  RunResult report = runIn(d.dir.path(), kTeamscan);
-  EXPECT_EQ(report.status, 1);
-  EXPECT_NE(report.err.find("another league program is running"), std::string::npos) << report.err;
-  EXPECT_FALSE(fileExists(d.dir.file("teamscan.txt")));
-  EXPECT_EQ(readFile(d.dir.file("data.txt")), registryMidRun);
-  ::kill(season, SIGCONT);
-  EXPECT_EQ(waitFor(season), 0);
-  checkAfterKill(d, "season run that was held still");
-  EXPECT_EQ(lineCount(d.dir.file("data2.txt")), 336u);
+  const Program& season = programs()[0];
+  // A large registry keeps the season run busy long enough to be caught holding the lock.
+  const int older = kRegistryCapacity - kLeagueFielders - kLeaguePitchers;
+  for (int attempt = 0;; ++attempt) {
+    ASSERT_LT(attempt, 20) << "the season run never was caught holding the lock";
+    LeagueDir d(older);
+    const Snapshot start = snapshot(d.dir.path());
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int null = ::open("/dev/null", O_RDWR);
+      if (null < 0 || ::chdir(d.dir.path().c_str()) != 0) _exit(127);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      char* argv[] = {const_cast<char*>(kAgerun.c_str()), nullptr};
+      char* envp[] = {const_cast<char*>("LANG=C"), nullptr};
+      ::execve(kAgerun.c_str(), argv, envp);
+      _exit(127);
+    }
+    // Wait for the state itself: the season run holds the directory lock, or it has ended.
+    int probe = ::open(d.dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    int wstatus = 0;
+    bool ended = false;
+    while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
+      ::flock(probe, LOCK_UN);
+      if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+        ended = true;
+        break;
+      }
+    }
+    ::close(probe);
+    if (ended) continue;
+    // Hold it still, and look only once it has really stopped.
+    ::kill(pid, SIGSTOP);
+    ASSERT_EQ(::waitpid(pid, &wstatus, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(wstatus));
+    const Snapshot held = snapshot(d.dir.path());
+    RunResult report = runIn(d.dir.path(), kTeamscan);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_NE(report.err.find("another league program is running"), std::string::npos) << report.err;
+    EXPECT_EQ(differences(snapshot(d.dir.path()), held), "");
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+    EXPECT_TRUE(expectBeforeOrAfter(season, start, snapshot(d.dir.path()), "season run that was held still"));
+    break;
+  }
 }
 
 }  // namespace
