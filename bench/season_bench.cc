@@ -1,9 +1,15 @@
 // Times one agerun and one teamscan on a league of 336 registered players inside a registry of
-// 10000 entries, beside the time of reading and rewriting that registry file 336 times.
+// 10000 entries, beside the time of reading and rewriting that registry file 336 times, and
+// counts the bytes each run writes against the size of the league's files.
 // Usage: season_bench AGERUN TEAMSCAN
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "e2e_util.h"
@@ -17,6 +23,46 @@ double secondsOf(const std::function<void()>& work) {
   auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// A program run with the bytes it handed to write calls (console included) and its time.
+struct Measured {
+  int status = -1;
+  long long bytesWritten = 0;
+  double seconds = 0;
+};
+
+// The kernel keeps a process's I/O counters until it is reaped, so they are read between its end
+// and the final wait.
+Measured runMeasured(const std::string& dir, const std::string& exe) {
+  Measured m;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid < 0) return m;
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    char* envp[] = {const_cast<char*>("LANG=C"), nullptr};
+    ::execve(exe.c_str(), argv, envp);
+    _exit(127);
+  }
+  siginfo_t info{};
+  ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "wchar:") m.bytesWritten = value;
+  }
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  m.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return m;
 }
 
 }  // namespace
@@ -41,17 +87,21 @@ int main(int argc, char** argv) {
   double rewrite = secondsOf([&] {
     for (int i = 0; i < kLeagueFielders + kLeaguePitchers; ++i) replaceFile(path, readRequiredFile(path));
   });
-  RunResult agerun, teamscan;
-  double ageTime = secondsOf([&] { agerun = runIn(dir.path(), argv[1]); });
-  double scanTime = secondsOf([&] { teamscan = runIn(dir.path(), argv[2]); });
+  const long long leagueBytes = static_cast<long long>(registry.size() + rosterText(league).size());
+  Measured agerun = runMeasured(dir.path(), argv[1]);
+  Measured teamscan = runMeasured(dir.path(), argv[2]);
   if (agerun.status != 0 || teamscan.status != 0) {
-    std::fprintf(stderr, "a run failed: agerun %d, teamscan %d\n%s%s", agerun.status, teamscan.status,
-                 agerun.err.c_str(), teamscan.err.c_str());
+    std::fprintf(stderr, "a run failed: agerun %d, teamscan %d\n", agerun.status, teamscan.status);
     return 1;
   }
-  std::printf("registry: %d entries, %zu bytes\n", kRegistryCapacity, registry.size());
-  std::printf("read and rewrite x336: %.3f s\n", rewrite);
-  std::printf("agerun:                %.3f s (%.2f x)\n", ageTime, ageTime / rewrite);
-  std::printf("teamscan:              %.3f s (%.2f x)\n", scanTime, scanTime / rewrite);
+  std::printf("registry: %d entries, %zu bytes; data.txt + out.txt: %lld bytes\n", kRegistryCapacity,
+              registry.size(), leagueBytes);
+  std::printf("read and rewrite x336 (each flushed): %.3f s\n", rewrite);
+  std::printf("agerun:                %.3f s (%.2f x), wrote %lld bytes (%.2f x data.txt + out.txt)\n",
+              agerun.seconds, agerun.seconds / rewrite, agerun.bytesWritten,
+              static_cast<double>(agerun.bytesWritten) / leagueBytes);
+  std::printf("teamscan:              %.3f s (%.2f x), wrote %lld bytes (%.2f x data.txt + out.txt)\n",
+              teamscan.seconds, teamscan.seconds / rewrite, teamscan.bytesWritten,
+              static_cast<double>(teamscan.bytesWritten) / leagueBytes);
   return 0;
 }
