@@ -31,12 +31,12 @@ run_ctest() {
 }
 
 stage "build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DLEAGUE_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 run_ctest build
 
 stage "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DLEAGUE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-asan -DLEAGUE_SANITIZE=ON -DLEAGUE_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-asan -j"$jobs"
 # The programs that the end-to-end tests start get none of this environment; with the sanitizer
 # defaults a finding still ends them with a report and exit status 1, which the tests see.
