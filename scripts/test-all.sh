@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs missing packages, builds the project and runs every test: the normal build, the same
 # suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run of the
-# readers. Any failing stage stops the script with a non-zero status.
-# LEAGUE_FUZZ_SECONDS sets the fuzz time per target (default 20; 0 skips the fuzz run).
+# readers, and, when CI is set, the fresh-machine check of the README's two commands
+# (scripts/fresh-machine-check.sh, as root). Any failing stage stops the script with a non-zero
+# status. LEAGUE_FUZZ_SECONDS sets the fuzz time per target (default 20; 0 skips the fuzz run);
+# LEAGUE_SKIP_FRESH_MACHINE=1 skips the fresh-machine check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh --test
@@ -31,12 +33,12 @@ run_ctest() {
 }
 
 stage "build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DLEAGUE_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 run_ctest build
 
 stage "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DLEAGUE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-asan -DLEAGUE_SANITIZE=ON -DLEAGUE_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-asan -j"$jobs"
 # The programs that the end-to-end tests start get none of this environment; with the sanitizer
 # defaults a finding still ends them with a report and exit status 1, which the tests see.
@@ -47,6 +49,13 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 if [ "$fuzz_seconds" != 0 ]; then
   stage "fuzz the readers, ${fuzz_seconds}s per target"
   scripts/fuzz.sh "$fuzz_seconds"
+fi
+
+# Last, because it is the slowest: the check builds its own machine and runs this script there,
+# with LEAGUE_SKIP_FRESH_MACHINE set so that it does not recurse.
+if [ -n "${CI:-}" ] && [ "${LEAGUE_SKIP_FRESH_MACHINE:-0}" = 0 ]; then
+  stage "the README's two commands on a fresh Debian machine"
+  scripts/fresh-machine-check.sh
 fi
 stage "all stages passed"
 echo "tests: $passed passed, 0 failed"
