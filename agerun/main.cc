@@ -7,13 +7,17 @@ namespace {
 
 const char kUsage[] =
     "usage: agerun\n"
-    "Advances the league in the current directory by one season.\n"
+    "Advances the league in the current directory by one season. Only players on the roster\n"
+    "age: each rostered player found in the registry grows one season and his entry gets one\n"
+    "year older. A rostered player missing from the registry is reported and not grown;\n"
+    "registered players who stand on no squad are not touched.\n"
     "Reads    out.txt (roster), data.txt (player registry)\n"
-    "Writes   out.txt (every player grown one season), data.txt (every registered player one\n"
-    "         year older), data2.txt (registry log, appended), out2.txt (growth log, rebuilt),\n"
+    "Writes   out.txt (the rostered players grown), data.txt (their entries one year older),\n"
+    "         data2.txt (registry log, appended), out2.txt (growth log, rebuilt),\n"
     "         data.bak and out.bak (copies of data.txt and out.txt from before the run)\n"
-    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
-    "changed then), 2 for a bad command line.\n";
+    "Exit status 0 on a completed run (warnings on stderr included), 1 when an input is\n"
+    "missing or malformed, the registry is missing or empty, or one name stands in two roster\n"
+    "slots (nothing is changed then), 2 for a bad command line.\n";
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
+#include "league_check.h"
 #include "rating_codes.h"
 #include "registry.h"
 #include "roster.h"
@@ -46,9 +47,8 @@ void backUp(const char* from, const char* to) {
 }  // namespace
 
 void checkSeasonInputs(SeasonRun& run) {
-  readRoster(run.league);
-  // Read for its checks only: a malformed registry must stop the run before the first rewrite.
-  readRegistry(kRegistryFile);
+  // Everything that would stop the run is found here, before the first file is touched.
+  run.unregistered = checkRosterAndRegistry(run.league, RepeatedSlots::Refuse);
 }
 
 void prepareSeasonFiles() {
@@ -82,6 +82,7 @@ void growLeague(SeasonRun& run) {
   }
 
   writeRoster(run.league);
+  warnUnregistered(run.unregistered, "not grown");
 }
 
 std::array<FielderRecord, 2 * kFieldersPerBlock> clubFieldersByPoints(const SeasonRun& run, int club) {

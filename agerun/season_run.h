@@ -10,9 +10,12 @@ struct SeasonRun {
   League league;
   std::array<FielderRecord, kLeagueFielders> fielders{};
   std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+  int unregistered = 0;  // rostered players the registry lacks
 };
 
-/// Checks out.txt and data.txt before anything is deleted or copied; a FatalError otherwise.
+/// Checks out.txt and data.txt before anything is deleted or copied: a FatalError for a
+/// malformed file, a missing or empty registry or a name in two roster slots; warnings for
+/// codes read as other values and names with several registry entries.
 void checkSeasonInputs(SeasonRun& run);
 
 /// Deletes the old growth log and backs up data.txt and out.txt; a failed copy is fatal.

@@ -39,7 +39,7 @@ int runProgram(const char* program, const std::function<void()>& steps) {
   } catch (const std::exception& e) {
     abortTransaction();
     std::fflush(stdout);
-    std::fprintf(stderr, "\n%s: %s\n", program, e.what());
+    std::fprintf(stderr, "\n%s: %s\n", program, consoleText(e.what()).c_str());
     return 1;
   }
 }

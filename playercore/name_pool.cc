@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "diagnostics.h"
 #include "fatal.h"
 #include "fileio.h"
 #include "random_source.h"
@@ -16,31 +17,51 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
-void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots) {
-  const std::string content = readRequiredFile(file);
-  if (n <= 0) return;
-  if (slots.size() < static_cast<std::size_t>(n)) slots.resize(static_cast<std::size_t>(n));
+namespace {
+
+// Reads names in file order, with the checks that keep each one whole in its slot; `n` < 0
+// reads to the end of the file. Returns how many names were read.
+int scanPool(const std::string& file, const std::string& content, int n, std::vector<NameSlot>* slots) {
+  refuseUtf8(file, content);
   std::size_t pos = 0;
   int line = 1;
-  for (int count = 0; count < n; ++count) {
+  int count = 0;
+  for (; n < 0 || count < n; ++count) {
     while (pos < content.size() && isSpace(content[pos])) line += content[pos++] == '\n';
-    if (pos == content.size()) failWith(file, formatText("holds only %d names, %d needed", count, n));
+    if (pos == content.size()) {
+      if (n < 0) break;
+      failWith(file, formatText("holds only %d names, %d needed", count, n));
+    }
     std::size_t start = pos;
     while (pos < content.size() && !isSpace(content[pos])) {
       // A NUL would end the name early in its slot and make it a different name.
-      if (content[pos] == '\0') failWith(file, formatText("line %d: a NUL byte is not text", line));
+      if (content[pos] == '\0') failAt(file, line, "a NUL byte is not text");
       ++pos;
     }
     std::size_t size = pos - start;
     if (size > kNameBytes - 1) {
-      failWith(file, formatText("line %d: name %d is %zu bytes, longer than %d", line, count + 1, size,
-                                kNameBytes - 1));
+      failAt(file, line, formatText("name %d \"%.*s\" is %zu bytes, longer than %d", count + 1, int(size),
+                                    content.data() + start, size, kNameBytes - 1));
     }
-    NameSlot& slot = slots[static_cast<std::size_t>(count)];
-    slot.fill('\0');
-    std::memcpy(slot.data(), content.data() + start, size);
+    if (slots) {
+      NameSlot& slot = (*slots)[static_cast<std::size_t>(count)];
+      slot.fill('\0');
+      std::memcpy(slot.data(), content.data() + start, size);
+    }
   }
+  return count;
 }
+
+}  // namespace
+
+void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots) {
+  const std::string content = readRequiredFile(file);
+  if (n <= 0) return;
+  if (slots.size() < static_cast<std::size_t>(n)) slots.resize(static_cast<std::size_t>(n));
+  scanPool(file, content, n, &slots);
+}
+
+int checkPool(const std::string& file) { return scanPool(file, readRequiredFile(file), -1, nullptr); }
 
 void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest) {
   std::vector<NameSlot> pool;

@@ -8,9 +8,12 @@
 
 using NameSlot = TextField<kNameBytes>;
 
-/// Reads the first n names of a pool file into slots 0 to n - 1. A missing file, fewer than n
-/// names or a name longer than 19 bytes is a FatalError naming the file.
+/// Reads the first n names of a pool file into slots 0 to n - 1. A missing file, a UTF-8 one,
+/// fewer than n names or a name longer than 19 bytes is a FatalError naming the file (and line).
 void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots);
+
+/// Reads every name of a pool file with the same checks; returns how many it holds.
+int checkPool(const std::string& file);
 
 /// Copies into `dest` one of the first n names of the pool that the registry does not hold yet.
 /// A pool whose n names are all registered is a FatalError instead of an endless draw.

@@ -40,7 +40,10 @@ TEST_F(NamePool, BadPoolsAreFatal) {
   put("long.txt", "A\nB ABCDEFGHIJKLMNOPQRST\n");
   EXPECT_EQ(fatalMessage([] { loaded("none.txt", 1); }), "none.txt: file not found");
   EXPECT_EQ(fatalMessage([] { loaded("short.txt", 4); }), "short.txt: holds only 3 names, 4 needed");
-  EXPECT_EQ(fatalMessage([] { loaded("long.txt", 3); }), "long.txt: line 2: name 3 is 20 bytes, longer than 19");
+  EXPECT_EQ(fatalMessage([] { loaded("long.txt", 3); }), "long.txt:2: name 3 \"ABCDEFGHIJKLMNOPQRST\" is 20 bytes, longer than 19");
+  // A pool saved as UTF-8 would give names that no other file spells that way.
+  put("utf8.txt", "A\nB \xE4\xBD\x90\xE8\x97\xA4\n");
+  EXPECT_EQ(fatalMessage([] { loaded("utf8.txt", 1); }).substr(0, 43), "utf8.txt:2: this line is UTF-8 text, but le");
   // Names beyond the first n are never looked at.
   EXPECT_EQ(loaded("long.txt", 2), (std::vector<std::string>{"A", "B"}));
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "diagnostics.h"
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
@@ -87,14 +88,20 @@ std::size_t writtenPotentialBytes(double potential) {
 }
 
 [[noreturn]] void failAtLine(const std::string& file, int line, const std::string& what) {
-  failWith(file, formatText("line %d: ", line) + what + "; nothing changed");
+  failAt(file, line, what + "; nothing changed");
 }
 
+constexpr const char* kEntryFields = "name, growth years, age, potential";
+
 // Splits and checks one line (without its line end). Anything that would not survive a rewrite
-// unchanged in meaning is fatal, so an update never drops or garbles an entry.
+// unchanged in meaning, or a season's step, is fatal, so an update never drops or garbles an
+// entry.
 LineTokens splitLine(const std::string& file, int lineNo, std::string_view line) {
   // A NUL would cut a name short when the entry is written again.
   if (std::memchr(line.data(), '\0', line.size())) failAtLine(file, lineNo, "a NUL byte is not text");
+  // A full-width space looks like a separator but joins its neighbours into one field.
+  static const std::string kFullWidthNote = "; the full-width space (" + cp932("　") + ") in it does not separate fields: use a blank";
+  const std::string note = hasFullWidthSpace(line) ? kFullWidthNote : "";
   std::string_view tokens[4];
   int count = 0;
   std::size_t pos = 0;
@@ -104,19 +111,37 @@ LineTokens splitLine(const std::string& file, int lineNo, std::string_view line)
     if (pos == size) break;
     std::size_t start = pos;
     while (pos < size && !isBlank(line[pos])) ++pos;
-    if (count == 4) failAtLine(file, lineNo, "more than four fields");
+    if (count == 4) failAtLine(file, lineNo, formatText("the entry has more than its 4 fields (%s)", kEntryFields) + note);
     if (pos - start > static_cast<std::size_t>(kRegistryTokenBytes)) {
-      failAtLine(file, lineNo, formatText("field %d is %zu bytes, longer than %d", count + 1, pos - start,
-                                          kRegistryTokenBytes));
+      static const char* const kFieldNames[4] = {"name", "growth years", "age", "potential"};
+      failAtLine(file, lineNo, formatText("the %s \"%.*s\" is %zu bytes, longer than %d", kFieldNames[count],
+                                          int(pos - start), line.data() + start, pos - start, kRegistryTokenBytes) +
+                                   note);
     }
     tokens[count++] = line.substr(start, pos - start);
   }
-  if (count == 0) failAtLine(file, lineNo, "blank line");
-  if (count < 4) failAtLine(file, lineNo, "fewer than four fields");
+  if (count == 0) failAtLine(file, lineNo, formatText("blank line; every line holds one entry (%s)", kEntryFields));
+  if (count < 4) {
+    failAtLine(file, lineNo, formatText("the entry ends after %d of its 4 fields (%s)", count, kEntryFields) + note);
+  }
   int32_t value = 0;
-  if (!parseInteger(tokens[1], value)) failAtLine(file, lineNo, "growth years are not a whole number within 32 bits");
-  if (!parseInteger(tokens[2], value)) failAtLine(file, lineNo, "age is not a whole number within 32 bits");
+  if (!parseInteger(tokens[1], value)) {
+    failAtLine(file, lineNo, formatText("growth years \"%.*s\" are not a whole number within 32 bits",
+                                        int(tokens[1].size()), tokens[1].data()));
+  }
+  if (!parseInteger(tokens[2], value)) {
+    failAtLine(file, lineNo, formatText("age \"%.*s\" is not a whole number within 32 bits", int(tokens[2].size()),
+                                        tokens[2].data()));
+  }
+  // A season adds a year to every rostered player's age; this one has no year left to add.
+  if (value == INT32_MAX) failAtLine(file, lineNo, formatText("age %d cannot grow a year older", value));
   double potential = potentialOf(tokens[3]);
+  // nan and inf read as numbers but carry no growth curve: every chance computed from them is
+  // meaningless, and they would be written back as they came.
+  if (!std::isfinite(potential)) {
+    failAtLine(file, lineNo, formatText("potential \"%.*s\" is not a finite number", int(tokens[3].size()),
+                                        tokens[3].data()));
+  }
   // A potential such as 1e300 reads from a short token but would be written back as hundreds of
   // digits, which no later read accepts. Below 1e15 every value fits.
   if (!(std::fabs(potential) < 1e15) && writtenPotentialBytes(potential) > kRegistryTokenBytes) {
@@ -154,10 +179,11 @@ void appendRegistryText(std::string& out, std::string_view name, int growthYears
 // it; `end` is the offset after the line end.
 template <typename OnLine>
 void scanRegistry(const std::string& file, std::string_view text, OnLine&& onLine) {
+  refuseUtf8(file, text);
   std::size_t pos = 0;
   int index = 0;
   while (pos < text.size()) {
-    if (index == kRegistryCapacity) failAtLine(file, index + 1, formatText("more than %d entries", kRegistryCapacity));
+    if (index == kRegistryCapacity) failAtLine(file, index + 1, formatText("the registry holds more than %d entries", kRegistryCapacity));
     const void* lf = std::memchr(text.data() + pos, '\n', text.size() - pos);
     std::size_t lineEnd = lf ? static_cast<const char*>(lf) - text.data() : text.size();
     LineTokens tokens = splitLine(file, index + 1, text.substr(pos, lineEnd - pos));

@@ -87,7 +87,7 @@ TEST_F(Registry, IntegerTokensMayCarryLeadingZeros) {
 
 TEST_F(Registry, PotentialIsTheLeadingNumberOfItsToken) {
   const char* tokens[] = {"1.37", "-0.50", "0.05", "12.34", "007.50", "1.3", "1.", ".5", "+1.5", "-.25", "1e2",
-                          "2.5e-1x", "0x10", "inf", "-INFINITY", "nan", "-", "+", "abc", "1.2.3", "3,5",
+                          "2.5e-1x", "0x10", "-", "+", "abc", "1.2.3", "3,5",
                           "123456789012.34", "1234567890123.45", "999999999999999.99", "-0.00", "0.125"};
   for (const char* token : tokens) {
     put("data.txt", std::string("A 1 2 ") + token + "\n");
@@ -231,20 +231,42 @@ TEST_F(Registry, MalformedRegistryIsFatalAndLeftAlone) {
     std::string content;
     std::string message;
   };
+  const std::string sato = cp932("佐藤");
+  const std::string fullWidthSpace = cp932("　");
+  const std::string iconvBack = "iconv -f UTF-8 -t CP932 data.txt > data.txt.cp932 && mv data.txt.cp932 data.txt";
   const Case cases[] = {
-      {"A 1 1 1.00\n\nB 1 1 1.00\n", "data.txt: line 2: blank line; nothing changed"},
-      {"A 1 1 1.00\n \t\r\n", "data.txt: line 2: blank line; nothing changed"},
-      {"A 1 1 1.00\nB 1 1.00\n", "data.txt: line 2: fewer than four fields; nothing changed"},
-      {"A 1 1 1.00 x\n", "data.txt: line 1: more than four fields; nothing changed"},
-      {"A 1 1 1.00\nB x 1 1.00\n", "data.txt: line 2: growth years are not a whole number within 32 bits; nothing changed"},
-      {"A 1 2147483648 1.00\n", "data.txt: line 1: age is not a whole number within 32 bits; nothing changed"},
-      {"A 1 1- 1.00\n", "data.txt: line 1: age is not a whole number within 32 bits; nothing changed"},
-      {"A 1 1 1.00\nABCDEFGHIJKLMNOPQRST 1 1 1.00\n", "data.txt: line 2: field 1 is 20 bytes, longer than 19; nothing changed"},
-      {"A 1 1 1.0000000000000000000\n", "data.txt: line 1: field 4 is 21 bytes, longer than 19; nothing changed"},
-      {full + "A 1 1 1.00\n", "data.txt: line 10001: more than 10000 entries; nothing changed"},
-      {std::string("A 1 1 1.00\nB\0C 1 1 1.00\n", 24), "data.txt: line 2: a NUL byte is not text; nothing changed"},
-      {"A 1 1 1e300\n", "data.txt: line 1: the potential is too large to be written back; nothing changed"},
-      {"A 1 1 1.00\nB 1 1 -9999999999999999\n", "data.txt: line 2: the potential is too large to be written back; nothing changed"},
+      {"A 1 1 1.00\n\nB 1 1 1.00\n",
+       "data.txt:2: blank line; every line holds one entry (name, growth years, age, potential); nothing changed"},
+      {"A 1 1 1.00\n \t\r\n",
+       "data.txt:2: blank line; every line holds one entry (name, growth years, age, potential); nothing changed"},
+      {"A 1 1 1.00\nB 1 1.00\n",
+       "data.txt:2: the entry ends after 3 of its 4 fields (name, growth years, age, potential); nothing changed"},
+      {"A 1 1 1.00 x\n",
+       "data.txt:1: the entry has more than its 4 fields (name, growth years, age, potential); nothing changed"},
+      {"A 1 1 1.00\n" + sato + fullWidthSpace + "15 24 1.37\n",
+       "data.txt:2: the entry ends after 3 of its 4 fields (name, growth years, age, potential); the full-width "
+       "space (" + fullWidthSpace + ") in it does not separate fields: use a blank; nothing changed"},
+      {"A 1 1 1.00\nB x 1 1.00\n", "data.txt:2: growth years \"x\" are not a whole number within 32 bits; nothing changed"},
+      {"A 1 2147483648 1.00\n", "data.txt:1: age \"2147483648\" is not a whole number within 32 bits; nothing changed"},
+      {"A 1 1- 1.00\n", "data.txt:1: age \"1-\" is not a whole number within 32 bits; nothing changed"},
+      {"A 1 1 1.00\nB 1 2147483647 1.00\n", "data.txt:2: age 2147483647 cannot grow a year older; nothing changed"},
+      {"A 1 1 nan\n", "data.txt:1: potential \"nan\" is not a finite number; nothing changed"},
+      {"A 1 1 1.00\nB 1 1 -INFINITY\n", "data.txt:2: potential \"-INFINITY\" is not a finite number; nothing changed"},
+      {"A 1 1 1.00\nABCDEFGHIJKLMNOPQRST 1 1 1.00\n",
+       "data.txt:2: the name \"ABCDEFGHIJKLMNOPQRST\" is 20 bytes, longer than 19; nothing changed"},
+      {"A 1 1 1.0000000000000000000\n",
+       "data.txt:1: the potential \"1.0000000000000000000\" is 21 bytes, longer than 19; nothing changed"},
+      {full + "A 1 1 1.00\n", "data.txt:10001: the registry holds more than 10000 entries; nothing changed"},
+      {std::string("A 1 1 1.00\nB\0C 1 1 1.00\n", 24), "data.txt:2: a NUL byte is not text; nothing changed"},
+      {"A 1 1 1e300\n", "data.txt:1: the potential is too large to be written back; nothing changed"},
+      {"A 1 1 1.00\nB 1 1 -9999999999999999\n", "data.txt:2: the potential is too large to be written back; nothing changed"},
+      // A registry converted to UTF-8 for editing and not back: its names would match nobody.
+      {"A 1 1 1.00\n\xE4\xBD\x90\xE8\x97\xA4 15 24 1.37\n",
+       "data.txt:2: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back with: " +
+           iconvBack},
+      {"\xEF\xBB\xBF" "A 1 1 1.00\n",
+       "data.txt:1: the file starts with a UTF-8 byte-order mark, but league files are Shift-JIS (CP932); convert it "
+       "back with: tail -c +4 data.txt | iconv -f UTF-8 -t CP932 > data.txt.cp932 && mv data.txt.cp932 data.txt"},
   };
   for (const Case& c : cases) {
     put("data.txt", c.content);

@@ -247,35 +247,69 @@ TEST_F(RosterFile, MalformedFilesNameTheFileAndLine) {
     copy[lineNo - 1] = text;
     return joinLines(copy);
   };
+  auto without = [&](int lineNo) {
+    std::vector<std::string> copy = lines;
+    copy.erase(copy.begin() + (lineNo - 1));
+    return joinLines(copy);
+  };
+  auto inserted = [&](int lineNo, const std::string& text) {  // `text` becomes line `lineNo`
+    std::vector<std::string> copy = lines;
+    copy.insert(copy.begin() + (lineNo - 1), text);
+    return joinLines(copy);
+  };
   auto firstLines = [&](int count) {
     return joinLines(std::vector<std::string>(lines.begin(), lines.begin() + count));
   };
   const std::string tail = " R  P  A - - - - -  C  B  D  S  A  E  C +2  0  270";
+  const std::string fullWidthSpace = cp932("　");
   struct Case {
     std::string text;
     std::string message;
   };
   const Case cases[] = {
-      {firstLines(3), "out.txt: line 4: block 1: the file ends before twelve complete blocks (a header line expected)"},
+      {firstLines(3), "out.txt:4: block 1: the file ends before twelve complete blocks (a header line expected)"},
       {firstLines(11 * 42 + 34),
-       "out.txt: line 497: block 12, pitcher 6: the file ends before twelve complete blocks (mark expected)"},
+       "out.txt:497: block 12, pitcher 6: the file ends before twelve complete blocks (mark expected)"},
       {firstLines(11 * 42 + 33) + "* P136 Lu",
-       "out.txt: line 496: block 12, pitcher 5: the file ends before twelve complete blocks (grade code expected)"},
+       "out.txt:496: block 12, pitcher 5: the pitcher line ends after 3 of its 13 fields, and the file ends before "
+       "twelve complete blocks"},
       {withLine(12, "* ABCDEFGHIJKLMNOPQ" + tail),
-       "out.txt: line 12: block 1, fielder 1: name is 17 bytes, longer than the 16 its field holds"},
+       "out.txt:12: block 1, fielder 1: name \"ABCDEFGHIJKLMNOPQ\" is 17 bytes; a roster name holds at most 16 bytes "
+       "(8 full-width characters) and no blank"},
       {withLine(blockLine(2) + 12, "* Yamada RL P  A - - - - -  C  B  D  S  A  E  C +2  0  270"),
-       "out.txt: line 97: block 3, fielder 2: bats code is 2 bytes, longer than the 1 its field holds"},
+       "out.txt:97: block 3, fielder 2: bats code \"RL\" is 2 bytes; the bats code is R, L or B"},
       {withLine(13, "** Yamada" + tail),
-       "out.txt: line 13: block 1, fielder 2: mark is 2 bytes, longer than the 1 its field holds"},
+       "out.txt:13: block 1, fielder 2: mark \"**\" is 2 bytes; a mark is one single-byte character"},
       {withLine(30, "* Tanaka Rsu A+  146  E  D  C  B  A  S  22    0"),
-       "out.txt: line 30: block 1, pitcher 1: delivery code is 3 bytes, longer than the 2 its field holds"},
+       "out.txt:30: block 1, pitcher 1: delivery code \"Rsu\" is 3 bytes; the delivery is R, Rs, Ru, L, Ls or Lu"},
       {withLine(12, "* Yamada R  P  A - - - - -  C  B  D  S  A  E  C 1x  0  270"),
-       "out.txt: line 12: block 1, fielder 1: modifier 1 is not a whole number within 32 bits"},
+       "out.txt:12: block 1, fielder 1: modifier 1 \"1x\" is not a whole number within 32 bits"},
       {withLine(12, "* Yamada R  P  A - - - - -  C  B  D  S  A  E  C 1  0  2147483648"),
-       "out.txt: line 12: block 1, fielder 1: shown rating is not a whole number within 32 bits"},
+       "out.txt:12: block 1, fielder 1: shown rating \"2147483648\" is not a whole number within 32 bits"},
       {withLine(41, "* Tanaka Rs A+  146  E  D  C  B  A  S  22 -"),
-       "out.txt: line 41: block 1, pitcher 12: carried number is not a whole number within 32 bits"},
-      {withLine(20, std::string("* Ya\0mada", 9) + tail), "out.txt: line 20: a NUL byte is not text"},
+       "out.txt:41: block 1, pitcher 12: carried number \"-\" is not a whole number within 32 bits"},
+      {withLine(20, std::string("* Ya\0mada", 9) + tail), "out.txt:20: a NUL byte is not text"},
+      // The mistakes of hand editing: each is named where it stands, not where the shift it
+      // causes first breaks a field.
+      {withLine(30, "* Tanaka Rs A+  146  E  D  C  B  22    0"),
+       "out.txt:30: block 1, pitcher 1: the pitcher line ends after 11 of its 13 fields"},
+      {withLine(12, "* Yamada" + fullWidthSpace + tail.substr(1)),
+       "out.txt:12: block 1, fielder 1: the fielder line ends after 19 of its 20 fields; the full-width space (" +
+           fullWidthSpace + ") in it does not separate fields: use a blank"},
+      {withLine(12, "* Yamada" + tail + " 5"), "out.txt:12: block 1, fielder 1: the fielder line has 21 fields, 20 expected"},
+      {inserted(28, "* Extra" + tail),
+       "out.txt:28: block 1 has more than 16 fielder lines; this line stands where the separator line belongs"},
+      {without(27), "out.txt:28: block 1 has 15 fielder lines, 16 expected; this line is not a fielder line"},
+      {inserted(blockLine(1), "* Extra Rs A+  146  E  D  C  B  A  S  22    0"),
+       "out.txt:43: block 1 has more than 12 pitcher lines; this line stands where a header line of block 2 belongs"},
+      {without(41), "out.txt:42: block 1 has 11 pitcher lines, 12 expected; this line is not a pitcher line"},
+      {without(5), "out.txt:11: block 1 has 10 header lines, 11 expected; this line is a fielder line"},
+      {withLine(2, std::string(250, 'x')),
+       "out.txt:2: block 1: this line is 250 bytes long, and a header or separator line holds at most 198 bytes of "
+       "text; shorten it"},
+      {cp932ToUtf8(good),
+       "out.txt:12: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back with: "
+       "iconv -f UTF-8 -t CP932 out.txt > out.txt.cp932 && mv out.txt.cp932 out.txt"},
   };
   for (const Case& c : cases) {
     put("out.txt", c.text);

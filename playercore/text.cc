@@ -53,6 +53,28 @@ class Converter {
 };
 
 bool consoleWantsUtf8 = false;
+bool consoleLeftMidLine = false;
+
+// Length of the UTF-8 sequence that starts at `p`, or 0 when it is not a valid one (overlong
+// forms, surrogates and values beyond U+10FFFF included).
+std::size_t utf8SequenceAt(const unsigned char* p, std::size_t left) {
+  unsigned char b = p[0];
+  std::size_t n;
+  unsigned lowest;
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) n = 2, lowest = 0x80;
+  else if (b >= 0xE0 && b <= 0xEF) n = 3, lowest = 0x800;
+  else if (b >= 0xF0 && b <= 0xF4) n = 4, lowest = 0x10000;
+  else return 0;
+  if (left < n) return 0;
+  unsigned value = b & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (p[i] & 0x3F);
+  }
+  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return n;
+}
 
 }  // namespace
 
@@ -87,7 +109,12 @@ void initConsole() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+std::string consoleText(std::string_view sjis) {
+  return consoleWantsUtf8 ? cp932ToUtf8(sjis) : std::string(sjis);
+}
+
 void consoleWrite(std::string_view sjis) {
+  if (!sjis.empty()) consoleLeftMidLine = sjis.back() != '\n';
   if (consoleWantsUtf8) {
     std::string utf8 = cp932ToUtf8(sjis);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
@@ -101,4 +128,34 @@ void consoleFlush() {
   // stdio drops a buffer it could not write, so this flush can succeed although output was lost
   // earlier in the run; the error flag remembers.
   if (std::ferror(stdout)) throw std::runtime_error("cannot write to standard output: an earlier write failed");
+}
+
+bool consoleMidLine() { return consoleLeftMidLine; }
+
+int utf8EvidenceLine(std::string_view bytes, bool& hasMark) {
+  hasMark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (hasMark) return 1;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  int line = 1;
+  int firstNonAscii = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t n = utf8SequenceAt(p + i, bytes.size() - i);
+    if (n == 0) return 0;
+    if (n > 1 && firstNonAscii == 0) firstNonAscii = line;
+    line += p[i] == '\n';
+    i += n;
+  }
+  return firstNonAscii;
+}
+
+bool hasFullWidthSpace(std::string_view sjis) {
+  // Trail bytes are stepped over, so that no character's second byte is taken for a lead byte.
+  for (std::size_t i = 0; i + 1 < sjis.size(); ++i) {
+    auto b = static_cast<unsigned char>(sjis[i]);
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      if (b == 0x81 && sjis[i + 1] == '\x40') return true;
+      ++i;
+    }
+  }
+  return false;
 }

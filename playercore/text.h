@@ -20,5 +20,22 @@ void initConsole();
 /// Writes CP932 text to standard output: raw bytes, or UTF-8 when the locale's codeset is UTF-8.
 void consoleWrite(std::string_view sjis);
 
+/// CP932 text as the console shows it: unchanged, or UTF-8 when the locale's codeset is UTF-8.
+/// Messages on the error stream go through it too, since they quote names from the files.
+std::string consoleText(std::string_view sjis);
+
 /// Flushes standard output; a failure is reported as std::runtime_error.
 void consoleFlush();
+
+/// True when the console's last output did not end its line (progress dots), so that a message
+/// on the error stream starts a line of its own.
+bool consoleMidLine();
+
+/// Why bytes read from a league file look like UTF-8 rather than CP932: a byte-order mark, or
+/// non-ASCII text that is valid UTF-8 throughout. Returns the 1-based line where it shows, or 0
+/// when the bytes are not UTF-8 (plain ASCII is not). `hasMark` tells which of the two it is.
+int utf8EvidenceLine(std::string_view bytes, bool& hasMark);
+
+/// Whether CP932 text holds a full-width space (U+3000), which users type where a blank belongs
+/// and which separates no fields.
+bool hasFullWidthSpace(std::string_view sjis);

@@ -3,6 +3,7 @@
 #include "fielder_growth.h"
 #include "fileio.h"
 #include "files.h"
+#include "league_check.h"
 #include "pitcher_growth.h"
 #include "rating_codes.h"
 #include "registry.h"
@@ -84,8 +85,7 @@ void lookUpPitcherInRegistry(const std::string& file, PitcherRecord& record) {
 }
 
 void checkScanInputs(TeamScan& scan) {
-  readRoster(scan.league);
-  readRegistry(kRegistryFile);
+  scan.unregistered = checkRosterAndRegistry(scan.league, RepeatedSlots::Warn);
 }
 
 void lookUpLeague(TeamScan& scan) {
@@ -105,6 +105,7 @@ void lookUpLeague(TeamScan& scan) {
     parsePitcher(scan.league.blocks[block].pitchers[slot], scan.pitchers[p], Scale::Growth);
     lookUpPitcherInRegistry(kRegistryFile, scan.pitchers[p]);
   }
+  warnUnregistered(scan.unregistered, "counted as zero in the report");
 }
 
 std::string clubResultLines(const TeamScan& scan, int club) {

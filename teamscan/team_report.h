@@ -11,6 +11,7 @@ struct TeamScan {
   League league;
   std::array<FielderRecord, kLeagueFielders> fielders{};
   std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+  int unregistered = 0;  // rostered players the registry lacks
 };
 
 /// Takes a fielder's points and his registry data (age as read) without growing him; rewrites
@@ -20,7 +21,9 @@ void lookUpFielderInRegistry(const std::string& file, FielderRecord& record);
 /// The same for a pitcher.
 void lookUpPitcherInRegistry(const std::string& file, PitcherRecord& record);
 
-/// Checks out.txt and data.txt before the old report is deleted; a FatalError otherwise.
+/// Checks out.txt and data.txt before the old report is deleted: a FatalError for a malformed
+/// file or a missing or empty registry; warnings for a name in two slots, codes read as other
+/// values and names with several registry entries.
 void checkScanInputs(TeamScan& scan);
 
 /// Looks every fielder, then every pitcher, up in the registry, with the progress dots.

@@ -386,6 +386,8 @@ TEST(GeneratorChain, LeagueTwoSeasonsReportRookiesAndForeignPlayers) {
   for (const std::string& program : {kAgerun, kAgerun, kTeamscan, kRookiegen, kImportgen}) {
     RunResult r = runIn(d.dir.path(), program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.err;
+    // Files written only by the programs give no warning.
+    EXPECT_EQ(r.err, "") << program;
     EXPECT_EQ(r.out.find(cp932("は登録されていません")), std::string::npos) << program;
   }
 

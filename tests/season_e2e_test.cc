@@ -148,6 +148,8 @@ TEST(AgerunRun, UnregisteredPlayerIsReportedAndLoggedWithZeros) {
   std::string expected = cp932("チームデータ読み込み完了\n") + "." + cp932("\nF20は登録されていません\n") +
                          std::string(11, '.') + cp932("\n野手成長完了\n") + std::string(12, '.');
   EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "\nagerun: data.txt: warning: 1 of the 336 rostered players is not in the registry and therefore "
+                   "not grown\n");
   EXPECT_EQ(splitLines(readFile(d.dir.file("data2.txt"))).size(), 335u);
   // He sorts last among his club's fielders, with age 0 and the peak age of an empty curve.
   auto lines = splitLines(readFile(d.dir.file("out2.txt")));
@@ -244,18 +246,6 @@ TEST(TeamscanRun, WritesEightLinesPerClubAndLeavesRatingsAlone) {
   ASSERT_EQ(runIn(d.dir.path(), kTeamscan).status, 0);
   EXPECT_EQ(readFile(d.dir.file("teamscan.txt")), report);
   EXPECT_EQ(readFile(d.dir.file("data.txt")), d.registry);
-}
-
-TEST(TeamscanRun, MissingRegistryGivesZerosEverywhere) {
-  LeagueDir d;
-  std::remove(d.dir.file("data.txt").c_str());
-  RunResult r = runIn(d.dir.path(), kTeamscan);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_FALSE(fileExists(d.dir.file("data.txt")));
-  auto lines = splitLines(readFile(d.dir.file("teamscan.txt")));
-  ASSERT_EQ(lines.size(), 48u);
-  EXPECT_EQ(lines[1], cp932("能力ポイント：１軍野手　0.0 １軍投手　0.0 ２軍野手　0.0 ２軍投手　0.0"));
-  EXPECT_EQ(lines[7], cp932("素質：２軍レギュラー野手　0.00 ２軍控え野手　0.00　２軍先発　0.00 ２軍中継ぎ　0.00 ２軍抑え　0.00"));
 }
 
 TEST(TeamscanRun, BadRosterChangesNothing) {
