@@ -1,0 +1,10 @@
+// The subcommands of `league`: each lives in its own file and is listed once in main.cc's table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// One subcommand: its name, a line for the command list, its usage text and its entry point.
+struct Command { const char* name; const char* summary; const char* usage; int (*run)(const std::vector<std::string>& args); };
+
+extern const Command kNewCommand;

@@ -1,0 +1,35 @@
+// Command-line parsing for the subcommands, driven by each command's own usage text.
+#pragma once
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// A command line that does not fit the command's usage: exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A command line split into operands, options with a value and flags.
+struct ParsedArgs {
+  std::vector<std::string> operands;
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+
+  bool has(const std::string& flag) const { return flags.count(flag) != 0; }
+  /// The value given to an option, or nothing when it was not given.
+  const std::string* value(const std::string& option) const;
+};
+
+/// Splits `args` by the options that the synopsis lines of `usage` ("usage: ..." and "   or: ...")
+/// name: "--name WORD" takes a value, "--name" alone or "[--name]" is a flag. Options may come
+/// anywhere, as "--name value" or "--name=value"; "--" ends them. An option the usage does not
+/// name, a missing value or a repeated option is a UsageError. The usage text is the one place
+/// both `league help COMMAND` and this parser read, so the two cannot drift apart.
+ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage);
+
+/// Checks the number of operands; too few or too many is a UsageError naming what is wrong.
+void expectOperands(const ParsedArgs& parsed, size_t least, size_t most);
