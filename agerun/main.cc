@@ -2,6 +2,7 @@
 #include "fatal.h"
 #include "random_source.h"
 #include "season_run.h"
+#include "season_undo.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ const char kUsage[] =
     "Reads    out.txt (roster), data.txt (player registry)\n"
     "Writes   out.txt (the rostered players grown), data.txt (their entries one year older),\n"
     "         data2.txt (registry log, appended), out2.txt (growth log, rebuilt),\n"
-    "         data.bak and out.bak (copies of data.txt and out.txt from before the run)\n"
+    "         data.bak and out.bak (copies of data.txt and out.txt from before the run),\n"
+    "         season.undo (what 'league undo' needs to take the season back)\n"
     "Exit status 0 on a completed run (warnings on stderr included), 1 when an input is\n"
     "missing or malformed, the registry is missing or empty, or one name stands in two roster\n"
     "slots (nothing is changed then), 2 for a bad command line.\n";
@@ -29,5 +31,6 @@ int main(int argc, char** argv) {
     prepareSeasonFiles();
     growLeague(run);
     writeGrowthLog(run);
+    recordSeasonUndo();
   });
 }

@@ -13,6 +13,7 @@
 #include "name_pool.h"
 #include "new_player_file.h"
 #include "player_console.h"
+#include "prospects.h"
 #include "random_source.h"
 #include "registry.h"
 #include "registry_names.h"
@@ -66,6 +67,7 @@ void createForeignFielder(FielderRecord& record) {
   appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
   consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
   writeNewFielderLine(record, kImportForm);
+  listFielderProspect(record);
   writeFielderScoutingLine(record);
   printFielderCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
@@ -78,6 +80,7 @@ void createForeignPitcher(PitcherRecord& record) {
   appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
   consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
   writeNewPitcherLine(record, kImportForm);
+  listPitcherProspect(record);
   writePitcherScoutingLine(record);
   printPitcherCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));

@@ -8,3 +8,8 @@
 struct Command { const char* name; const char* summary; const char* usage; int (*run)(const std::vector<std::string>& args); };
 
 extern const Command kNewCommand;
+extern const Command kShowCommand;
+extern const Command kProspectsCommand;
+extern const Command kSignCommand;
+extern const Command kSwapCommand;
+extern const Command kUndoCommand;

@@ -10,7 +10,7 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kNewCommand,
+    &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kUndoCommand,
 };
 
 const char kUsage[] =

@@ -1,6 +1,12 @@
 #include "options.h"
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
 #include <sstream>
+
+#include "text.h"
 
 namespace {
 
@@ -90,4 +96,37 @@ void expectOperands(const ParsedArgs& parsed, size_t least, size_t most) {
   size_t n = parsed.operands.size();
   if (n > most) throw UsageError("unexpected argument '" + parsed.operands[most] + "'");
   if (n < least) throw UsageError(least - n == 1 ? "an argument is missing" : "arguments are missing");
+}
+
+namespace {
+
+bool localeIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_NUMERIC, "C");
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+std::string argumentText(const std::string& arg) {
+  if (!localeIsUtf8()) return arg;
+  try {
+    return cp932(arg);
+  } catch (const std::exception&) {
+    throw UsageError("'" + arg + "' holds characters that a league file cannot hold");
+  }
+}
+
+std::string consoleText(const std::string& sjis) { return localeIsUtf8() ? cp932ToUtf8(sjis) : sjis; }
+
+ClubArgument clubArgument(const std::string& arg) {
+  ClubArgument club;
+  if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
+    if (arg.size() > 1 || arg[0] < '1' || arg[0] > '6') throw UsageError("club '" + arg + "' is not a number from 1 to 6");
+    club.number = arg[0] - '1';
+  } else {
+    club.name = argumentText(arg);
+  }
+  return club;
 }

@@ -33,3 +33,18 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage);
 
 /// Checks the number of operands; too few or too many is a UsageError naming what is wrong.
 void expectOperands(const ParsedArgs& parsed, size_t least, size_t most);
+
+/// An argument as CP932: converted from UTF-8 when the locale's codeset is UTF-8, else taken as
+/// it is. Text that CP932 cannot hold is a UsageError.
+std::string argumentText(const std::string& arg);
+
+/// CP932 text (a player's name) as the console shows it, for messages on standard error.
+std::string consoleText(const std::string& sjis);
+
+/// A club named on the command line: "1" to "6", or the club's name (matched later against the
+/// roster's headers). A number outside 1-6 is a UsageError.
+struct ClubArgument {
+  int number = -1;   // 0-5 when given as a number
+  std::string name;  // CP932, when given as a name
+};
+ClubArgument clubArgument(const std::string& arg);

@@ -14,3 +14,5 @@ inline constexpr const char* kGivenNamePool = "NAdata.txt";
 inline constexpr const char* kForeignNamePool = "importgen.txt";
 inline constexpr const char* kNewPlayerFile = "newdata.txt";
 inline constexpr const char* kScoutingFile = "newdata2.txt";
+inline constexpr const char* kProspectFile = "prospects.txt";
+inline constexpr const char* kSeasonUndoFile = "season.undo";

@@ -6,6 +6,7 @@
 #include "growth_parameters.h"
 #include "new_player_file.h"
 #include "player_console.h"
+#include "prospects.h"
 #include "registry.h"
 #include "rookie_careers.h"
 #include "rookie_name.h"
@@ -20,6 +21,7 @@ void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools) {
   appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
   consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
   writeNewFielderLine(record, kRookieForm);
+  listFielderProspect(record);
   printFielderCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
 }
@@ -31,6 +33,7 @@ void createRookiePitcher(PitcherRecord& record, const FamilyGivenPools& pools) {
   appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
   consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
   writeNewPitcherLine(record, kRookieForm);
+  listPitcherProspect(record);
   printPitcherCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
 }

@@ -1,0 +1,75 @@
+#include "player_table.h"
+
+#include "text.h"
+
+namespace {
+
+struct Column {
+  std::string title;
+  bool right;
+};
+
+std::string padded(const std::string& cell, std::size_t width, bool right) {
+  std::string pad(width > cell.size() ? width - cell.size() : 0, ' ');
+  return right ? pad + cell : cell + pad;
+}
+
+}  // namespace
+
+std::string playerTable(const std::vector<PlayerRow>& rows, const League& league, TableKind kind) {
+  static const std::string kUnregistered = cp932("未登録");
+  std::vector<Column> columns;
+  if (kind == TableKind::Roster) {
+    columns = {{cp932("球団"), false}, {cp932("軍"), true}, {cp932("枠"), true}};
+  } else {
+    columns = {{cp932("順"), true}};
+  }
+  for (Column c : std::vector<Column>{{cp932("役割"), false},
+                                      {cp932("選手名"), false},
+                                      {cp932("年齢"), true},
+                                      {cp932("能力"), false},
+                                      {cp932("ポイント"), true},
+                                      {cp932("素質"), true},
+                                      {cp932("ピーク"), true},
+                                      {cp932("備考"), false}})
+    columns.push_back(c);
+
+  std::vector<std::vector<std::string>> cells;
+  for (const PlayerRow& row : rows) {
+    std::vector<std::string> line;
+    if (kind == TableKind::Roster) {
+      line = {clubName(league, row.club), cp932(row.squad == 1 ? "１軍" : "２軍"), std::to_string(row.slot)};
+    } else {
+      line = {std::to_string(row.slot)};
+    }
+    line.push_back(roleLabel(row.role, row.isPitcher));
+    line.push_back(row.name);
+    line.push_back(row.registered ? std::to_string(row.age) : "-");
+    line.push_back(row.ratings);
+    line.push_back(std::to_string(row.abilityPoints));
+    line.push_back(row.registered ? formatText("%1.2f", row.potential) : "-");
+    line.push_back(row.registered ? formatText("%2.0f", row.peakAge) : "-");
+    line.push_back(row.registered ? "" : kUnregistered);
+    cells.push_back(std::move(line));
+  }
+
+  std::vector<std::size_t> widths(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    widths[c] = columns[c].title.size();
+    for (const auto& line : cells) widths[c] = std::max(widths[c], line[c].size());
+  }
+  auto render = [&](const std::vector<std::string>& line) {
+    std::string text;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (c) text += "  ";
+      text += padded(line[c], widths[c], columns[c].right);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + "\n";
+  };
+  std::vector<std::string> titles;
+  for (const Column& c : columns) titles.push_back(c.title);
+  std::string out = render(titles);
+  for (const auto& line : cells) out += render(line);
+  return out;
+}

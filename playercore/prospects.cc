@@ -1,0 +1,171 @@
+#include "prospects.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "fatal.h"
+#include "fileio.h"
+#include "files.h"
+#include "rating_codes.h"
+#include "roster.h"
+#include "text.h"
+
+namespace {
+
+// Marks and carried numbers belong to the roster slot, not to the player; the list writes these.
+constexpr const char* kListMark = "-";
+
+// The roster layout starts with the mark in 2 bytes and the name in 17.
+constexpr std::size_t kNameEnd = 2 + 17;
+
+std::string withName(const std::string& rosterText, std::string_view mark, std::string_view name) {
+  // "%-16s " is the roster's "%-17s" for names that fit and keeps a blank after longer ones.
+  return formatText("%-2.*s%-16.*s ", static_cast<int>(mark.size()), mark.data(), static_cast<int>(name.size()),
+                    name.data()) +
+         rosterText.substr(kNameEnd);
+}
+
+std::vector<std::string_view> tokensOf(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) tokens.push_back(line.substr(start, i - start));
+  }
+  return tokens;
+}
+
+bool isOneOf(std::string_view token, std::initializer_list<const char*> codes) {
+  return std::any_of(codes.begin(), codes.end(), [&](const char* c) { return token == c; });
+}
+
+/// Reads one list line strictly: a code the programs would silently read as another value is
+/// refused, since the list is written by programs and a wrong code means a damaged file.
+class LineReader {
+ public:
+  LineReader(int lineNumber, std::vector<std::string_view> tokens) : line_(lineNumber), tokens_(std::move(tokens)) {}
+
+  template <std::size_t N>
+  void code(TextField<N>& dest, const char* what, std::initializer_list<const char*> codes) {
+    std::string_view token = tokens_[next_++];
+    if (!isOneOf(token, codes)) fail(formatText("'%.*s' is not a %s", static_cast<int>(token.size()), token.data(), what));
+    storeText(dest, token);
+  }
+
+  void name(TextField<kNameBytes>& dest) {
+    std::string_view token = tokens_[next_++];
+    if (token.size() >= kNameBytes) fail("the name is longer than 19 bytes");
+    storeText(dest, token);
+  }
+
+  int32_t integer(const char* what) {
+    std::string_view token = tokens_[next_++];
+    std::size_t i = token[0] == '+' || token[0] == '-' ? 1 : 0;
+    bool ok = i < token.size() && token.size() - i <= 9;
+    for (std::size_t k = i; ok && k < token.size(); ++k) ok = token[k] >= '0' && token[k] <= '9';
+    if (!ok) fail(formatText("'%.*s' is not a %s", static_cast<int>(token.size()), token.data(), what));
+    return static_cast<int32_t>(std::strtol(std::string(token).c_str(), nullptr, 10));
+  }
+
+  [[noreturn]] void fail(const std::string& what) { failWith(kProspectFile, formatText("%d: ", line_) + what); }
+
+ private:
+  int line_;
+  std::vector<std::string_view> tokens_;
+  std::size_t next_ = 0;
+};
+
+constexpr std::size_t kFielderTokens = 4 + kAptitudes + kAbilities + 3;
+constexpr std::size_t kPitcherTokens = 4 + 1 + kRatings + 2;
+
+Prospect readFielder(LineReader& in) {
+  Prospect p;
+  FielderLine& f = p.fielder;
+  in.code(f.mark, "mark", {"-", "*"});
+  in.name(f.name);
+  in.code(f.bats, "bats code", {"R", "L", "B"});
+  in.code(f.hitterType, "hitter type", {"P", "S"});
+  for (auto& a : f.aptitudes) in.code(a, "aptitude code", {"-", "E", "D", "C", "B", "A", "S"});
+  for (auto& a : f.abilities) in.code(a, "ability code", {"E", "D", "C", "B", "A", "S"});
+  f.modifier1 = in.integer("modifier");
+  f.modifier2 = in.integer("modifier");
+  f.tenfoldShown = in.integer("number");
+  return p;
+}
+
+Prospect readPitcher(LineReader& in) {
+  Prospect p;
+  p.isPitcher = true;
+  PitcherLine& pl = p.pitcher;
+  in.code(pl.mark, "mark", {"-", "*"});
+  in.name(pl.name);
+  in.code(pl.delivery, "delivery code", {"R", "Rs", "Ru", "L", "Ls", "Lu"});
+  in.code(pl.grade, "grade code", {"A", "A+", "B", "B+", "C", "D"});
+  pl.doubledShown = in.integer("number");
+  for (auto& r : pl.ratings) in.code(r, "rating code", {"E", "D", "C", "B", "A", "S"});
+  pl.shiftedShown = in.integer("number");
+  pl.carriedNumber = in.integer("number");
+  return p;
+}
+
+}  // namespace
+
+std::string prospectLine(const Prospect& p) {
+  if (p.isPitcher) return withName(pitcherLineText(p.pitcher), textOf(p.pitcher.mark), textOf(p.pitcher.name));
+  return withName(fielderLineText(p.fielder), textOf(p.fielder.mark), textOf(p.fielder.name));
+}
+
+Prospect fielderProspect(const FielderRecord& record) {
+  Prospect p;
+  storeText(p.fielder.mark, kListMark);
+  formatFielder(record, p.fielder, Variant::Plain);
+  return p;
+}
+
+Prospect pitcherProspect(const PitcherRecord& record) {
+  Prospect p;
+  p.isPitcher = true;
+  storeText(p.pitcher.mark, kListMark);
+  formatPitcher(record, p.pitcher, Variant::Plain);
+  return p;
+}
+
+void listFielderProspect(const FielderRecord& record) { appendToFile(kProspectFile, prospectLine(fielderProspect(record))); }
+
+void listPitcherProspect(const PitcherRecord& record) { appendToFile(kProspectFile, prospectLine(pitcherProspect(record))); }
+
+std::vector<Prospect> readProspects() {
+  std::vector<Prospect> prospects;
+  const std::optional<std::string> content = readFileIfExists(kProspectFile);
+  if (!content) return prospects;
+  std::string_view text = *content;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++lineNumber;
+    std::vector<std::string_view> tokens = tokensOf(line);
+    if (tokens.empty()) continue;
+    const std::size_t count = tokens.size();
+    LineReader in(lineNumber, std::move(tokens));
+    if (count == kFielderTokens) {
+      prospects.push_back(readFielder(in));
+    } else if (count == kPitcherTokens) {
+      prospects.push_back(readPitcher(in));
+    } else {
+      in.fail(formatText("%zu fields; a fielder line has %zu and a pitcher line %zu", count, kFielderTokens,
+                         kPitcherTokens));
+    }
+  }
+  return prospects;
+}
+
+void writeProspects(const std::vector<Prospect>& prospects) {
+  std::string text;
+  for (const Prospect& p : prospects) text += prospectLine(p);
+  replaceFile(kProspectFile, text);
+}

@@ -1,0 +1,38 @@
+// The prospect list prospects.txt: players created or released who stand on no squad, each kept
+// as the roster line that puts him on one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records.h"
+
+/// One prospect: a fielder's or a pitcher's roster line, mark and carried number unused.
+struct Prospect {
+  bool isPitcher = false;
+  FielderLine fielder{};
+  PitcherLine pitcher{};
+
+  std::string_view name() const { return isPitcher ? textOf(pitcher.name) : textOf(fielder.name); }
+};
+
+/// A prospect's line in the list, line end included: the roster line's layout, with a blank
+/// after a name too long for the roster so the line still reads back.
+std::string prospectLine(const Prospect& prospect);
+
+/// The prospect made from a new player's record, converted exactly as a roster line shows him.
+Prospect fielderProspect(const FielderRecord& record);
+Prospect pitcherProspect(const PitcherRecord& record);
+
+/// Appends a new player to prospects.txt; the generators call it for every player they create.
+void listFielderProspect(const FielderRecord& record);
+void listPitcherProspect(const PitcherRecord& record);
+
+/// Every prospect of prospects.txt in list order, oldest first; a missing file is an empty list.
+/// A line that is not a complete fielder or pitcher line with valid codes is a FatalError naming
+/// the file and the line.
+std::vector<Prospect> readProspects();
+
+/// Replaces prospects.txt with `prospects`, in the given order.
+void writeProspects(const std::vector<Prospect>& prospects);
