@@ -2,6 +2,8 @@
 
 #include "aptitude_draw.h"
 #include "cards.h"
+#include "fatal.h"
+#include "fileio.h"
 #include "files.h"
 #include "league_career.h"
 #include "league_growth_log.h"
@@ -11,6 +13,7 @@
 #include "random_source.h"
 #include "rating_codes.h"
 #include "registry.h"
+#include "roster.h"
 #include "text.h"
 
 namespace {
@@ -61,4 +64,20 @@ void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPoo
   appendLeaguePitcherGrowthLog(record, p.growthYears, p.age, p.potential);
   printPitcherCard(record);
   consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
+}
+
+void guardExistingRoster(bool replace) {
+  static League existing;
+  try {
+    readRosterFile(kRosterFile, existing);
+  } catch (const FatalError&) {
+    return;  // no roster (missing, damaged or some other file): nothing a user could want back
+  }
+  if (!replace) {
+    failWith(kRosterFile, formatText("holds the roster of a league (%d fielders, %d pitchers), which a new league "
+                                     "would replace; run 'leaguegen --replace' to replace it and keep it as %s",
+                                     kLeagueFielders, kLeaguePitchers, kReplacedRoster));
+  }
+  const std::string error = copyFile(kRosterFile, kReplacedRoster);
+  if (!error.empty()) throw FatalError(error + "; the roster was not replaced");
 }

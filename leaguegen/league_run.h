@@ -17,3 +17,7 @@ void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPoo
 
 /// Creates league pitcher `number` (0-143) in the same way.
 void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league);
+
+/// Before a new league replaces out.txt: a readable roster there is refused with a FatalError
+/// unless `replace`, and is then kept as out.old. A file that is no roster is replaced as before.
+void guardExistingRoster(bool replace);

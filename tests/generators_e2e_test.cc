@@ -171,16 +171,38 @@ TEST(LeaguegenRun, CreatesRegistersAndLogsTheWholeLeague) {
   expectConsoleLines(splitLines(r.out.substr(echo.size())), added, kLeagueFielders);
 }
 
-TEST(LeaguegenRun, SecondRunAvoidsEveryEarlierName) {
+TEST(LeaguegenRun, SecondRunReplacesTheRosterOnlyWhenToldAndAvoidsEveryEarlierName) {
   GeneratorDir d;
   ASSERT_EQ(runIn(d.dir.path(), kLeaguegen).status, 0);
-  RunResult r = runIn(d.dir.path(), kLeaguegen, {}, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+  const std::string first = d.read("out.txt");
+  const std::string registry = d.read("data.txt");
+
+  RunResult refused = runIn(d.dir.path(), kLeaguegen);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("out.txt: holds the roster of a league"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--replace"), std::string::npos) << refused.err;
+  EXPECT_EQ(d.read("out.txt"), first);
+  EXPECT_EQ(d.read("data.txt"), registry);
+
+  RunResult r = runIn(d.dir.path(), kLeaguegen, {"--replace"}, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(d.read("out.old"), first);
+  EXPECT_NE(d.read("out.txt"), first);
   EXPECT_NE(r.out.find("歳"), std::string::npos) << "console not shown in UTF-8";
   const std::vector<Entry> all = entries(d.read("data.txt"));
   EXPECT_EQ(all.size(), entries(d.registry).size() + 2 * 336);
   expectUniqueNames(all);
   EXPECT_EQ(splitLines(d.read("out2.txt")).size(), 2u * 336);
+}
+
+TEST(LeaguegenRun, AnOutFileThatIsNoRosterIsReplacedWithoutBackup) {
+  GeneratorDir d;
+  writeFile(d.dir.file("out.txt"), "notes, not a roster\n");
+  RunResult r = runIn(d.dir.path(), kLeaguegen);
+  ASSERT_EQ(r.status, 0) << r.err;
+  League league;
+  EXPECT_NO_THROW(readRosterFile(d.dir.file("out.txt"), league));
+  EXPECT_FALSE(fileExists(d.dir.file("out.old")));
 }
 
 /// What a failed run must leave: the listed files as they were.
