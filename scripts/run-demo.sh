@@ -12,10 +12,10 @@ if [ -z "$bin" ]; then
   "$top/scripts/ensure-packages.sh"
   bin=$top/build
   cmake -S "$top" -B "$bin" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$bin" -j"$(nproc 2>/dev/null || echo 2)" --target leaguegen agerun teamscan >/dev/null
+  cmake --build "$bin" -j"$(nproc 2>/dev/null || echo 2)" --target league leaguegen agerun teamscan >/dev/null
 fi
 
-"$top/scripts/new-league" "$dir" >/dev/null
+"$bin/league/league" new "$dir" >/dev/null
 cd "$dir"
 # The files are Shift-JIS; show them as UTF-8 when the terminal is UTF-8.
 show() { if [ "$(locale charmap 2>/dev/null)" = "UTF-8" ]; then iconv -f CP932 -t UTF-8 "$1"; else cat "$1"; fi; }

@@ -37,30 +37,40 @@ check "no temporary file left behind" test -z "$(ls "$work/demo" | grep '\.tmp$'
 # 2. Install, then start a league from the installed data.
 prefix=$work/prefix
 check "cmake --install succeeds" bash -c "cmake --install '$build' --prefix '$prefix' >/dev/null"
-for p in leaguegen agerun teamscan rookiegen importgen new-league; do
+for p in leaguegen agerun teamscan rookiegen importgen league; do
   check "installed bin/$p" test -x "$prefix/bin/$p"
 done
 for f in teamdata.txt SEdata.txt NAdata.txt importgen.txt; do
   check "installed share/league/$f" cmp -s "$prefix/share/league/$f" "$src/data/$f"
 done
-check "new-league creates a league directory" bash -c "'$prefix/bin/new-league' '$work/mine' >/dev/null"
+check "league new creates a league directory" bash -c "'$prefix/bin/league' new '$work/mine' >/dev/null"
 check "installed leaguegen runs in it" bash -c "cd '$work/mine' && '$prefix/bin/leaguegen' >/dev/null"
 check "installed rookiegen runs in it" bash -c "cd '$work/mine' && '$prefix/bin/rookiegen' >/dev/null"
 check "installed importgen runs in it" bash -c "cd '$work/mine' && '$prefix/bin/importgen' >/dev/null"
 check "league directory holds 396 registered players" test "$(lines "$work/mine/data.txt")" -eq 396
 before=$(cat "$work/mine"/data.txt | md5sum)
-check "new-league refuses an existing league directory" bash -c "! '$prefix/bin/new-league' '$work/mine' 2>/dev/null"
+err=$("$prefix/bin/league" new "$work/mine" 2>&1 >/dev/null)
+check "league new refuses an existing league directory with exit 1" test $? -eq 1
+check "and says what is in the way" grep -q "not empty (holds NAdata.txt, SEdata.txt, data.txt and " <<<"$err"
 check "and leaves it alone" test "$(cat "$work/mine"/data.txt | md5sum)" = "$before"
+hint=$(cd "$work" && "$prefix/bin/league" new "it's mine")
+check "league new quotes the hint it prints" test "$(tail -1 <<<"$hint")" = "next: cd 'it'\''s mine' && leaguegen"
+check "and the hint works as printed" bash -c 'PATH=$1:$PATH && cd "$2" && eval "${3#next: }" >/dev/null' _ \
+  "$prefix/bin" "$work" "$(tail -1 <<<"$hint")"
+check "where the league is then made" test -s "$work/it's mine/out.txt"
+check "installed league shows the installed league" bash -c "cd '$work/mine' && '$prefix/bin/league' show 1 --squad 1 | grep -c . | grep -qx 29"
 
 # 3. Each program's command line: --help and --version exit 0, anything else 2, nothing changes.
 mkdir "$work/args"
-for p in leaguegen agerun teamscan rookiegen importgen; do
+for p in leaguegen agerun teamscan rookiegen importgen league; do
   exe=$build/$p/$p
   check "$p --help prints its usage" bash -c "cd '$work/args' && '$exe' --help | grep -q '^usage: $p'"
   check "$p --version prints its version" bash -c "cd '$work/args' && '$exe' --version | grep -Eq '^$p [0-9]+\.[0-9]+'"
   (cd "$work/args" && "$exe" --bogus >/dev/null 2>&1)
   check "$p --bogus exits 2" test $? -eq 2
 done
+check "league help sign prints the usage of league sign --help" \
+  cmp -s <("$build/league/league" help sign) <(cd "$work/args" && "$build/league/league" sign --help)
 check "no command line wrote a file" test -z "$(ls -A "$work/args")"
 
 echo "user path: $passes passed, $failures failed"
