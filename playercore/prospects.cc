@@ -114,8 +114,15 @@ Prospect readPitcher(LineReader& in) {
 }  // namespace
 
 std::string prospectLine(const Prospect& p) {
-  if (p.isPitcher) return withName(pitcherLineText(p.pitcher), textOf(p.pitcher.mark), textOf(p.pitcher.name));
-  return withName(fielderLineText(p.fielder), textOf(p.fielder.mark), textOf(p.fielder.name));
+  // The roster text of the line without its name gives the fields after the name column.
+  if (p.isPitcher) {
+    PitcherLine rest = p.pitcher;
+    rest.name = {};
+    return withName(pitcherLineText(rest), textOf(p.pitcher.mark), textOf(p.pitcher.name));
+  }
+  FielderLine rest = p.fielder;
+  rest.name = {};
+  return withName(fielderLineText(rest), textOf(p.fielder.mark), textOf(p.fielder.name));
 }
 
 Prospect fielderProspect(const FielderRecord& record) {

@@ -1,0 +1,90 @@
+#include "prospects.h"
+
+#include <gtest/gtest.h>
+
+#include "files.h"
+#include "rating_codes.h"
+#include "scratch_dir_fixture.h"
+#include "text.h"
+
+namespace {
+
+class ProspectList : public ScratchDir {};
+
+FielderRecord fielder(const std::string& name) {
+  FielderRecord r;
+  storeText(r.name, name);
+  r.bats = 1;
+  r.hitterType = 0;
+  r.aptitudes = {0, 0, 3, 0, 0, 5};
+  r.abilities = {2, 3, 1, 4, 5, 2, 3};
+  r.modifier1 = 1;
+  r.modifier2 = -2;
+  r.tenfoldRating = 27;
+  return r;
+}
+
+PitcherRecord pitcher(const std::string& name) {
+  PitcherRecord r;
+  storeText(r.name, name);
+  r.delivery = 4;
+  r.grade = 1;
+  r.doubledRating = 73;
+  r.ratings = {2, 3, 5, 5, 1, 4};
+  r.shiftedRating = 3;
+  return r;
+}
+
+TEST_F(ProspectList, NewPlayersAreListedAsTheirRosterLinesAndReadBack) {
+  listFielderProspect(fielder("Rookie"));
+  listPitcherProspect(pitcher("Arm"));
+  // A foreign name of 19 bytes cannot stand on the roster, but the list still keeps him whole.
+  listFielderProspect(fielder("NineteenBytesLong19"));
+  EXPECT_EQ(contentOf(kProspectFile),
+            "- Rookie           L  P  - - C - - A  D  C  E  B  A  D  C +1 -2  270\n"
+            "- Arm              Ls A+  146  D  C  A  A  E  B  24    0\n"
+            "- NineteenBytesLong19 L  P  - - C - - A  D  C  E  B  A  D  C +1 -2  270\n");
+
+  const std::vector<Prospect> list = readProspects();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].name(), "Rookie");
+  EXPECT_FALSE(list[0].isPitcher);
+  EXPECT_TRUE(list[1].isPitcher);
+  EXPECT_EQ(list[2].name(), "NineteenBytesLong19");
+  FielderRecord back;
+  parseFielder(list[0].fielder, back, Scale::Growth);
+  EXPECT_EQ(back, fielder("Rookie"));
+  PitcherRecord backPitcher;
+  parsePitcher(list[1].pitcher, backPitcher, Scale::Growth);
+  EXPECT_EQ(backPitcher, pitcher("Arm"));
+
+  writeProspects({list[2], list[0]});
+  EXPECT_EQ(readProspects()[0].name(), "NineteenBytesLong19");
+  EXPECT_EQ(readProspects()[1].fielder, list[0].fielder);
+}
+
+TEST_F(ProspectList, ALineThatWouldBeReadAsAnotherValueIsRefusedWithItsPlace) {
+  const std::string good = "- Rookie L P - - C - - A D C E B A D C 1 -2 270\n";
+  const struct {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {"- Rookie l P - - C - - A D C E B A D C 1 -2 270\n", "prospects.txt: 2: 'l' is not a bats code"},
+      {"- Arm RS A+ 146 D C A A E B 24 0\n", "prospects.txt: 2: 'RS' is not a delivery code"},
+      {"- Rookie L P - - C - - A D C E B A D C 1 x 270\n", "prospects.txt: 2: 'x' is not a modifier"},
+      {"- Rookie L P - - C - - A D C E B A D C 1 -2\n", "prospects.txt: 2: 19 fields"},
+  };
+  for (const auto& c : cases) {
+    put(kProspectFile, good + c.line);
+    try {
+      readProspects();
+      ADD_FAILURE() << c.message;
+    } catch (const FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  removeFileIfExists(kProspectFile);
+  EXPECT_TRUE(readProspects().empty());
+}
+
+}  // namespace
