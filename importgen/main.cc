@@ -3,6 +3,7 @@
 #include "fileio.h"
 #include "files.h"
 #include "import_run.h"
+#include "prospects.h"
 #include "random_source.h"
 #include "registry_names.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   return runProgram("importgen", argc, argv, kUsage, [] {
     checkRegistryReadable();
     checkForeignNamesLeft(kForeignFielders + kForeignPitchers);
+    keepUnlistedNewPlayers("importgen");
     removeFileIfExists(kNewPlayerFile);
     removeFileIfExists(kScoutingFile);
     seedRandomSourceFromClock();

@@ -24,7 +24,9 @@ int runProspects(const std::vector<std::string>& args) {
     static League league;
     readRoster(league);
     const RegistryIndex registry(readRegistry(kRegistryFile));
-    consoleWrite(playerTable(prospectRows(readProspects(), league, registry), league, TableKind::Prospects));
+    std::vector<Prospect> prospects = readProspects();
+    for (Prospect& p : unlistedNewPlayers(prospects, "league prospects")) prospects.push_back(std::move(p));
+    consoleWrite(playerTable(prospectRows(prospects, league, registry), league, TableKind::Prospects));
   });
 }
 

@@ -32,6 +32,8 @@ int runSign(const std::vector<std::string>& args) {
     readRoster(league);
     const RegistryIndex registry(readRegistry(kRegistryFile));
     std::vector<Prospect> prospects = readProspects();
+    // A class created before the list was kept is signed from the new player file.
+    for (Prospect& p : unlistedNewPlayers(prospects, "league sign")) prospects.push_back(std::move(p));
     const RosterPlace place = signProspect(league, prospects, registry, prospectName, playerName);
     writeRoster(league);
     writeProspects(prospects);

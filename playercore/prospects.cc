@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "fatal.h"
 #include "fileio.h"
@@ -175,4 +178,93 @@ void writeProspects(const std::vector<Prospect>& prospects) {
   std::string text;
   for (const Prospect& p : prospects) text += prospectLine(p);
   replaceFile(kProspectFile, text);
+}
+
+namespace {
+
+bool allOf(std::string_view text, const char* allowed) {
+  return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+bool isInteger(std::string_view text) {
+  std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  return i < text.size() && text.size() - i <= 9 && allOf(text.substr(i), "0123456789");
+}
+
+int32_t toInteger(std::string_view text) { return static_cast<int32_t>(std::strtol(std::string(text).c_str(), nullptr, 10)); }
+
+}  // namespace
+
+std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return std::nullopt;
+  std::string_view name = line.substr(0, tab);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);  // importgen pads to 16 bytes
+  if (name.empty() || name.size() >= kNameBytes || name.find(' ') != std::string_view::npos) return std::nullopt;
+  const std::vector<std::string_view> t = tokensOf(line.substr(tab + 1));
+  if (t.size() < 7) return std::nullopt;
+  Prospect p;
+  // The new player file prints a 0 aptitude as "." and deliveries in two letters, capitals only
+  // ("RS" for the side-arm right-hander the roster spells "Rs"); the rest are the roster's codes.
+  static const std::map<std::string_view, const char*> kDeliveries = {
+      {"R", "R"}, {"RO", "R"}, {"RS", "Rs"}, {"RU", "Ru"}, {"L", "L"}, {"LO", "L"}, {"LS", "Ls"}, {"LU", "Lu"}};
+  static const std::set<std::string_view> kGrades = {"A", "A+", "B", "B+", "C", "D"};
+  const auto delivery = kDeliveries.find(t[1]);
+  if (delivery != kDeliveries.end() && kGrades.count(t[2]) && isInteger(t[3])) {
+    if (t[4].size() != kRatings || !allOf(t[4], "EDCBA") || !isInteger(t[5])) return std::nullopt;
+    p.isPitcher = true;
+    PitcherLine& pl = p.pitcher;
+    storeText(pl.mark, kListMark);
+    storeText(pl.name, name);
+    storeText(pl.delivery, delivery->second);
+    storeText(pl.grade, t[2]);
+    pl.doubledShown = toInteger(t[3]);
+    for (int i = 0; i < kRatings; ++i) storeText(pl.ratings[i], t[4].substr(i, 1));
+    pl.shiftedShown = toInteger(t[5]);
+    return p;
+  }
+  // A fielder: bats and hitter type run together ("RP"), six aptitudes, seven abilities.
+  if (t[1].size() != 2 || !allOf(t[1].substr(0, 1), "RLB") || !allOf(t[1].substr(1), "PS") ||
+      t[2].size() != kAptitudes || !allOf(t[2], ".EDCBA") || t[3].size() != kAbilities || !allOf(t[3], "EDCBA") ||
+      !isInteger(t[4]) || !isInteger(t[5]) || !isInteger(t[6]))
+    return std::nullopt;
+  FielderLine& f = p.fielder;
+  storeText(f.mark, kListMark);
+  storeText(f.name, name);
+  storeText(f.bats, t[1].substr(0, 1));
+  storeText(f.hitterType, t[1].substr(1, 1));
+  for (int i = 0; i < kAptitudes; ++i) storeText(f.aptitudes[i], t[2][i] == '.' ? "-" : t[2].substr(i, 1));
+  for (int i = 0; i < kAbilities; ++i) storeText(f.abilities[i], t[3].substr(i, 1));
+  f.modifier1 = toInteger(t[4]);
+  f.modifier2 = toInteger(t[5]);
+  f.tenfoldShown = toInteger(t[6]);
+  return p;
+}
+
+std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, const char* program) {
+  std::vector<Prospect> unlisted;
+  const std::optional<std::string> content = readFileIfExists(kNewPlayerFile);
+  if (!content) return unlisted;
+  std::set<std::string_view> names;
+  for (const Prospect& p : listed) names.insert(p.name());
+  std::string_view text = *content;
+  for (int lineNumber = 1; !text.empty(); ++lineNumber) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (tokensOf(line).empty()) continue;
+    std::optional<Prospect> p = prospectFromNewPlayerLine(line);
+    if (!p) {
+      std::fprintf(stderr, "%s: %s:%d: warning: not a new player line; skipped\n", program, kNewPlayerFile, lineNumber);
+      continue;
+    }
+    if (names.count(p->name())) continue;
+    unlisted.push_back(*p);
+  }
+  return unlisted;
+}
+
+void keepUnlistedNewPlayers(const char* program) {
+  for (const Prospect& p : unlistedNewPlayers(readProspects(), program)) appendToFile(kProspectFile, prospectLine(p));
 }

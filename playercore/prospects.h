@@ -2,6 +2,7 @@
 // as the roster line that puts him on one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,3 +37,17 @@ std::vector<Prospect> readProspects();
 
 /// Replaces prospects.txt with `prospects`, in the given order.
 void writeProspects(const std::vector<Prospect>& prospects);
+
+/// The prospect that a line of the new player file newdata.txt shows (either generator's form),
+/// his codes converted to the roster's; nothing for a line that is not a complete player line.
+/// A name that importgen cut to 16 bytes stays cut.
+std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line);
+
+/// The players of newdata.txt that `listed` does not name, in file order: players created before
+/// the generators kept the prospect list. A line that is no player line is skipped with a warning
+/// "program: newdata.txt:N: warning: ..." on stderr.
+std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, const char* program);
+
+/// Appends the unlisted players of newdata.txt to prospects.txt; a generator calls it before it
+/// rebuilds newdata.txt, so no earlier player's ratings are lost with the old file.
+void keepUnlistedNewPlayers(const char* program);

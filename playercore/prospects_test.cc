@@ -87,4 +87,46 @@ TEST_F(ProspectList, ALineThatWouldBeReadAsAnotherValueIsRefusedWithItsPlace) {
   EXPECT_TRUE(readProspects().empty());
 }
 
+TEST(NewPlayerLine, ShowsTheSameRosterLineAsTheRecordHeWasWrittenFrom) {
+  FielderRecord f = fielder("Rookie");
+  f.bats = 0;
+  f.aptitudes = {0, 0, 3, 0, 0, 2};
+  f.modifier1 = 0;
+  f.modifier2 = -1;
+  f.tenfoldRating = 26;
+  PitcherRecord sideArm = pitcher("Arm");
+  sideArm.delivery = 1;
+  PitcherRecord overhand = pitcher("Foreigner");
+  overhand.delivery = 3;
+  const struct {
+    std::string line;
+    Prospect expected;
+  } cases[] = {
+      {cp932("Rookie\t20歳 RP ..C..D DCEBADC  0 -1 260 素質1.25 成長年数15年 ピーク28歳 35\n"), fielderProspect(f)},
+      {cp932("Arm\t22歳 RS A+ 146 DCAAEB 24 素質1.25 成長年数15年 ピーク28歳 21\n"), pitcherProspect(sideArm)},
+      // importgen: the name in 16 bytes, "LO" for an overhand left-hander, no points.
+      {cp932("Foreigner       \t30歳 LO A+ 146 DCAAEB 24 素質1.25 成長年数15年 ピーク28歳\n"), pitcherProspect(overhand)},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Prospect> p = prospectFromNewPlayerLine(c.line);
+    ASSERT_TRUE(p.has_value()) << cp932ToUtf8(c.line);
+    EXPECT_EQ(prospectLine(*p), prospectLine(c.expected)) << cp932ToUtf8(c.line);
+  }
+  for (const char* notALine : {"no tab here", "Name\t20 RP ..C..D DCEBAD 0 -1 260", "Name\t20 RX A 146 DCAAEB 24 x"})
+    EXPECT_FALSE(prospectFromNewPlayerLine(notALine).has_value()) << notALine;
+}
+
+TEST_F(ProspectList, AGeneratorKeepsThePlayersOfAnOldNewPlayerFileThatTheListLacks) {
+  listFielderProspect(fielder("Listed"));
+  put(kNewPlayerFile, cp932("Listed\t20歳 LP ..C..A DCEBADC  1 -2 270 素質1.25 成長年数15年 ピーク28歳 35\n"
+                            "Earlier\t20歳 RP ..C..D DCEBADC  0 -1 260 素質1.25 成長年数15年 ピーク28歳 35\n"));
+  keepUnlistedNewPlayers("rookiegen");
+  const std::vector<Prospect> list = readProspects();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name(), "Listed");
+  EXPECT_EQ(list[1].name(), "Earlier");
+  keepUnlistedNewPlayers("rookiegen");
+  EXPECT_EQ(readProspects().size(), 2u) << "kept once";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "family_given_pools.h"
 #include "fileio.h"
 #include "files.h"
+#include "prospects.h"
 #include "random_source.h"
 #include "registry_names.h"
 #include "rookie_name.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     const FamilyGivenPools pools = loadFamilyGivenPools();
     checkRegistryReadable();
     checkRookieNamesLeft(pools, kRookieFielders + kRookiePitchers);
+    keepUnlistedNewPlayers("rookiegen");
     removeFileIfExists(kNewPlayerFile);
     seedRandomSourceFromClock();
     for (int i = 0; i < kRookieFielders; ++i) createRookieFielder(fielder, pools);

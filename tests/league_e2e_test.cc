@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "e2e_util.h"
+#include "prospects.h"
 #include "registry.h"
 #include "roster.h"
 #include "text.h"
@@ -265,6 +266,35 @@ TEST(LeagueProspects, EarlierClassesStayProspectsUntilSigned) {
   ASSERT_EQ(after.size(), rows.size());
   EXPECT_NE(after[1].find(released), std::string::npos);
   for (const std::string& row : after) EXPECT_EQ(row.find(signing.name + " "), std::string::npos);
+}
+
+TEST(LeagueProspects, TheNewPlayerFileAndTheListShowTheSameLines) {
+  LeagueDir d;
+  for (const std::string& generator : {kRookiegen, kImportgen}) {
+    std::filesystem::remove(d.path + "/prospects.txt");
+    ASSERT_EQ(d.run(generator).status, 0);
+    // The list was written from the generator's records, the conversion reads the printed file.
+    // (importgen first keeps the rookies the deleted list lacked: its own players come last.)
+    const std::vector<std::string> listed = splitLines(d.read("prospects.txt"));
+    const std::vector<std::string> printed = splitLines(d.read("newdata.txt"));
+    ASSERT_EQ(listed.size(), generator == kRookiegen ? 42u : 42u + 18u);
+    const std::size_t first = listed.size() - printed.size();
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+      const std::optional<Prospect> p = prospectFromNewPlayerLine(printed[i]);
+      ASSERT_TRUE(p.has_value()) << cp932ToUtf8(printed[i]);
+      if (p->name().size() < 16) {
+        EXPECT_EQ(prospectLine(*p), listed[first + i] + "\n") << cp932ToUtf8(printed[i]);
+      }
+    }
+  }
+
+  // A league from before the list: its latest class is still a prospect, and the next
+  // generator run keeps it in the list.
+  std::filesystem::remove(d.path + "/prospects.txt");
+  const std::vector<std::string> earlier = splitLines(d.read("newdata.txt"));
+  EXPECT_EQ(splitLines(d.league({"prospects"}).out).size(), 1 + earlier.size());
+  ASSERT_EQ(d.run(kRookiegen).status, 0);
+  EXPECT_EQ(splitLines(d.read("prospects.txt")).size(), earlier.size() + 42);
 }
 
 TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
