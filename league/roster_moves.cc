@@ -41,12 +41,7 @@ std::vector<RosterPlace> placesOf(const League& league, std::string_view name) {
 std::string describePlace(const League& league, const RosterPlace& place) {
   const int club = place.block % kClubs;
   const bool first = place.block < kClubs;
-  Role role;
-  if (place.isPitcher) {
-    role = place.slot < 6 ? Role::Starter : place.slot < 10 ? Role::MiddleReliever : Role::Closer;
-  } else {
-    role = place.slot < 9 ? Role::Regular : Role::Bench;
-  }
+  const Role role = roleOfSlot(place.isPitcher, place.slot);
   return clubName(league, club) + formatText(" %s squad, %s %d (", first ? "first" : "second", kindName(place.isPitcher),
                                              place.slot + 1) +
          roleLabel(role, place.isPitcher) + ")";

@@ -87,6 +87,8 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
+Role roleOfSlot(bool isPitcher, int slot) { return isPitcher ? pitcherRole(slot) : fielderRole(slot); }
+
 RegistryIndex::RegistryIndex(std::vector<RegistryEntry> entries) : entries_(std::move(entries)) {}
 
 const RegistryEntry* RegistryIndex::find(std::string_view name) const {

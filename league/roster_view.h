@@ -43,6 +43,9 @@ class RegistryIndex {
   std::vector<RegistryEntry> entries_;
 };
 
+/// The role of a squad's fielder or pitcher slot (0-based).
+Role roleOfSlot(bool isPitcher, int slot);
+
 /// The label of a role: レギュラー, 控え, 先発, 中継ぎ, 抑え, or 野手 / 投手 for a prospect.
 std::string roleLabel(Role role, bool isPitcher);
 
