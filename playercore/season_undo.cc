@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "fatal.h"
@@ -37,13 +38,11 @@ std::string fingerprint(const std::optional<std::string>& content) {
 std::size_t logLengthBeforeRun(const std::string& log) {
   static League before;
   readRosterFile(kRosterBackup, before);
+  std::unordered_set<std::string_view> names;
   const std::vector<RegistryEntry> registry = readRegistry(kRegistryBackup);
+  for (const RegistryEntry& e : registry) names.insert(textOf(e.name));
   std::size_t appended = 0;
-  auto registered = [&](std::string_view name) {
-    for (const RegistryEntry& e : registry)
-      if (textOf(e.name) == name) return true;
-    return false;
-  };
+  auto registered = [&](std::string_view name) { return names.count(name) != 0; };
   for (const TeamBlock& block : before.blocks) {
     for (const FielderLine& f : block.fielders) appended += registered(textOf(f.name));
     for (const PitcherLine& p : block.pitchers) appended += registered(textOf(p.name));
