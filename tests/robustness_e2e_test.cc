@@ -37,7 +37,6 @@ const std::string kTeamscan = TEAMSCAN_PATH;
 const std::string kLeaguegen = LEAGUEGEN_PATH;
 const std::string kRookiegen = ROOKIEGEN_PATH;
 const std::string kImportgen = IMPORTGEN_PATH;
-const std::vector<std::string> kAllPrograms = {kAgerun, kTeamscan, kLeaguegen, kRookiegen, kImportgen};
 
 std::string pool(const char* stem, int count) {
   std::string text;
@@ -150,6 +149,7 @@ struct Program {
   std::string exe;
   std::vector<std::string> writes;
   std::function<void(const Snapshot& before, const Snapshot& now)> expectComplete;
+  std::vector<std::string> args = {};
 };
 
 void expectSeasonComplete(const Snapshot& before, const Snapshot& now) {
@@ -184,16 +184,20 @@ void expectGenerated(const Snapshot& before, const Snapshot& now, std::size_t co
 
 const std::vector<Program>& programs() {
   static const std::vector<Program> all = {
-      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak"}, expectSeasonComplete},
+      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "season.undo"},
+       expectSeasonComplete},
       {"teamscan", kTeamscan, {"teamscan.txt", "data.txt"}, expectReportComplete},
-      {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt"},
+      // The directory holds a league already, which leaguegen replaces only when told to.
+      {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt", "out.old"},
        [](const Snapshot& b, const Snapshot& n) {
          expectGenerated(b, n, 336, "out.txt");
          EXPECT_EQ(splitLines(n.at("out2.txt")).size(), 336u);
-       }},
-      {"rookiegen", kRookiegen, {"data.txt", "newdata.txt"},
+         EXPECT_EQ(n.at("out.old"), b.at("out.txt"));
+       },
+       {"--replace"}},
+      {"rookiegen", kRookiegen, {"data.txt", "newdata.txt", "prospects.txt"},
        [](const Snapshot& b, const Snapshot& n) { expectGenerated(b, n, 42, "newdata.txt"); }},
-      {"importgen", kImportgen, {"data.txt", "newdata.txt", "newdata2.txt"},
+      {"importgen", kImportgen, {"data.txt", "newdata.txt", "newdata2.txt", "prospects.txt"},
        [](const Snapshot& b, const Snapshot& n) {
          expectGenerated(b, n, 18, "newdata.txt");
          EXPECT_EQ(splitLines(n.at("newdata2.txt")).size(), 18u);
@@ -245,11 +249,25 @@ const std::string& strace() {
 /// Runs `exe` in `dir` under strace, which applies `inject` (for example "rename:signal=KILL:when=3")
 /// to the calls of `syscall`; `path` narrows them to calls on that file.
 RunResult runInjected(const std::string& dir, const std::string& exe, const std::string& syscall,
-                      const std::string& inject, const std::string& path = "") {
+                      const std::string& inject, const std::string& path = "",
+                      const std::vector<std::string>& programArgs = {}) {
   std::vector<std::string> args = {"-f", "-o", "/dev/null", "-e", "trace=" + syscall, "-e", "inject=" + inject};
   if (!path.empty()) args.insert(args.begin(), {"-P", path});
   args.push_back(exe);
+  args.insert(args.end(), programArgs.begin(), programArgs.end());
   return runIn(dir, strace(), args);
+}
+
+/// runInjected for a program with its arguments.
+RunResult runInjected(const std::string& dir, const Program& p, const std::string& syscall, const std::string& inject) {
+  return runInjected(dir, p.exe, syscall, inject, "", p.args);
+}
+
+/// `strace` arguments followed by the program's command line.
+std::vector<std::string> straced(std::vector<std::string> straceArgs, const Program& p) {
+  straceArgs.push_back(p.exe);
+  straceArgs.insert(straceArgs.end(), p.args.begin(), p.args.end());
+  return straceArgs;
 }
 
 /// Starts the report program, lets it finish the recovery of an interrupted run, and kills it as
@@ -266,7 +284,7 @@ std::map<std::string, int> callCounts(const Program& p, int olderEntries) {
   LeagueDir d(olderEntries);
   const std::string trace = d.dir.file("../" + std::string(p.name) + ".trace");
   RunResult r = runIn(d.dir.path(), strace(),
-                      {"-f", "-o", trace, "-e", "trace=openat,write,fsync,rename,unlink,fallocate,ftruncate", p.exe});
+                      straced({"-f", "-o", trace, "-e", "trace=openat,write,fsync,rename,unlink,fallocate,ftruncate"}, p));
   EXPECT_EQ(r.status, 0) << r.err;
   std::map<std::string, int> counts;
   std::istringstream in(readFile(trace));
@@ -310,15 +328,17 @@ TEST(Crash, KilledAtEveryStepOfItsCommitEachProgramLeavesBeforeOrAfter) {
       const std::string what = std::string(p.name) + " killed at " + syscall + " #" + std::to_string(n);
       LeagueDir d;
       const Snapshot start = snapshot(d.dir.path());
-      RunResult killed = runInjected(d.dir.path(), p.exe, syscall, syscall + ":signal=KILL:when=" + std::to_string(n));
+      RunResult killed = runInjected(d.dir.path(), p, syscall, syscall + ":signal=KILL:when=" + std::to_string(n));
       EXPECT_EQ(killed.status, 128 + SIGKILL) << what << ": " << killed.err;
       const bool committed = snapshot(d.dir.path()).count(".league-commit") > 0;
       const std::string said = recoverOnly(d.dir.path());
       const Snapshot now = snapshot(d.dir.path());
       if (expectBeforeOrAfter(p, start, now, what)) {
         ++after;
-        if (committed) EXPECT_NE(said.find("the interrupted run of " + std::string(p.name) + " was completed"), std::string::npos)
-            << what << ": " << said;
+        if (committed) {
+          EXPECT_NE(said.find("the interrupted run of " + std::string(p.name) + " was completed"), std::string::npos)
+              << what << ": " << said;
+        }
       } else {
         ++before;
       }
@@ -454,11 +474,13 @@ TEST(Durability, EveryFileIsFlushedBeforeItIsRenamedAndTheDirectoryAfter) {
   for (const Program& p : programs()) {
     LeagueDir d;
     // agerun appends to an existing log in place; run it on a league with one season behind it.
-    if (p.name == std::string("agerun")) ASSERT_EQ(runIn(d.dir.path(), kAgerun).status, 0);
+    if (p.name == std::string("agerun")) {
+      ASSERT_EQ(runIn(d.dir.path(), kAgerun).status, 0);
+    }
     const std::string trace = d.dir.file("../" + std::string(p.name) + ".order");
     RunResult r = runIn(d.dir.path(), strace(),
-                        {"-f", "-y", "-o", trace, "-e", "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename",
-                         p.exe});
+                        straced({"-f", "-y", "-o", trace, "-e",
+                                 "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename"}, p));
     ASSERT_EQ(r.status, 0) << p.name << ": " << r.err;
     expectFlushedBeforeRenamed(readFile(trace), std::filesystem::canonical(d.dir.path()).string(), p.name);
     std::remove(trace.c_str());
@@ -475,7 +497,7 @@ TEST(WriteFailure, InjectedIoErrorsFailTheRunOrAreCompletedNextTime) {
         const std::string what = std::string(p.name) + ": EIO at " + syscall + " #" + std::to_string(n);
         LeagueDir d;
         const Snapshot start = snapshot(d.dir.path());
-        RunResult r = runInjected(d.dir.path(), p.exe, syscall, std::string(syscall) + ":error=EIO:when=" + std::to_string(n));
+        RunResult r = runInjected(d.dir.path(), p, syscall, std::string(syscall) + ":error=EIO:when=" + std::to_string(n));
         ASSERT_EQ(r.status, 1) << what << ": " << r.err;
         // A failed console write is reported as such; every other failure names the error.
         if (r.err.find("standard output") == std::string::npos) {
@@ -526,7 +548,7 @@ TEST(WriteFailure, WriteCutOffPartWayChangesNothing) {
       RunResult r;
       {
         FileSizeLimit fsize(limit);
-        r = runIn(d.dir.path(), p.exe);
+        r = runIn(d.dir.path(), p.exe, p.args);
       }
       ASSERT_EQ(r.status, 1) << what << ": " << r.err;
       EXPECT_NE(r.err.find(std::strerror(EFBIG)), std::string::npos) << what << ": " << r.err;
@@ -538,7 +560,7 @@ TEST(WriteFailure, WriteCutOffPartWayChangesNothing) {
 
 TEST(WriteFailure, UnwritableConsoleFailsTheRunAndChangesNothing) {
   std::vector<std::vector<std::string>> commands;
-  for (const std::string& program : kAllPrograms) commands.push_back({program});
+  for (const Program& p : programs()) commands.push_back(straced({}, p));
   commands.push_back({kAgerun, "--help"});
   commands.push_back({kAgerun, "--version"});
   for (const std::vector<std::string>& command : commands) {
@@ -606,7 +628,7 @@ TEST(WriteFailure, FullDiskAtSeveralFillLevelsFailsWholeOrCompletes) {
       d.put(league);
       fillDiskLeaving(league, freeBytes);
       Snapshot start = snapshot(league);
-      RunResult r = runIn(league, p.exe);
+      RunResult r = runIn(league, p.exe, p.args);
       Snapshot now = snapshot(league);
       if (r.status == 1) {
         ++failed;
@@ -624,7 +646,8 @@ TEST(WriteFailure, FullDiskAtSeveralFillLevelsFailsWholeOrCompletes) {
 }
 
 TEST(WriteFailure, ReadOnlyLeagueChangesNothing) {
-  for (const std::string& program : kAllPrograms) {
+  for (const Program& p : programs()) {
+    const std::string program = p.name;
     LeagueDir d;
     std::string league = d.dir.path();
     std::unique_ptr<SmallDisk> disk;
@@ -643,7 +666,7 @@ TEST(WriteFailure, ReadOnlyLeagueChangesNothing) {
       for (const auto& [name, content] : snapshot(league)) ASSERT_EQ(::chmod((league + "/" + name).c_str(), 0444), 0);
     }
     const Snapshot before = snapshot(league);
-    RunResult r = runIn(league, program);
+    RunResult r = runIn(league, p.exe, p.args);
     EXPECT_EQ(r.status, 1) << program;
     EXPECT_NE(r.err.find(std::strerror(root ? EROFS : EACCES)), std::string::npos) << program << ": " << r.err;
     EXPECT_EQ(differences(snapshot(league), before), "") << program;
@@ -656,8 +679,9 @@ TEST(DirectoryLock, SecondProgramRefusesAndChangesNothing) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   const Snapshot before = snapshot(d.dir.path());
-  for (const std::string& program : kAllPrograms) {
-    RunResult r = runIn(d.dir.path(), program);
+  for (const Program& p : programs()) {
+    const std::string program = p.name;
+    RunResult r = runIn(d.dir.path(), p.exe, p.args);
     EXPECT_EQ(r.status, 1) << program;
     EXPECT_NE(r.err.find("another league program is running in this directory"), std::string::npos)
         << program << ": " << r.err;
