@@ -282,7 +282,8 @@ std::string recoverOnly(const std::string& dir) {
 /// How often each call that can change the disk happens in a clean run of `p` on `d`'s league.
 std::map<std::string, int> callCounts(const Program& p, int olderEntries) {
   LeagueDir d(olderEntries);
-  const std::string trace = d.dir.file("../" + std::string(p.name) + ".trace");
+  // Beside the league's own temporary directory: tests running in parallel trace the same programs.
+  const std::string trace = d.dir.path() + "." + p.name + ".trace";
   RunResult r = runIn(d.dir.path(), strace(),
                       straced({"-f", "-o", trace, "-e", "trace=openat,write,fsync,rename,unlink,fallocate,ftruncate"}, p));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -477,7 +478,7 @@ TEST(Durability, EveryFileIsFlushedBeforeItIsRenamedAndTheDirectoryAfter) {
     if (p.name == std::string("agerun")) {
       ASSERT_EQ(runIn(d.dir.path(), kAgerun).status, 0);
     }
-    const std::string trace = d.dir.file("../" + std::string(p.name) + ".order");
+    const std::string trace = d.dir.path() + "." + p.name + ".order";
     RunResult r = runIn(d.dir.path(), strace(),
                         straced({"-f", "-y", "-o", trace, "-e",
                                  "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename"}, p));
