@@ -13,3 +13,4 @@ extern const Command kProspectsCommand;
 extern const Command kSignCommand;
 extern const Command kSwapCommand;
 extern const Command kUndoCommand;
+extern const Command kCheckCommand;

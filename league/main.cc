@@ -10,7 +10,7 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kUndoCommand,
+    &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kUndoCommand, &kCheckCommand,
 };
 
 const char kUsage[] =

@@ -1,5 +1,7 @@
 #include "league_template.h"
 
+#include "diagnostics.h"
+#include "fileio.h"
 #include "files.h"
 #include "roster.h"
 #include "text.h"
@@ -34,6 +36,10 @@ std::string templateEcho(const League& league) {
 }
 
 void readLeagueTemplate(League& league) {
+  if (!readFileIfExists(kTemplateFile)) {
+    failAt(kTemplateFile, 0, "the league template is missing; a league directory started with new-league holds the "
+                             "bundled one");
+  }
   // The whole template is read and checked first, so a bad one is reported before any echo.
   readRosterFile(kTemplateFile, league);
   consoleWrite(templateEcho(league));

@@ -9,7 +9,7 @@
 /// in the roster layout (modifiers without a plus sign).
 std::string templateEcho(const League& league);
 
-/// Reads teamdata.txt into `league` and echoes it to the console. A missing template, one that
-/// ends before twelve blocks or holds a token too long for its field is a FatalError naming the
-/// file, raised before anything is echoed.
+/// Reads teamdata.txt into `league` and echoes it to the console. A missing template, or one the
+/// roster reader refuses (it names the line and what belongs there), is a FatalError raised
+/// before anything is echoed.
 void readLeagueTemplate(League& league);

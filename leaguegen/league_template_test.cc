@@ -55,11 +55,17 @@ TEST(ReadLeagueTemplate, BadTemplateStopsBeforeAnyEcho) {
     const char* what;
     bool present;
     std::string content;
+    std::string message;
   };
   const Case cases[] = {
-      {"missing", false, ""},
-      {"eleven blocks", true, templateText(kBlocks - 1)},
-      {"name token of 20 bytes", true, longName},
+      {"missing", false, "",
+       "teamdata.txt: the league template is missing; a league directory started with new-league holds the bundled "
+       "one"},
+      {"eleven blocks", true, templateText(kBlocks - 1),
+       "teamdata.txt:463: block 12: the file ends before twelve complete blocks (a header line expected)"},
+      {"name token of 20 bytes", true, longName,
+       "teamdata.txt:12: block 1, fielder 1: name \"ABCDEFGHIJKLMNOPQRST\" is 20 bytes; a roster name holds at most 16 "
+       "bytes (8 full-width characters) and no blank"},
   };
   for (const Case& c : cases) {
     ScratchWorkDir dir;
@@ -73,7 +79,7 @@ TEST(ReadLeagueTemplate, BadTemplateStopsBeforeAnyEcho) {
         message = e.what();
       }
     });
-    EXPECT_NE(message.find("teamdata.txt"), std::string::npos) << c.what << ": " << message;
+    EXPECT_EQ(message, c.message) << c.what;
     EXPECT_EQ(console, "") << c.what;
   }
 }

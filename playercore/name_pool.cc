@@ -40,8 +40,8 @@ int scanPool(const std::string& file, const std::string& content, int n, std::ve
     }
     std::size_t size = pos - start;
     if (size > kNameBytes - 1) {
-      failAt(file, line, formatText("name %d \"%.*s\" is %zu bytes, longer than %d", count + 1, int(size),
-                                    content.data() + start, size, kNameBytes - 1));
+      failAt(file, line, formatText("name %d %s is %zu bytes, longer than %d", count + 1,
+                                    quoted(std::string_view(content).substr(start, size)).c_str(), size, kNameBytes - 1));
     }
     if (slots) {
       NameSlot& slot = (*slots)[static_cast<std::size_t>(count)];

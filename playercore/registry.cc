@@ -114,8 +114,9 @@ LineTokens splitLine(const std::string& file, int lineNo, std::string_view line)
     if (count == 4) failAtLine(file, lineNo, formatText("the entry has more than its 4 fields (%s)", kEntryFields) + note);
     if (pos - start > static_cast<std::size_t>(kRegistryTokenBytes)) {
       static const char* const kFieldNames[4] = {"name", "growth years", "age", "potential"};
-      failAtLine(file, lineNo, formatText("the %s \"%.*s\" is %zu bytes, longer than %d", kFieldNames[count],
-                                          int(pos - start), line.data() + start, pos - start, kRegistryTokenBytes) +
+      failAtLine(file, lineNo, formatText("the %s %s is %zu bytes, longer than %d", kFieldNames[count],
+                                          quoted(line.substr(start, pos - start)).c_str(), pos - start,
+                                          kRegistryTokenBytes) +
                                    note);
     }
     tokens[count++] = line.substr(start, pos - start);

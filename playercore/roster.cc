@@ -260,8 +260,7 @@ void takeField(RosterScanner& in, const std::array<Token, K>& t, std::size_t i, 
                const char* what, const char* rule, std::size_t limit = N - 1) {
   std::string_view token = in.textOfToken(t[i]);
   if (token.size() > limit) {
-    in.playerFail(t, i, formatText("%s \"%.*s\" is %zu bytes; %s", what, int(token.size()), token.data(),
-                                   token.size(), rule));
+    in.playerFail(t, i, formatText("%s %s is %zu bytes; %s", what, quoted(token).c_str(), token.size(), rule));
   }
   storeText(dest, token);
 }
@@ -283,8 +282,7 @@ int32_t takeInteger(RosterScanner& in, const std::array<Token, K>& t, std::size_
   }
   if (token[0] == '-') value = -value;
   if (!ok || value > INT32_MAX) {
-    in.playerFail(t, i, formatText("%s \"%.*s\" is not a whole number within 32 bits", what, int(token.size()),
-                                   token.data()));
+    in.playerFail(t, i, formatText("%s %s is not a whole number within 32 bits", what, quoted(token).c_str()));
   }
   return static_cast<int32_t>(value);
 }

@@ -159,3 +159,15 @@ bool hasFullWidthSpace(std::string_view sjis) {
   }
   return false;
 }
+
+std::string quoted(std::string_view sjis, std::size_t limit) {
+  if (sjis.size() <= limit) return "\"" + std::string(sjis) + "\"";
+  std::size_t cut = 0;
+  while (cut < limit) {
+    auto b = static_cast<unsigned char>(sjis[cut]);
+    std::size_t width = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+    if (cut + width > limit) break;
+    cut += width;
+  }
+  return "\"" + std::string(sjis.substr(0, cut)) + "...\"";
+}

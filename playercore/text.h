@@ -39,3 +39,7 @@ int utf8EvidenceLine(std::string_view bytes, bool& hasMark);
 /// Whether CP932 text holds a full-width space (U+3000), which users type where a blank belongs
 /// and which separates no fields.
 bool hasFullWidthSpace(std::string_view sjis);
+
+/// A piece of CP932 text in double quotes for a message; a long one is cut, at a character
+/// boundary, to about `limit` bytes and marked with "...".
+std::string quoted(std::string_view sjis, std::size_t limit = 24);

@@ -23,3 +23,35 @@ TEST(Text, FormatTextCountsBytes) {
   std::string big(5000, 'x');
   EXPECT_EQ(formatText("<%s>", big.c_str()), "<" + big + ">");
 }
+
+TEST(Text, Utf8IsToldFromCp932) {
+  struct Case {
+    std::string bytes;
+    int line;
+    bool mark;
+  };
+  const Case cases[] = {
+      {"plain ASCII\nis both\n", 0, false},
+      {"a\n" + cp932("山田 テスト　ｱｲｳ") + "\n", 0, false},          // CP932, half-width kana included
+      {"a\nb\n\xE5\xB1\xB1\xE7\x94\xB0\n", 3, false},                // UTF-8 from line 3 on
+      {"\xEF\xBB\xBF" "abc\n", 1, true},                             // a byte-order mark
+      {"a\n\xC0\xAF\n", 0, false},                                   // an overlong form is no UTF-8
+      {"a\xE5\xB1\n", 0, false},                                     // nor is a cut sequence
+  };
+  for (const Case& c : cases) {
+    bool mark = !c.mark;
+    EXPECT_EQ(utf8EvidenceLine(c.bytes, mark), c.line) << cp932ToUtf8(c.bytes);
+    EXPECT_EQ(mark, c.mark) << cp932ToUtf8(c.bytes);
+  }
+}
+
+TEST(Text, FullWidthSpaceAndQuotedExcerpts) {
+  EXPECT_TRUE(hasFullWidthSpace(cp932("山田　太郎")));
+  // 0x81 0x40 straddling two characters is not a full-width space: "ａ" is 0x82 0x81, "@" is 0x40.
+  EXPECT_EQ(cp932("ａ"), "\x82\x81");
+  EXPECT_FALSE(hasFullWidthSpace(cp932("ａ") + "@"));
+  EXPECT_EQ(quoted("Rs"), "\"Rs\"");
+  EXPECT_EQ(quoted(std::string(30, 'y'), 24), "\"" + std::string(24, 'y') + "...\"");
+  // A cut never splits a two-byte character.
+  EXPECT_EQ(quoted("x" + cp932("山山山"), 4), "\"x" + cp932("山") + "...\"");
+}

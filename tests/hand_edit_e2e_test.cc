@@ -14,6 +14,7 @@ namespace {
 
 const std::string kAgerun = AGERUN_PATH;
 const std::string kTeamscan = TEAMSCAN_PATH;
+const std::string kLeague = LEAGUE_PATH;
 
 // Every block takes 42 lines: 11 header lines, 16 fielders, a blank, the separator, 12 pitchers,
 // a blank.
@@ -145,6 +146,56 @@ TEST(HandEditedRegistry, RefusedOrWarnedAtTheLine) {
          [](Files& x) { x.registry.push_back("F0 15 25 1.80"); }, 0,
          name + ": data.txt:337: warning: F0 has 2 entries; this last one counts, and the one on line 1 is ignored"},
     });
+  }
+}
+
+TEST(LeagueCheckCommand, ListsEachPlantedMistakeAndChangesNothing) {
+  struct CheckCase {
+    const char* what;
+    std::function<void(Files&)> plant;
+    std::vector<std::string> listed;  // the whole output
+  };
+  const std::vector<CheckCase> cases = {
+      {"a league written by the programs", [](Files&) {}, {"no problems found"}},
+      {"the mistakes of a season of hand edits",
+       [](Files& x) {
+         edit(x.roster[pitcherLine(6, 1) - 1], "P73 ", "F3  ");
+         edit(x.roster[fielderLine(0, 0) - 1], " L  P ", " l  P ");
+         x.registry.erase(x.registry.begin() + 20);  // F20
+         x.registry.push_back("F0 15 25 1.80");
+       },
+       {formatText("out.txt:%d: warning: block 1, fielder 1 (F0): bats code \"l\" is read as \"B\"; codes are "
+                   "case-sensitive (\"L\" meant?)", fielderLine(0, 0)),
+        formatText("out.txt:%d: error: block 7, pitcher 2: F3 also stands in block 1, fielder 4 (line %d); a player "
+                   "holds one slot, or a season would age him twice (agerun refuses)",
+                   pitcherLine(6, 1), fielderLine(0, 3)),
+        formatText("out.txt:%d: warning: block 2, fielder 5: F20 is not in data.txt; a season does not grow him and the "
+                   "report counts him as zero", fielderLine(1, 4)),
+        "data.txt:336: warning: F0 has 2 entries; this last one counts, and the one on line 1 is ignored",
+        "1 error, 3 warnings"}},
+      {"a registry in UTF-8",
+       [](Files& x) {
+         x.registry.push_back(cp932("山田") + " 12 20 1.00");
+         for (auto& line : x.registry) line = cp932ToUtf8(line);
+       },
+       {"data.txt:337: error: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back "
+        "with: iconv -f UTF-8 -t CP932 data.txt > data.txt.cp932 && mv data.txt.cp932 data.txt",
+        "1 error, 0 warnings"}},
+  };
+  for (const CheckCase& c : cases) {
+    TempDir dir;
+    Files files;
+    c.plant(files);
+    writeFile(dir.file("out.txt"), joined(files.roster));
+    writeFile(dir.file("data.txt"), joined(files.registry));
+    const std::string roster = readFile(dir.file("out.txt")), registry = readFile(dir.file("data.txt"));
+
+    RunResult r = runIn(dir.path(), kLeague, {"check"});
+    EXPECT_EQ(r.status, c.listed.size() == 1 ? 0 : 1) << c.what << ": " << r.err;
+    EXPECT_EQ(splitLines(r.out), c.listed) << c.what;
+    EXPECT_EQ(r.err, "") << c.what;
+    EXPECT_EQ(readFile(dir.file("out.txt")), roster) << c.what;
+    EXPECT_EQ(readFile(dir.file("data.txt")), registry) << c.what;
   }
 }
 

@@ -1,0 +1,55 @@
+// league check: lists what in the league's files would stop a program or read differently than
+// it looks, without changing a file.
+#include "commands.h"
+#include "fatal.h"
+#include "league_check.h"
+#include "options.h"
+#include "text.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: league check\n"
+    "Reads the league files of the current directory (out.txt, data.txt, and teamdata.txt and the\n"
+    "name pools when present) and lists, one line each as file:line:, what would stop a program\n"
+    "(error) or be read differently than it looks (warning): a malformed line, a name in two\n"
+    "roster slots, rostered players missing from the registry, several registry entries for one\n"
+    "rostered name, codes the programs would read as another value, a file that is UTF-8 instead\n"
+    "of Shift-JIS, a registry close to its capacity of 10000 entries. Changes no file.\n"
+    "Exit status 0 when nothing is found, 1 with the list, 2 for a bad command line.\n";
+
+// The GNU form with the kind after the place: "file:line: error: message".
+std::string findingLine(const Finding& f) {
+  Finding shown = f;
+  shown.message = std::string(f.isError ? "error: " : "warning: ") + f.message;
+  return findingText(shown) + "\n";
+}
+
+int runCheck(const std::vector<std::string>& args) {
+  expectOperands(parseArgs(args, kUsage), 0, 0);
+  bool found = false;
+  // Under the lock, so that no run changes the files while they are read; the check stages no
+  // change, so its commit writes nothing.
+  const int status = runProgram("league check", [&] {
+    const std::vector<Finding> findings = checkLeagueDirectory();
+    int errors = 0;
+    for (const Finding& f : findings) {
+      consoleWrite(findingLine(f));
+      errors += f.isError;
+    }
+    found = !findings.empty();
+    if (found) {
+      const int warnings = static_cast<int>(findings.size()) - errors;
+      consoleWrite(formatText("%d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings,
+                              warnings == 1 ? "" : "s"));
+    } else {
+      consoleWrite("no problems found\n");
+    }
+  });
+  return status != 0 ? status : found ? 1 : 0;
+}
+
+}  // namespace
+
+const Command kCheckCommand = {"check", "list what in the league's files would go wrong or be misread", kUsage,
+                               runCheck};

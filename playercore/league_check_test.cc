@@ -1,0 +1,150 @@
+#include "league_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "registry.h"
+#include "roster.h"
+#include "scratch_dir_fixture.h"
+#include "text.h"
+
+namespace {
+
+using LeagueCheck = ScratchDir;
+
+// Every block takes 42 lines; fielders start at its 12th, pitchers at its 30th.
+int fielderLine(int block, int slot) { return block * 42 + 12 + slot; }
+int pitcherLine(int block, int slot) { return block * 42 + 30 + slot; }
+
+/// A league whose every code is valid and every name unique: F0-F191 and P0-P143.
+League cleanLeague() {
+  League league;
+  for (int b = 0; b < kBlocks; ++b) {
+    TeamBlock& block = league.blocks[b];
+    for (int h = 0; h < kHeaderLines; ++h) storeText(block.headerLines[h], formatText("Block %d header %d\n", b, h));
+    storeText(block.separatorLine, cp932("投手") + "\n");
+    for (int s = 0; s < kFieldersPerBlock; ++s) {
+      FielderLine& f = block.fielders[s];
+      storeText(f.mark, "-");
+      storeText(f.name, formatText("F%d", b * kFieldersPerBlock + s));
+      storeText(f.bats, "R");
+      storeText(f.hitterType, "P");
+      for (auto& a : f.aptitudes) storeText(a, "-");
+      for (auto& a : f.abilities) storeText(a, "C");
+      f.tenfoldShown = 250;
+    }
+    for (int s = 0; s < kPitchersPerBlock; ++s) {
+      PitcherLine& p = block.pitchers[s];
+      storeText(p.mark, "-");
+      storeText(p.name, formatText("P%d", b * kPitchersPerBlock + s));
+      storeText(p.delivery, "Ls");
+      storeText(p.grade, "B+");
+      for (auto& r : p.ratings) storeText(r, "B");
+      p.doubledShown = 140;
+      p.shiftedShown = 22;
+    }
+  }
+  return league;
+}
+
+std::string registryOf(const League& league) {
+  std::string text;
+  for (const TeamBlock& block : league.blocks) {
+    for (const FielderLine& f : block.fielders) text += registryLine(textOf(f.name), 15, 24, 1.37);
+  }
+  for (const TeamBlock& block : league.blocks) {
+    for (const PitcherLine& p : block.pitchers) text += registryLine(textOf(p.name), 15, 24, 1.37);
+  }
+  return text;
+}
+
+std::vector<std::string> texts(const std::vector<Finding>& findings) {
+  std::vector<std::string> out;
+  for (const Finding& f : findings) out.push_back(std::string(f.isError ? "error " : "warning ") + findingText(f));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(LeagueCheck, ListsEachMistakeWhereItStandsAndChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(League&, std::string&)> plant;  // roster and registry text
+    std::vector<std::string> findings;
+  };
+  const std::string iconvBack = "iconv -f UTF-8 -t CP932 data.txt > data.txt.cp932 && mv data.txt.cp932 data.txt";
+  const std::vector<Case> cases = {
+      {"a league written by the programs", [](League&, std::string&) {}, {}},
+      {"a name in two slots, one of them a pitcher's",
+       [](League& l, std::string&) { storeText(l.blocks[6].pitchers[1].name, "F3"); },
+       {formatText("error out.txt:%d: block 7, pitcher 2: F3 also stands in block 1, fielder 4 (line %d); a player "
+                   "holds one slot, or a season would age him twice (agerun refuses)",
+                   pitcherLine(6, 1), fielderLine(0, 3))}},
+      {"codes that read as other values",
+       [](League& l, std::string&) {
+         storeText(l.blocks[0].fielders[2].bats, "r");
+         storeText(l.blocks[0].fielders[2].aptitudes[1], "X");
+         storeText(l.blocks[11].pitchers[11].delivery, "LO");
+       },
+       {formatText("warning out.txt:%d: block 1, fielder 3 (F2): bats code \"r\" is read as \"B\"; codes are "
+                   "case-sensitive (\"R\" meant?)", fielderLine(0, 2)),
+        formatText("warning out.txt:%d: block 1, fielder 3 (F2): aptitude 2 \"X\" is read as \"-\"", fielderLine(0, 2)),
+        formatText("warning out.txt:%d: block 12, pitcher 12 (P143): delivery code \"LO\" is read as \"R\"",
+                   pitcherLine(11, 11))}},
+      {"a rostered player missing from the registry and an entry appended twice",
+       [](League&, std::string& r) {
+         r.erase(r.find("F20 "), registryLine("F20", 15, 24, 1.37).size());
+         r += registryLine("P5", 12, 30, 0.80);
+       },
+       {formatText("warning out.txt:%d: block 2, fielder 5: F20 is not in data.txt; a season does not grow him and the "
+                   "report counts him as zero", fielderLine(1, 4)),
+        "warning data.txt:336: P5 has 2 entries; this last one counts, and the one on line 197 is ignored"}},
+      {"a registry without entries", [](League&, std::string& r) { r.clear(); },
+       {"error data.txt: the player registry holds no entry, so no rostered player would be found; to start a new "
+        "league run leaguegen, to restore a lost registry copy data.bak to data.txt"}},
+      {"a registry in UTF-8",
+       [](League&, std::string& r) { r = cp932ToUtf8(r + registryLine(cp932("山田"), 12, 20, 1.0)); },
+       {"error data.txt:337: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back "
+        "with: " + iconvBack}},
+      {"a registry close to its capacity",
+       [](League&, std::string& r) {
+         for (int i = 0; i < 9400; ++i) r += registryLine(formatText("Old%d", i), 15, 40, 1.0);
+       },
+       {"warning data.txt: the registry holds 9736 of at most 10000 entries: room for 264 more players (a new league "
+        "takes 336, a rookie class 42, a foreign group 18)"}},
+  };
+  for (const Case& c : cases) {
+    League league = cleanLeague();
+    std::string registry = registryOf(league);
+    c.plant(league, registry);
+    const std::string roster = rosterText(league);
+    put("out.txt", roster);
+    put("data.txt", registry);
+    EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.what;
+    EXPECT_EQ(contentOf("out.txt"), roster) << c.what;
+    EXPECT_EQ(contentOf("data.txt"), registry) << c.what;
+  }
+}
+
+TEST_F(LeagueCheck, ReadersErrorsAreListedAndTheOtherFilesStillChecked) {
+  League league = cleanLeague();
+  std::string roster = rosterText(league);
+  roster.replace(roster.find(" Ls B+ "), 7, " Ls B+X");  // pitcher 1 of block 1: grade "B+X"
+  put("out.txt", roster);
+  put("data.txt", "A 1 1 nan\n");
+  put("SEdata.txt", "\xEF\xBB\xBF" "Sato\n");
+  put("NAdata.txt", "Taro Jiro\n");
+  EXPECT_EQ(texts(checkLeagueDirectory()),
+            (std::vector<std::string>{
+                "error out.txt:30: block 1, pitcher 1: grade code \"B+X\" is 3 bytes; the grade is A, A+, B, B+, C or D",
+                "error data.txt:1: potential \"nan\" is not a finite number; nothing changed",
+                "error SEdata.txt:1: the file starts with a UTF-8 byte-order mark, but league files are Shift-JIS "
+                "(CP932); convert it back with: tail -c +4 SEdata.txt | iconv -f UTF-8 -t CP932 > SEdata.txt.cp932 "
+                "&& mv SEdata.txt.cp932 SEdata.txt"}));
+  std::remove("out.txt");
+  std::remove("data.txt");
+  EXPECT_EQ(texts(checkLeagueDirectory())[0], "error out.txt: the roster is missing; run leaguegen to create a league");
+}
