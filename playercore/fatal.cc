@@ -39,7 +39,8 @@ int runProgram(const char* program, const std::function<void()>& steps) {
   } catch (const std::exception& e) {
     abortTransaction();
     std::fflush(stdout);
-    std::fprintf(stderr, "\n%s: %s\n", program, consoleText(e.what()).c_str());
+    // Progress dots may have left the console mid-line; the message starts a line of its own.
+    std::fprintf(stderr, "%s%s: %s\n", consoleMidLine() ? "\n" : "", program, consoleText(e.what()).c_str());
     return 1;
   }
 }
