@@ -1,5 +1,6 @@
 // agerun: advances the league in the working directory by one season.
 #include "fatal.h"
+#include "history.h"
 #include "random_source.h"
 #include "season_run.h"
 #include "season_undo.h"
@@ -16,7 +17,8 @@ const char kUsage[] =
     "Writes   out.txt (the rostered players grown), data.txt (their entries one year older),\n"
     "         data2.txt (registry log, appended), out2.txt (growth log, rebuilt),\n"
     "         data.bak and out.bak (copies of data.txt and out.txt from before the run),\n"
-    "         season.undo (what 'league undo' needs to take the season back)\n"
+    "         season.undo (what 'league undo' needs to take the season back),\n"
+    "         history.txt (the season, appended)\n"
     "Exit status 0 on a completed run (warnings on stderr included), 1 when an input is\n"
     "missing or malformed, the registry is missing or empty, or one name stands in two roster\n"
     "slots (nothing is changed then), 2 for a bad command line.\n";
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     checkSeasonInputs(run);
     prepareSeasonFiles();
     growLeague(run);
+    appendSeasonHistory(run.fielders, run.pitchers);
     writeGrowthLog(run);
     recordSeasonUndo();
   });

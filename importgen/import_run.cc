@@ -6,6 +6,7 @@
 
 #include "aptitude_seed.h"
 #include "cards.h"
+#include "creation_history.h"
 #include "fatal.h"
 #include "files.h"
 #include "foreign_careers.h"
@@ -69,6 +70,7 @@ void createForeignFielder(FielderRecord& record) {
   writeNewFielderLine(record, kImportForm);
   listFielderProspect(record);
   writeFielderScoutingLine(record);
+  recordCreatedFielder(record, {record.potential, record.growthYears, record.age});
   printFielderCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
 }
@@ -82,6 +84,7 @@ void createForeignPitcher(PitcherRecord& record) {
   writeNewPitcherLine(record, kImportForm);
   listPitcherProspect(record);
   writePitcherScoutingLine(record);
+  recordCreatedPitcher(record, {record.potential, record.growthYears, record.age});
   printPitcherCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
 }

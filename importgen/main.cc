@@ -15,7 +15,7 @@ const char kUsage[] =
     "Reads    importgen.txt (1751 foreign names), data.txt (registry, for name checks)\n"
     "Writes   data.txt (one entry appended per player), newdata.txt (the players, rebuilt),\n"
     "         newdata2.txt (the scouting report, rebuilt), prospects.txt (one roster line\n"
-    "         appended per player)\n"
+    "         appended per player), history.txt (one line appended per player)\n"
     "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
     "changed then), 2 for a bad command line.\n";
 

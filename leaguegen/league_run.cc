@@ -2,6 +2,7 @@
 
 #include "aptitude_draw.h"
 #include "cards.h"
+#include "creation_history.h"
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
@@ -49,6 +50,7 @@ void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPoo
   appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
   consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
   appendLeagueFielderGrowthLog(record, p.growthYears, p.age, p.potential);
+  recordCreatedFielder(record, p, place.block, place.slot);
   printFielderCard(record);
   consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
 }
@@ -62,6 +64,7 @@ void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPoo
   appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
   consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
   appendLeaguePitcherGrowthLog(record, p.growthYears, p.age, p.potential);
+  recordCreatedPitcher(record, p, place.block, place.slot);
   printPitcherCard(record);
   consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
 }

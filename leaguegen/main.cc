@@ -21,7 +21,8 @@ const char kUsage[] =
     "Reads    teamdata.txt (league template), SEdata.txt (5000 surnames), NAdata.txt (846 given\n"
     "         names), data.txt (registry, for name checks)\n"
     "Writes   out.txt (roster, replaced), out.old (the replaced roster), data.txt (one entry appended per player), out2.txt\n"
-    "         (growth log, one line appended per player)\n"
+    "         (growth log, one line appended per player), history.txt (one line appended per\n"
+    "         player)\n"
     "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
     "changed then), 2 for a bad command line.\n";
 

@@ -16,7 +16,8 @@ const char kUsage[] =
     "Creates a rookie class of 24 fielders and 18 pitchers in the current directory.\n"
     "Reads    SEdata.txt (5000 surnames), NAdata.txt (846 given names), data.txt (registry)\n"
     "Writes   data.txt (one entry appended per rookie), newdata.txt (the class, rebuilt),\n"
-    "         prospects.txt (one roster line appended per rookie)\n"
+    "         prospects.txt (one roster line appended per rookie),\n"
+    "         history.txt (one line appended per rookie)\n"
     "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
     "changed then), 2 for a bad command line.\n";
 

@@ -2,6 +2,7 @@
 
 #include "aptitude_seed.h"
 #include "cards.h"
+#include "creation_history.h"
 #include "files.h"
 #include "growth_parameters.h"
 #include "new_player_file.h"
@@ -22,6 +23,7 @@ void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools) {
   consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
   writeNewFielderLine(record, kRookieForm);
   listFielderProspect(record);
+  recordCreatedFielder(record, {record.potential, record.growthYears, record.age});
   printFielderCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
 }
@@ -34,6 +36,7 @@ void createRookiePitcher(PitcherRecord& record, const FamilyGivenPools& pools) {
   consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
   writeNewPitcherLine(record, kRookieForm);
   listPitcherProspect(record);
+  recordCreatedPitcher(record, {record.potential, record.growthYears, record.age});
   printPitcherCard(record);
   consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
 }

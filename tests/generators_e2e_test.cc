@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "e2e_util.h"
+#include "history.h"
 #include "league_template.h"
 #include "roster.h"
 #include "text.h"
@@ -432,6 +433,28 @@ TEST(GeneratorChain, LeagueTwoSeasonsReportRookiesAndForeignPlayers) {
   for (int n = 0; n < kLeagueFielders; ++n) {
     const PlayerPlace at = fielderPlace(n);
     EXPECT_EQ(std::string(league.blocks[at.block].fielders[at.slot].name.data()), created[n].name);
+  }
+
+  // The history: the league at creation (season 0), both seasons, then the new players under
+  // season 2, each player's age as the registry had it at that point.
+  const std::vector<HistoryRecord> history = readHistory(d.dir.file("history.txt"));
+  ASSERT_EQ(history.size(), 3u * 336 + 42 + 18);
+  for (int season = 0; season <= 2; ++season) {
+    for (int i = 0; i < 336; ++i) {
+      const HistoryRecord& r = history[season * 336 + i];
+      ASSERT_EQ(r.season, season);
+      EXPECT_EQ(r.event, season == 0 ? HistoryEvent::Created : HistoryEvent::Season);
+      EXPECT_EQ(r.name(), created[i].name);
+      EXPECT_EQ(r.age(), created[i].age + season);
+      EXPECT_EQ(r.isPitcher, i >= kLeagueFielders);
+    }
+  }
+  for (std::size_t i = 3 * 336; i < history.size(); ++i) {
+    EXPECT_EQ(history[i].season, 2);
+    EXPECT_EQ(history[i].event, HistoryEvent::Created);
+    EXPECT_EQ(history[i].block, -1);
+    EXPECT_EQ(history[i].name(), all[i - 2 * 336].name);
+    EXPECT_EQ(history[i].age(), all[i - 2 * 336].age);
   }
 }
 

@@ -1,0 +1,248 @@
+#include "history.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "fatal.h"
+#include "fileio.h"
+#include "text.h"
+
+namespace {
+
+constexpr int kFielderTokens = 29;
+constexpr int kPitcherTokens = 21;
+
+const char* eventWord(HistoryEvent event) { return event == HistoryEvent::Created ? "new" : "season"; }
+
+// Kind, season, date, event, block, slot, name, age, growth years, potential, points: the part of
+// a line that fielders and pitchers share.
+std::string commonPart(const HistoryRecord& r, const auto& player) {
+  return formatText("%c %d %s %s %d %d %.*s %d %d %1.2f %d", r.isPitcher ? 'P' : 'F', r.season, r.date.c_str(),
+                    eventWord(r.event), r.block, r.slot, static_cast<int>(textOf(player.name).size()),
+                    textOf(player.name).data(), player.age, player.growthYears, player.potential,
+                    player.abilityPoints);
+}
+
+std::vector<std::string_view> tokensOf(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\r')) ++i;
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\r') ++i;
+    if (i > start) tokens.push_back(line.substr(start, i - start));
+  }
+  return tokens;
+}
+
+/// Reads the tokens of one line in order, failing with the file and line on the first bad one.
+class LineReader {
+ public:
+  LineReader(const std::string& file, int lineNumber, std::vector<std::string_view> tokens)
+      : file_(file), lineNumber_(lineNumber), tokens_(std::move(tokens)) {}
+
+  [[noreturn]] void fail(const std::string& what) const {
+    failWith(file_, formatText("%d: ", lineNumber_) + what);
+  }
+
+  std::string_view text() { return tokens_[next_++]; }
+
+  int32_t number(const char* field) {
+    std::string_view t = text();
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || end != t.data() + t.size()) fail(std::string("the ") + field + " is not a whole number");
+    return value;
+  }
+
+  double real(const char* field) {
+    std::string_view t = text();
+    double value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || end != t.data() + t.size()) fail(std::string("the ") + field + " is not a number");
+    return value;
+  }
+
+  template <std::size_t N>
+  void numbers(std::array<int32_t, N>& values, const char* field) {
+    for (int32_t& v : values) v = number(field);
+  }
+
+ private:
+  const std::string& file_;
+  int lineNumber_;
+  std::vector<std::string_view> tokens_;
+  std::size_t next_ = 0;
+};
+
+template <typename Player>
+void readCommonPart(LineReader& in, HistoryRecord& r, Player& player) {
+  r.season = in.number("season");
+  r.date = std::string(in.text());
+  std::string_view event = in.text();
+  if (event == "new") {
+    r.event = HistoryEvent::Created;
+  } else if (event == "season") {
+    r.event = HistoryEvent::Season;
+  } else {
+    in.fail("the event '" + std::string(event) + "' is neither new nor season");
+  }
+  r.block = in.number("block");
+  r.slot = in.number("slot");
+  std::string_view name = in.text();
+  if (name.size() >= kNameBytes) in.fail("the name is longer than 19 bytes");
+  storeText(player.name, name);
+  player.age = in.number("age");
+  player.growthYears = in.number("growth years");
+  player.potential = in.real("potential");
+  player.abilityPoints = in.number("ability points");
+}
+
+HistoryRecord parseLine(const std::string& file, int lineNumber, std::string_view line) {
+  std::vector<std::string_view> tokens = tokensOf(line);
+  HistoryRecord r;
+  const std::string_view kind = tokens.empty() ? std::string_view() : tokens[0];
+  if (kind != "F" && kind != "P") {
+    failWith(file, formatText("%d: ", lineNumber) + "a history line starts with F or P");
+  }
+  r.isPitcher = kind == "P";
+  const std::size_t expected = r.isPitcher ? kPitcherTokens : kFielderTokens;
+  if (tokens.size() != expected) {
+    failWith(file, formatText("%d: the %s line has %zu fields, not %zu", lineNumber,
+                              r.isPitcher ? "pitcher" : "fielder", tokens.size(), expected));
+  }
+  LineReader in(file, lineNumber, std::move(tokens));
+  in.text();
+  if (r.isPitcher) {
+    PitcherRecord& p = r.pitcher;
+    readCommonPart(in, r, p);
+    p.delivery = in.number("delivery");
+    p.grade = in.number("grade");
+    p.doubledRating = in.number("speed");
+    in.numbers(p.ratings, "rating");
+    p.shiftedRating = in.number("shifted rating");
+  } else {
+    FielderRecord& f = r.fielder;
+    readCommonPart(in, r, f);
+    f.bats = in.number("bats");
+    f.hitterType = in.number("hitter type");
+    in.numbers(f.aptitudes, "aptitude");
+    in.numbers(f.abilities, "ability");
+    f.modifier1 = in.number("modifier");
+    f.modifier2 = in.number("modifier");
+    f.tenfoldRating = in.number("tenfold rating");
+  }
+  return r;
+}
+
+// The line of the last complete line of a text, empty when there is none.
+std::string_view lastLine(std::string_view text) {
+  if (text.empty()) return {};
+  std::size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
+  std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+  start = start == std::string_view::npos ? 0 : start + 1;
+  return text.substr(start, end - start);
+}
+
+HistoryRecord created(int block, int slot) {
+  HistoryRecord r;
+  r.season = recordedSeasons();
+  r.date = historyDate();
+  r.event = HistoryEvent::Created;
+  r.block = block;
+  r.slot = slot;
+  return r;
+}
+
+}  // namespace
+
+std::string historyLine(const HistoryRecord& r) {
+  std::string line;
+  if (r.isPitcher) {
+    const PitcherRecord& p = r.pitcher;
+    line = commonPart(r, p) + formatText(" %d %d %d", p.delivery, p.grade, p.doubledRating);
+    for (int v : p.ratings) line += formatText(" %d", v);
+    line += formatText(" %d", p.shiftedRating);
+  } else {
+    const FielderRecord& f = r.fielder;
+    line = commonPart(r, f) + formatText(" %d %d", f.bats, f.hitterType);
+    for (int v : f.aptitudes) line += formatText(" %d", v);
+    for (int v : f.abilities) line += formatText(" %d", v);
+    line += formatText(" %d %d %d", f.modifier1, f.modifier2, f.tenfoldRating);
+  }
+  return line + "\n";
+}
+
+std::vector<HistoryRecord> readHistory(const std::string& file) {
+  std::vector<HistoryRecord> records;
+  const std::optional<std::string> text = readFileIfExists(file);
+  if (!text) return records;
+  std::string_view rest = *text;
+  int lineNumber = 0;
+  while (!rest.empty()) {
+    ++lineNumber;
+    std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    records.push_back(parseLine(file, lineNumber, line));
+  }
+  return records;
+}
+
+int recordedSeasons() {
+  const std::optional<std::string> text = readFileIfExists(kHistoryFile);
+  if (!text) return 0;
+  std::string_view last = lastLine(*text);
+  if (last.empty()) return 0;
+  // Lines are appended in season order, so the last one carries the latest season.
+  return parseLine(kHistoryFile, 0, last).season;
+}
+
+std::string historyDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return formatText("%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& fielders,
+                         const std::array<PitcherRecord, kLeaguePitchers>& pitchers) {
+  HistoryRecord r;
+  r.season = recordedSeasons() + 1;
+  r.date = historyDate();
+  r.event = HistoryEvent::Season;
+  std::string season;
+  for (int f = 0; f < kLeagueFielders; ++f) {
+    if (fielders[f].age == 0) continue;
+    auto [block, slot] = fielderPlace(f);
+    r.block = block;
+    r.slot = slot;
+    r.isPitcher = false;
+    r.fielder = fielders[f];
+    season += historyLine(r);
+  }
+  for (int p = 0; p < kLeaguePitchers; ++p) {
+    if (pitchers[p].age == 0) continue;
+    auto [block, slot] = pitcherPlace(p);
+    r.block = block;
+    r.slot = slot;
+    r.isPitcher = true;
+    r.pitcher = pitchers[p];
+    season += historyLine(r);
+  }
+  // One append for the whole season: a reader never meets half a season.
+  if (!season.empty()) appendToFile(kHistoryFile, season);
+}
+
+void appendCreatedFielder(const FielderRecord& record, int block, int slot) {
+  HistoryRecord r = created(block, slot);
+  r.fielder = record;
+  appendToFile(kHistoryFile, historyLine(r));
+}
+
+void appendCreatedPitcher(const PitcherRecord& record, int block, int slot) {
+  HistoryRecord r = created(block, slot);
+  r.isPitcher = true;
+  r.pitcher = record;
+  appendToFile(kHistoryFile, historyLine(r));
+}

@@ -1,0 +1,56 @@
+// The league's history: every player's numbers after each season and at his creation.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files.h"
+#include "records.h"
+
+/// What a history line records: a player as he was created, or as a season left him.
+enum class HistoryEvent { Created, Season };
+
+/// One player at one point of his career. Exactly one of `fielder` and `pitcher` is used; it
+/// holds his ratings in the growth scale and his age, potential, growth years and points.
+struct HistoryRecord {
+  int season = 0;        // seasons completed when the line was written
+  std::string date;      // the day of the run, YYYY-MM-DD
+  HistoryEvent event = HistoryEvent::Season;
+  int block = -1;        // his roster block and slot, -1 when he is on no roster
+  int slot = -1;
+  bool isPitcher = false;
+  FielderRecord fielder{};
+  PitcherRecord pitcher{};
+
+  std::string_view name() const { return isPitcher ? textOf(pitcher.name) : textOf(fielder.name); }
+  int age() const { return isPitcher ? pitcher.age : fielder.age; }
+  int abilityPoints() const { return isPitcher ? pitcher.abilityPoints : fielder.abilityPoints; }
+};
+
+/// The history line of a record, line end included (ASCII but for the CP932 name).
+std::string historyLine(const HistoryRecord& record);
+
+/// Every record of a history file in file order; a missing file is empty. A malformed line is a
+/// FatalError naming the file and the line.
+std::vector<HistoryRecord> readHistory(const std::string& file = kHistoryFile);
+
+/// The number of seasons recorded in history.txt so far: the season of its last line, 0 when
+/// there is none.
+int recordedSeasons();
+
+/// Today's date as the history writes it.
+std::string historyDate();
+
+/// Appends the season just played to history.txt in one piece: every registered player of the
+/// league (fielder f of the roster is fielders[f], pitcher p is pitchers[p]) after his growth,
+/// under the next season number. Unregistered players (age 0) have no history.
+void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& fielders,
+                         const std::array<PitcherRecord, kLeaguePitchers>& pitchers);
+
+/// Appends a new player's creation to history.txt under the current season; his record holds
+/// his potential, age, growth years and points. block and slot are -1 for a player not put on
+/// the roster.
+void appendCreatedFielder(const FielderRecord& record, int block = -1, int slot = -1);
+void appendCreatedPitcher(const PitcherRecord& record, int block = -1, int slot = -1);

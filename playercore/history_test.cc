@@ -1,0 +1,152 @@
+#include "history.h"
+
+#include <gtest/gtest.h>
+
+#include "files.h"
+#include "scratch_dir_fixture.h"
+#include "text.h"
+
+namespace {
+
+using History = ScratchDir;
+
+HistoryRecord exampleFielder() {
+  HistoryRecord r;
+  r.season = 3;
+  r.date = "2026-04-01";
+  r.block = 7;
+  r.slot = 15;
+  FielderRecord& f = r.fielder;
+  storeText(f.name, cp932("山田太郎"));
+  f.bats = 2;
+  f.hitterType = 1;
+  f.aptitudes = {5, 0, 0, 2, 0, 3};
+  f.abilities = {1, 2, 3, 4, 5, 4, 3};
+  f.modifier1 = -2;
+  f.modifier2 = 1;
+  f.tenfoldRating = 31;
+  f.age = 25;
+  f.growthYears = 15;
+  f.potential = 1.37;
+  f.abilityPoints = 35;
+  return r;
+}
+
+HistoryRecord examplePitcher() {
+  HistoryRecord r;
+  r.season = 0;
+  r.date = "2025-12-31";
+  r.event = HistoryEvent::Created;
+  r.isPitcher = true;
+  PitcherRecord& p = r.pitcher;
+  storeText(p.name, "Smith");
+  p.delivery = 5;
+  p.grade = 3;
+  p.doubledRating = 73;
+  p.ratings = {2, 3, 5, 5, 1, 4};
+  p.shiftedRating = -1;
+  p.age = 30;
+  p.growthYears = 12;
+  p.potential = 2.0;
+  p.abilityPoints = 25;
+  return r;
+}
+
+void expectSame(const HistoryRecord& a, const HistoryRecord& b) {
+  EXPECT_EQ(a.season, b.season);
+  EXPECT_EQ(a.date, b.date);
+  EXPECT_EQ(a.event, b.event);
+  EXPECT_EQ(a.block, b.block);
+  EXPECT_EQ(a.slot, b.slot);
+  EXPECT_EQ(a.isPitcher, b.isPitcher);
+  EXPECT_EQ(a.fielder, b.fielder);
+  EXPECT_EQ(a.pitcher, b.pitcher);
+}
+
+}  // namespace
+
+TEST_F(History, LinesReadBackAsTheRecordsWritten) {
+  EXPECT_EQ(historyLine(exampleFielder()),
+            "F 3 2026-04-01 season 7 15 " + cp932("山田太郎") + " 25 15 1.37 35 2 1 5 0 0 2 0 3 1 2 3 4 5 4 3 -2 1 31\n");
+  EXPECT_EQ(historyLine(examplePitcher()), "P 0 2025-12-31 new -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n");
+
+  put(kHistoryFile, historyLine(examplePitcher()) + historyLine(exampleFielder()));
+  std::vector<HistoryRecord> read = readHistory();
+  ASSERT_EQ(read.size(), 2u);
+  expectSame(read[0], examplePitcher());
+  expectSame(read[1], exampleFielder());
+  EXPECT_EQ(read[1].name(), cp932("山田太郎"));
+  EXPECT_EQ(recordedSeasons(), 3);
+}
+
+TEST_F(History, MissingFileIsNoHistory) {
+  EXPECT_TRUE(readHistory().empty());
+  EXPECT_EQ(recordedSeasons(), 0);
+}
+
+TEST_F(History, MalformedLinesNameFileAndLine) {
+  const std::string good = historyLine(exampleFielder());
+  const std::pair<std::string, std::string> cases[] = {
+      {"X 3 2026-04-01 season 7 15 A 25 15 1.37 35\n", "history.txt: 2: a history line starts with F or P"},
+      {"\n", "history.txt: 2: a history line starts with F or P"},
+      {"P 0 2025-12-31 new -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4\n",
+       "history.txt: 2: the pitcher line has 20 fields, not 21"},
+      {"P 0 2025-12-31 born -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n",
+       "history.txt: 2: the event 'born' is neither new nor season"},
+      {"P 0 2025-12-31 new -1 -1 Smith 3O 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n",
+       "history.txt: 2: the age is not a whole number"},
+      {"P 0 2025-12-31 new -1 -1 Smith 30 12 x 25 5 3 73 2 3 5 5 1 4 -1\n",
+       "history.txt: 2: the potential is not a number"},
+  };
+  for (const auto& [bad, message] : cases) {
+    put(kHistoryFile, good + bad + good);
+    EXPECT_EQ(fatalMessage([] { readHistory(); }), message) << bad;
+  }
+}
+
+TEST_F(History, SeasonsFollowEachOtherAndNewPlayersJoinTheCurrentOne) {
+  static std::array<FielderRecord, kLeagueFielders> fielders{};
+  static std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+  for (int f = 0; f < kLeagueFielders; ++f) {
+    storeText(fielders[f].name, "F" + std::to_string(f));
+    fielders[f].age = 20 + f % 10;
+  }
+  for (int p = 0; p < kLeaguePitchers; ++p) {
+    storeText(pitchers[p].name, "P" + std::to_string(p));
+    pitchers[p].age = 20 + p % 10;
+  }
+  fielders[17].age = 0;  // not in the registry: nothing to record
+  pitchers[143].age = 0;
+
+  FielderRecord rookie = exampleFielder().fielder;
+  appendCreatedFielder(rookie);
+  appendSeasonHistory(fielders, pitchers);
+  appendCreatedPitcher(examplePitcher().pitcher, 3, 4);
+  appendSeasonHistory(fielders, pitchers);
+
+  std::vector<HistoryRecord> read = readHistory();
+  ASSERT_EQ(read.size(), 1 + 334 + 1 + 334u);
+  EXPECT_EQ(read[0].season, 0);
+  EXPECT_EQ(read[0].event, HistoryEvent::Created);
+  EXPECT_EQ(read[0].block, -1);
+  EXPECT_EQ(read[0].fielder, rookie);
+
+  const HistoryRecord& f18 = read[1 + 17];
+  EXPECT_EQ(f18.season, 1);
+  EXPECT_EQ(f18.event, HistoryEvent::Season);
+  EXPECT_EQ(f18.name(), "F18");
+  EXPECT_EQ(f18.block, 1);
+  EXPECT_EQ(f18.slot, 2);
+  const HistoryRecord& p142 = read[334];
+  EXPECT_TRUE(p142.isPitcher);
+  EXPECT_EQ(p142.name(), "P142");
+  EXPECT_EQ(p142.block, 11);
+  EXPECT_EQ(p142.slot, 10);
+
+  EXPECT_EQ(read[335].season, 1);
+  EXPECT_EQ(read[335].block, 3);
+  EXPECT_EQ(read[336].season, 2);
+  EXPECT_EQ(read.back().season, 2);
+  EXPECT_EQ(recordedSeasons(), 2);
+  EXPECT_EQ(read.back().date, historyDate());
+}
