@@ -1,0 +1,38 @@
+// A player's projected career: many simulated futures of the season step, summed up by age.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "records.h"
+
+inline constexpr int kProjectedFutures = 500;
+inline constexpr int kLastProjectedAge = 40;
+
+/// Ability points at one age across the simulated futures.
+struct ProjectedAge {
+  int age = 0;
+  double low = 0;     // 10th percentile
+  double median = 0;
+  double high = 0;    // 90th percentile
+  double mean = 0;
+};
+
+/// The ages from the player's current one (where every future agrees) up to the last projected
+/// age, or one season on for a player already past it.
+struct Projection {
+  std::vector<ProjectedAge> ages;
+};
+
+/// Simulates `futures` careers of a fielder from his record (ratings in the growth scale, his
+/// registry age, potential and growth years) with the season step, each season at the age it
+/// starts from. The draws come from a private source seeded with `seed`: the shared random
+/// sequence and the record stay as they were.
+Projection projectFielder(const FielderRecord& record, uint64_t seed, int futures = kProjectedFutures);
+
+/// The same for a pitcher.
+Projection projectPitcher(const PitcherRecord& record, uint64_t seed, int futures = kProjectedFutures);
+
+/// A seed that stays the same for a player between runs, so the page of an unchanged league is
+/// the same page.
+uint64_t projectionSeed(const char* name, int age);
