@@ -1,0 +1,181 @@
+#include "svg_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text.h"
+
+namespace {
+
+constexpr double kWidth = 360, kHeight = 200;
+constexpr double kLeft = 40, kRight = 10, kTop = 26, kBottom = 34;
+
+std::string number(double v) { return formatText("%.1f", v); }
+
+// A round step for about five axis ticks over `span`.
+double tickStep(double span) {
+  if (span <= 0) return 1;
+  double raw = span / 5;
+  double magnitude = std::pow(10, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (raw <= m * magnitude) return m * magnitude;
+  }
+  return 10 * magnitude;
+}
+
+std::string open(const std::string& title, const char* kind) {
+  return formatText("<svg class=\"chart %s\" viewBox=\"0 0 %.0f %.0f\" width=\"%.0f\" height=\"%.0f\" role=\"img\" "
+                    "aria-label=\"%s\" xmlns=\"http://www.w3.org/2000/svg\"><title>%s</title>",
+                    kind, kWidth, kHeight, kWidth, kHeight, escapeHtml(title).c_str(), escapeHtml(title).c_str()) +
+         formatText("<text x=\"%.0f\" y=\"16\" class=\"chart-title\">%s</text>", kLeft, escapeHtml(title).c_str());
+}
+
+/// Maps values onto the plot area.
+struct Scale {
+  double from, to, pixelsFrom, pixelsTo;
+  double operator()(double v) const {
+    return to == from ? (pixelsFrom + pixelsTo) / 2 : pixelsFrom + (v - from) / (to - from) * (pixelsTo - pixelsFrom);
+  }
+};
+
+std::string yAxis(const Scale& y, double low, double high) {
+  std::string out;
+  const double step = tickStep(high - low);
+  for (double t = std::ceil(low / step) * step; t <= high + 1e-9; t += step) {
+    out += formatText("<line class=\"grid\" x1=\"%.0f\" x2=\"%.0f\" y1=\"%s\" y2=\"%s\"/>", kLeft, kWidth - kRight,
+                      number(y(t)).c_str(), number(y(t)).c_str());
+    out += formatText("<text class=\"tick\" x=\"%.0f\" y=\"%s\" text-anchor=\"end\">%g</text>", kLeft - 4,
+                      number(y(t) + 4).c_str(), t);
+  }
+  return out;
+}
+
+// The label cut to about `pixels` of width at the chart's font size, with an ellipsis when cut;
+// the bar's hover text keeps the whole label.
+std::string fitLabel(const std::string& label, double pixels) {
+  double width = 0;
+  std::size_t i = 0;
+  while (i < label.size()) {
+    const unsigned char c = static_cast<unsigned char>(label[i]);
+    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const double glyph = c < 0x80 ? 6 : 10;
+    if (width + glyph > pixels) return label.substr(0, i) + "…";
+    width += glyph;
+    i += length;
+  }
+  return label;
+}
+
+}  // namespace
+
+std::string escapeHtml(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string barChart(const std::string& title, const std::vector<Bar>& bars, const char* valueFormat) {
+  double high = 0;
+  for (const Bar& b : bars) high = std::max(high, b.value);
+  high = high <= 0 ? 1 : high * 1.15;
+  const Scale y{0, high, kHeight - kBottom, kTop};
+  std::string svg = open(title, "bars") + yAxis(y, 0, high);
+  const double slot = (kWidth - kLeft - kRight) / std::max<std::size_t>(bars.size(), 1);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const Bar& b = bars[i];
+    const double x = kLeft + slot * i + slot * 0.15;
+    const double top = y(std::max(b.value, 0.0));
+    const std::string value = formatText(valueFormat, b.value);
+    const std::string label = escapeHtml(b.label);
+    const std::string shortLabel = escapeHtml(fitLabel(b.label, slot - 4));
+    svg += formatText("<g class=\"bar\"><title>%s: %s</title><rect class=\"c%zu\" x=\"%s\" y=\"%s\" width=\"%s\" "
+                      "height=\"%s\"/>",
+                      label.c_str(), value.c_str(), i % 6, number(x).c_str(), number(top).c_str(),
+                      number(slot * 0.7).c_str(), number(kHeight - kBottom - top).c_str());
+    svg += formatText("<text class=\"value\" x=\"%s\" y=\"%s\" text-anchor=\"middle\">%s</text>",
+                      number(x + slot * 0.35).c_str(), number(top - 3).c_str(), value.c_str());
+    svg += formatText("<text class=\"label\" x=\"%s\" y=\"%.0f\" text-anchor=\"middle\">%s</text></g>",
+                      number(x + slot * 0.35).c_str(), kHeight - kBottom + 14, shortLabel.c_str());
+  }
+  return svg + "</svg>";
+}
+
+std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
+                      const Band* band) {
+  double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
+  auto take = [&](double x, double y) {
+    xLow = std::min(xLow, x);
+    xHigh = std::max(xHigh, x);
+    yLow = std::min(yLow, y);
+    yHigh = std::max(yHigh, y);
+  };
+  for (const Series& s : series) {
+    for (auto [x, y] : s.points) take(x, y);
+  }
+  if (band) {
+    for (std::size_t i = 0; i < band->x.size(); ++i) {
+      take(band->x[i], band->low[i]);
+      take(band->x[i], band->high[i]);
+    }
+  }
+  if (xLow > xHigh) {
+    xLow = 0;
+    xHigh = 1;
+    yLow = 0;
+    yHigh = 1;
+  }
+  const double yPad = std::max((yHigh - yLow) * 0.1, 1.0);
+  yLow = std::floor(yLow - yPad);
+  yHigh = std::ceil(yHigh + yPad);
+  const Scale x{xLow, xHigh, kLeft + 6, kWidth - kRight - 6};
+  const Scale y{yLow, yHigh, kHeight - kBottom, kTop};
+
+  std::string svg = open(title, "lines") + yAxis(y, yLow, yHigh);
+  const double xStep = std::max(1.0, tickStep(xHigh - xLow));
+  for (double t = std::ceil(xLow / xStep) * xStep; t <= xHigh + 1e-9; t += xStep) {
+    svg += formatText("<text class=\"tick\" x=\"%s\" y=\"%.0f\" text-anchor=\"middle\">%g</text>", number(x(t)).c_str(),
+                      kHeight - kBottom + 14, t);
+  }
+  svg += formatText("<text class=\"axis\" x=\"%.0f\" y=\"%.0f\" text-anchor=\"end\">%s</text>", kWidth - kRight,
+                    kHeight - 4, escapeHtml(xLabel).c_str());
+  if (band && !band->x.empty()) {
+    std::string outline;
+    for (std::size_t i = 0; i < band->x.size(); ++i) {
+      outline += number(x(band->x[i])) + "," + number(y(band->high[i])) + " ";
+    }
+    for (std::size_t i = band->x.size(); i-- > 0;) {
+      outline += number(x(band->x[i])) + "," + number(y(band->low[i])) + " ";
+    }
+    svg += formatText("<polygon class=\"band\" points=\"%s\"><title>%s</title></polygon>", outline.c_str(),
+                      escapeHtml(band->label).c_str());
+  }
+  double legendX = kLeft;
+  for (const Series& s : series) {
+    std::string path;
+    for (auto [px, py] : s.points) path += number(x(px)) + "," + number(y(py)) + " ";
+    const std::string label = escapeHtml(s.label);
+    svg += formatText("<g class=\"series\"><title>%s</title><polyline fill=\"none\" stroke=\"%s\" points=\"%s\"/>",
+                      label.c_str(), s.colour.c_str(), path.c_str());
+    for (auto [px, py] : s.points) {
+      svg += formatText("<circle cx=\"%s\" cy=\"%s\" r=\"2.5\" fill=\"%s\"><title>%s %g: %g</title></circle>",
+                        number(x(px)).c_str(), number(y(py)).c_str(), s.colour.c_str(), label.c_str(), px, py);
+    }
+    svg += "</g>";
+    if (series.size() > 1) {
+      svg += formatText("<text class=\"legend\" x=\"%s\" y=\"%.0f\" fill=\"%s\">%s</text>", number(legendX).c_str(),
+                        kHeight - 4, s.colour.c_str(), label.c_str());
+      legendX += 12 + 7 * static_cast<double>(s.label.size()) / 2;
+    }
+  }
+  return svg + "</svg>";
+}

@@ -1,0 +1,36 @@
+// Charts drawn as inline SVG, so a page needs neither scripts nor files beside it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// One bar: its label under the axis and its value.
+struct Bar {
+  std::string label;  // UTF-8
+  double value = 0;
+};
+
+/// A bar chart of a few values with the numbers written on the bars and shown on hover.
+/// `valueFormat` is a printf format for one double, such as "%.1f".
+std::string barChart(const std::string& title, const std::vector<Bar>& bars, const char* valueFormat);
+
+/// One line of a line chart: (x, y) points in x order.
+struct Series {
+  std::string label;   // UTF-8, shown in the legend and on hover
+  std::string colour;  // any CSS colour
+  std::vector<std::pair<double, double>> points;
+};
+
+/// A shaded band between a lower and an upper line over the same x values.
+struct Band {
+  std::string label;
+  std::vector<double> x, low, high;
+};
+
+/// A line chart with axes, a legend and an optional band drawn below the lines.
+std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
+                      const Band* band = nullptr);
+
+/// Text made safe for HTML and SVG content and attribute values.
+std::string escapeHtml(const std::string& text);
