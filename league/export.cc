@@ -1,0 +1,70 @@
+// league export: the league as JSON or CSV for other tools.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "fatal.h"
+#include "fileio.h"
+#include "league_export.h"
+#include "league_lists.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: league export --format json|csv [--history] [-o FILE]\n"
+    "Writes the league in the current directory as data, in UTF-8, to standard output or FILE:\n"
+    "clubs, squads and slots, every player's ratings as numbers, his registry values and points,\n"
+    "prospects and retire candidates. JSON carries \"schemaVersion\" (export.schema.json describes\n"
+    "it); CSV has one header row and one row per rostered player.\n"
+    "  --history   add every player's record of every season (JSON: \"history\"; CSV: instead of\n"
+    "              the roster, one row per player per season)\n"
+    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n"
+    "Exit status 0 when the data is written, 1 when an input is missing or malformed, 2 for a\n"
+    "bad command line.\n";
+
+int usageError(const std::string& what) {
+  std::fprintf(stderr, "league export: %s (see league help export)\n", what.c_str());
+  return 2;
+}
+
+void writeStandardOutput(const std::string& text) {
+  // The export is UTF-8 whatever the console's codeset: it is data, not a message.
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    failWith("standard output", "cannot write");
+  }
+}
+
+int runExport(const std::vector<std::string>& args) {
+  std::string format, output;
+  bool history = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--format" && i + 1 < args.size()) {
+      format = args[++i];
+    } else if (args[i].starts_with("--format=")) {
+      format = args[i].substr(9);
+    } else if (args[i] == "--history") {
+      history = true;
+    } else if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
+      output = args[++i];
+    } else {
+      return usageError("unexpected argument '" + args[i] + "'");
+    }
+  }
+  if (format != "json" && format != "csv") return usageError("--format must be json or csv");
+  return runProgram("league", [&] {
+    const LeagueSnapshot snapshot = loadLeagueSnapshot();
+    const std::string data = format == "json" ? leagueJson(snapshot, leagueLists(snapshot), history)
+                             : history        ? historyCsv(snapshot)
+                                              : rosterCsv(snapshot);
+    if (output.empty()) {
+      writeStandardOutput(data);
+    } else {
+      replaceFile(output, data);
+    }
+  });
+}
+
+}  // namespace
+
+extern const Command kExportCommand = {"export", "write the league as JSON or CSV", kUsage, runExport};
