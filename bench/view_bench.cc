@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // After so many seasons every player would be old and project only a season or two; a league
+  // that lives that long brings in young players, so the registry gets its ages of 18 to 35 back.
+  writeFile(dir.file("data.txt"), exampleRegistry(league));
   const std::string historyText = readFile(dir.file("history.txt"));
   std::size_t records = 0;
   const double readTime = secondsOf([&] { records = readHistory(dir.file("history.txt")).size(); });

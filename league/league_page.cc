@@ -1,6 +1,7 @@
 #include "league_page.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "projection.h"
 #include "svg_chart.h"
@@ -167,7 +168,27 @@ std::vector<int> ratingsOf(const HistoryRecord& r) {
   return {r.fielder.abilities.begin(), r.fielder.abilities.end()};
 }
 
-std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, int futures) {
+// Every registered player's projection, indexed like the snapshot's players. They are the bulk of
+// the page's work and independent of each other, so they are spread over the machine's cores.
+std::vector<Projection> projections(const LeagueSnapshot& s, int futures) {
+  std::vector<Projection> out(s.players.size());
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  auto work = [&](unsigned first) {
+    for (std::size_t i = first; i < s.players.size(); i += workers) {
+      const RosterPlayer& p = s.players[i];
+      if (!p.registered) continue;
+      const uint64_t seed = projectionSeed(p.nameSjis().c_str(), p.age());
+      out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, futures) : projectFielder(p.fielder, seed, futures);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work, w);
+  work(0);
+  for (std::thread& t : threads) t.join();
+  return out;
+}
+
+std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, const Projection& projection, int futures) {
   std::string out = "<section id=\"" + playerAnchor(p) + "\" class=\"page player\"><h2>" + html(p.nameSjis()) +
                     "</h2>";
   out += formatText("<p><a href=\"#club-%d\">", p.club()) + escapeHtml(clubName(s.league, p.club())) +
@@ -190,12 +211,9 @@ std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, int futur
       for (std::size_t i = 0; i < values.size(); ++i) ratings[i].points.push_back({double(r->season), double(values[i])});
     }
     out += "<figure class=\"history\">" + lineChart("能力ポイントの推移", "シーズン", {points}) + "</figure>";
-    out += "<figure class=\"history-ratings\">" + lineChart("能力の推移", "シーズン", ratings) + "</figure>";
+    out += "<figure class=\"history-ratings\">" + lineChart("能力の推移", "シーズン", ratings, nullptr, false) + "</figure>";
   }
   if (p.registered) {
-    const uint64_t seed = projectionSeed(p.nameSjis().c_str(), p.age());
-    const Projection projection =
-        p.isPitcher ? projectPitcher(p.pitcher, seed, futures) : projectFielder(p.fielder, seed, futures);
     Band band{"10-90%", {}, {}, {}};
     Series median{"中央値", kLineColours[1], {}};
     for (const ProjectedAge& a : projection.ages) {
@@ -214,15 +232,18 @@ std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, int futur
   out += "</div>";
 
   if (!seasons.empty()) {
+    // Many seasons make many rows: end tags that HTML lets go are left out.
     std::vector<std::string> columns = {"シーズン", "日付", "", "年齢", "能力P"};
     for (const std::string& l : ratingLabels(p.isPitcher)) columns.push_back(l);
     out += "<table class=\"history\">" + head(columns);
     for (const HistoryRecord* r : seasons) {
-      out += "<tr>" + cell(formatText("%d", r->season)) + cell(escapeHtml(r->date)) +
-             cell(r->event == HistoryEvent::Created ? "入団" : "") + cell(formatText("%d", r->age())) +
-             cell(formatText("%d", r->abilityPoints()));
-      for (int v : ratingsOf(*r)) out += formatText("<td class=\"g%d\">%d</td>", v, v);
-      out += "</tr>";
+      out += "<tr><td>" + std::to_string(r->season) + "<td>" + escapeHtml(r->date) + "<td>" +
+             (r->event == HistoryEvent::Created ? "入団" : "") + "<td>" + std::to_string(r->age()) + "<td>" +
+             std::to_string(r->abilityPoints());
+      for (int v : ratingsOf(*r)) {
+        const std::string value = std::to_string(v);
+        out += "<td class=g" + value + ">" + value;
+      }
     }
     out += "</table>";
   } else {
@@ -261,7 +282,8 @@ std::string leaguePage(const LeagueSnapshot& s, const std::vector<PlayerList>& l
     out += "</section>";
   }
   for (const PlayerList& l : lists) out += listTable(l);
-  for (const RosterPlayer& p : s.players) out += playerPage(s, p, futures);
+  const std::vector<Projection> projected = projections(s, futures);
+  for (std::size_t i = 0; i < s.players.size(); ++i) out += playerPage(s, s.players[i], projected[i], futures);
   // Last in the document, so the rule that hides it while another page is the target can see
   // that page before it.
   out += overview(s, measures);

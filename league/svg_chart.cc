@@ -1,6 +1,7 @@
 #include "svg_chart.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "text.h"
@@ -10,7 +11,19 @@ namespace {
 constexpr double kWidth = 360, kHeight = 200;
 constexpr double kLeft = 40, kRight = 10, kTop = 26, kBottom = 34;
 
-std::string number(double v) { return formatText("%.1f", v); }
+// Coordinates with one decimal; pages carry tens of thousands of them, so no printf here.
+std::string number(double v) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+// A value as printf's "%g" writes it, for the whole numbers and halves of the charts' axes.
+std::string shortNumber(double v) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
 
 // A round step for about five axis ticks over `span`.
 double tickStep(double span) {
@@ -111,7 +124,7 @@ std::string barChart(const std::string& title, const std::vector<Bar>& bars, con
 }
 
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band) {
+                      const Band* band, bool markPoints) {
   double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
   auto take = [&](double x, double y) {
     xLow = std::min(xLow, x);
@@ -166,9 +179,9 @@ std::string lineChart(const std::string& title, const std::string& xLabel, const
     const std::string label = escapeHtml(s.label);
     svg += formatText("<g class=\"series\"><title>%s</title><polyline fill=\"none\" stroke=\"%s\" points=\"%s\"/>",
                       label.c_str(), s.colour.c_str(), path.c_str());
-    for (auto [px, py] : s.points) {
-      svg += formatText("<circle cx=\"%s\" cy=\"%s\" r=\"2.5\" fill=\"%s\"><title>%s %g: %g</title></circle>",
-                        number(x(px)).c_str(), number(y(py)).c_str(), s.colour.c_str(), label.c_str(), px, py);
+    for (auto [px, py] : markPoints ? s.points : std::vector<std::pair<double, double>>{}) {
+      svg += "<circle cx=\"" + number(x(px)) + "\" cy=\"" + number(y(py)) + "\" r=\"2.5\" fill=\"" + s.colour +
+             "\"><title>" + label + " " + shortNumber(px) + ": " + number(py) + "</title></circle>";
     }
     svg += "</g>";
     if (series.size() > 1) {

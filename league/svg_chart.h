@@ -28,9 +28,10 @@ struct Band {
   std::vector<double> x, low, high;
 };
 
-/// A line chart with axes, a legend and an optional band drawn below the lines.
+/// A line chart with axes, a legend and an optional band drawn below the lines; with
+/// `markPoints` every point gets a dot that shows its values on hover.
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band = nullptr);
+                      const Band* band = nullptr, bool markPoints = true);
 
 /// Text made safe for HTML and SVG content and attribute values.
 std::string escapeHtml(const std::string& text);

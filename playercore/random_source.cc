@@ -20,7 +20,9 @@ ClockSeededSource& defaultSource() {
   return source;
 }
 
-RandomSource* installed = nullptr;
+// Per thread, so work spread over threads (the page's projections) can each install a source of
+// its own without one thread drawing from another's.
+thread_local RandomSource* installed = nullptr;
 
 RandomSource& current() { return installed ? *installed : defaultSource(); }
 

@@ -12,7 +12,8 @@ class RandomSource {
   virtual int32_t next() = 0;
 };
 
-/// Makes every later draw come from `source`; nullptr goes back to the clock-seeded default.
+/// Makes every later draw of the calling thread come from `source`; nullptr goes back to the
+/// clock-seeded default.
 void installRandomSource(RandomSource* source);
 
 /// Seeds the default source from a high-resolution clock, so two runs in one second differ.
