@@ -1,5 +1,6 @@
 #include "history.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -195,7 +196,8 @@ int recordedSeasons() {
   std::string_view last = lastLine(*text);
   if (last.empty()) return 0;
   // Lines are appended in season order, so the last one carries the latest season.
-  return parseLine(kHistoryFile, 0, last).season;
+  const auto lineNumber = std::count(text->begin(), text->begin() + (last.data() - text->data()), '\n') + 1;
+  return parseLine(kHistoryFile, static_cast<int>(lineNumber), last).season;
 }
 
 std::string historyDate() {

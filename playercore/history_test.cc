@@ -102,6 +102,9 @@ TEST_F(History, MalformedLinesNameFileAndLine) {
     put(kHistoryFile, good + bad + good);
     EXPECT_EQ(fatalMessage([] { readHistory(); }), message) << bad;
   }
+  // The season count parses only the last line, and gives its number too.
+  put(kHistoryFile, good + good + "F 3 x\n");
+  EXPECT_EQ(fatalMessage([] { recordedSeasons(); }), "history.txt: 3: the fielder line has 3 fields, not 29");
 }
 
 TEST_F(History, SeasonsFollowEachOtherAndNewPlayersJoinTheCurrentOne) {
