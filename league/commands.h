@@ -14,3 +14,5 @@ extern const Command kSignCommand;
 extern const Command kSwapCommand;
 extern const Command kUndoCommand;
 extern const Command kCheckCommand;
+extern const Command kViewCommand;
+extern const Command kExportCommand;

@@ -8,25 +8,22 @@
 #include "fileio.h"
 #include "league_export.h"
 #include "league_lists.h"
+#include "options.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: league export --format json|csv [--history] [-o FILE]\n"
+    "usage: league export --format json|csv [--history] [--output FILE]\n"
     "Writes the league in the current directory as data, in UTF-8, to standard output or FILE:\n"
     "clubs, squads and slots, every player's ratings as numbers, his registry values and points,\n"
     "prospects and retire candidates. JSON carries \"schemaVersion\" (export.schema.json describes\n"
     "it); CSV has one header row and one row per rostered player.\n"
     "  --history   add every player's record of every season (JSON: \"history\"; CSV: instead of\n"
     "              the roster, one row per player per season)\n"
+    "  -o, --output FILE   write to FILE instead of standard output\n"
     "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n"
     "Exit status 0 when the data is written, 1 when an input is missing or malformed, 2 for a\n"
     "bad command line.\n";
-
-int usageError(const std::string& what) {
-  std::fprintf(stderr, "league export: %s (see league help export)\n", what.c_str());
-  return 2;
-}
 
 void writeStandardOutput(const std::string& text) {
   // The export is UTF-8 whatever the console's codeset: it is data, not a message.
@@ -36,27 +33,17 @@ void writeStandardOutput(const std::string& text) {
 }
 
 int runExport(const std::vector<std::string>& args) {
-  std::string format, output;
-  bool history = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--format" && i + 1 < args.size()) {
-      format = args[++i];
-    } else if (args[i].starts_with("--format=")) {
-      format = args[i].substr(9);
-    } else if (args[i] == "--history") {
-      history = true;
-    } else if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
-      output = args[++i];
-    } else {
-      return usageError("unexpected argument '" + args[i] + "'");
-    }
-  }
-  if (format != "json" && format != "csv") return usageError("--format must be json or csv");
-  return runProgram("league", [&] {
+  const ParsedArgs parsed = parseArgs(withLongOutput(args), kUsage);
+  expectOperands(parsed, 0, 0);
+  const std::string* format = parsed.value("--format");
+  if (!format || (*format != "json" && *format != "csv")) throw UsageError("--format must be json or csv");
+  const bool history = parsed.has("--history");
+  const std::string output = parsed.value("--output") ? *parsed.value("--output") : "";
+  return runProgram("league export", [&] {
     const LeagueSnapshot snapshot = loadLeagueSnapshot();
-    const std::string data = format == "json" ? leagueJson(snapshot, leagueLists(snapshot), history)
-                             : history        ? historyCsv(snapshot)
-                                              : rosterCsv(snapshot);
+    const std::string data = *format == "json" ? leagueJson(snapshot, leagueLists(snapshot, "league export"), history)
+                             : history         ? historyCsv(snapshot)
+                                               : rosterCsv(snapshot);
     if (output.empty()) {
       writeStandardOutput(data);
     } else {
@@ -67,4 +54,4 @@ int runExport(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kExportCommand = {"export", "write the league as JSON or CSV", kUsage, runExport};
+const Command kExportCommand = {"export", "write the league as JSON or CSV", kUsage, runExport};

@@ -6,16 +6,15 @@
 #include "rating_codes.h"
 #include "registry.h"
 #include "roster.h"
+#include "roster_view.h"
 #include "text.h"
 
 namespace {
 
 constexpr std::array<double, 5> kGroupSizes = {9, 7, 6, 4, 2};
 
-int groupOf(const RosterPlayer& p) {
-  if (!p.isPitcher) return p.slot <= 8 ? 0 : 1;
-  return p.slot <= 5 ? 2 : p.slot <= 9 ? 3 : 4;
-}
+// The team measures' groups are the roles of the slots, in the role order.
+int groupOf(const RosterPlayer& p) { return static_cast<int>(roleOfSlot(p.isPitcher, p.slot)); }
 
 template <typename Record>
 void takeRegistry(const std::map<std::string, RegistryEntry>& registry, Record& record, bool& registered) {
@@ -77,25 +76,10 @@ LeagueSnapshot loadLeagueSnapshot() {
   return s;
 }
 
-std::string clubName(const League& league, int club) {
-  std::string line = cp932ToUtf8(textOf(league.blocks[firstSquadBlock(club)].headerLines[0]));
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  for (const char* squad : {"　１軍", " １軍", "１軍"}) {
-    const std::string suffix = squad;
-    if (line.size() > suffix.size() && line.ends_with(suffix)) {
-      line.resize(line.size() - suffix.size());
-      break;
-    }
-  }
-  return line.empty() ? formatText("Club %d", club + 1) : line;
-}
+std::string clubTitle(const League& league, int club) { return cp932ToUtf8(clubName(league, club)); }
 
-const char* roleOfSlot(bool isPitcher, int slot) {
-  static const char* kRoles[5] = {"レギュラー", "控え", "先発", "中継ぎ", "抑え"};
-  RosterPlayer p;
-  p.isPitcher = isPitcher;
-  p.slot = slot;
-  return kRoles[groupOf(p)];
+std::string roleText(bool isPitcher, int slot) {
+  return cp932ToUtf8(roleLabel(roleOfSlot(isPitcher, slot), isPitcher));
 }
 
 const std::vector<ClubMeasure>& clubMeasureLabels() {

@@ -45,11 +45,11 @@ struct LeagueSnapshot {
 /// roster or registry is a FatalError. Changes no file.
 LeagueSnapshot loadLeagueSnapshot();
 
-/// The club's name from its first squad's first header line, as UTF-8.
-std::string clubName(const League& league, int club);
+/// The club's name as UTF-8.
+std::string clubTitle(const League& league, int club);
 
-/// The role of a roster slot: レギュラー, 控え, 先発, 中継ぎ or 抑え.
-const char* roleOfSlot(bool isPitcher, int slot);
+/// The role of a roster slot (0-based) as UTF-8: レギュラー, 控え, 先発, 中継ぎ or 抑え.
+std::string roleText(bool isPitcher, int slot);
 
 /// The 34 team measures of a club in the order of the team analysis report: points of both
 /// squads' fielders and pitchers, then points, ages and potentials by role for each squad.
@@ -60,8 +60,9 @@ struct ClubMeasure {
 const std::vector<ClubMeasure>& clubMeasureLabels();
 std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club);
 
-/// A value of a listed row: a whole number, a real or a UTF-8 text.
-using ListValue = std::variant<int, double, std::string>;
+/// A value of a listed row: nothing (a value the registry cannot give), a whole number, a real
+/// or a UTF-8 text.
+using ListValue = std::variant<std::monostate, int, double, std::string>;
 
 /// A list of players drawn from the league (the prospects, the retire candidates), shown as a
 /// table on the page and exported as an array of objects.

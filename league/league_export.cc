@@ -77,7 +77,7 @@ std::string registryJson(const RosterPlayer& p) {
 
 std::string playerJson(const RosterPlayer& p) {
   JsonObject o;
-  o.integer("slot", p.slot).text("role", roleOfSlot(p.isPitcher, p.slot)).text("name", cp932ToUtf8(p.nameSjis()));
+  o.integer("slot", p.slot).text("role", roleText(p.isPitcher, p.slot)).text("name", cp932ToUtf8(p.nameSjis()));
   if (p.isPitcher) {
     const PitcherRecord r = shownPitcher(p);
     o.text("mark", std::string(textOf(p.pitcherLine.mark)))
@@ -102,6 +102,7 @@ std::string playerJson(const RosterPlayer& p) {
 }
 
 std::string listValueJson(const ListValue& v) {
+  if (std::holds_alternative<std::monostate>(v)) return "null";
   if (const int* i = std::get_if<int>(&v)) return formatText("%d", *i);
   if (const double* d = std::get_if<double>(&v)) return jsonReal(*d);
   return jsonString(std::get<std::string>(v));
@@ -177,7 +178,7 @@ std::string leagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& l
                                                      .done();
     }
     clubs += (c ? ",\n" : "\n") +
-             JsonObject().integer("club", c).text("name", clubName(s.league, c)).raw("squads", squads + "]").done();
+             JsonObject().integer("club", c).text("name", clubTitle(s.league, c)).raw("squads", squads + "]").done();
   }
   JsonObject doc;
   doc.integer("schemaVersion", kExportSchemaVersion).integer("seasons", s.seasons).raw("clubs", clubs + "\n]");
@@ -205,8 +206,8 @@ std::string rosterCsv(const LeagueSnapshot& s) {
       "tenfold_rating,delivery,grade,doubled_rating,rating1,rating2,rating3,rating4,rating5,rating6,shifted_rating,"
       "carried_number,age,potential,growth_years,peak_age,ability_points\n";
   for (const RosterPlayer& p : s.players) {
-    out += formatText("%d,", p.club()) + csvField(clubName(s.league, p.club())) +
-           formatText(",%d,%d,", p.squad(), p.slot) + roleOfSlot(p.isPitcher, p.slot) +
+    out += formatText("%d,", p.club()) + csvField(clubTitle(s.league, p.club())) +
+           formatText(",%d,%d,", p.squad(), p.slot) + roleText(p.isPitcher, p.slot) +
            (p.isPitcher ? ",pitcher," : ",fielder,");
     if (p.isPitcher) {
       const PitcherRecord r = shownPitcher(p);

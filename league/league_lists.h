@@ -5,6 +5,6 @@
 
 #include "league_data.h"
 
-/// The prospects and the retire candidates of the league, in the order the league command
-/// lists them.
-std::vector<PlayerList> leagueLists(const LeagueSnapshot& snapshot);
+/// The prospects and the retire candidates of the league, in the order `league prospects` and
+/// `league show --retire-candidates` list them; `program` names the run in warnings.
+std::vector<PlayerList> leagueLists(const LeagueSnapshot& snapshot, const char* program);

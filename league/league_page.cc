@@ -83,7 +83,7 @@ const std::vector<std::string> kPitcherColumns = {"枠",  "役割", "印",  "選
 
 std::string fielderRow(const RosterPlayer& p) {
   const FielderLine& l = p.fielderLine;
-  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(roleOfSlot(false, p.slot)) +
+  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(roleText(false, p.slot)) +
                     cell(escapeHtml(std::string(textOf(l.mark)))) + cell(playerLink(p), "name") +
                     cell(std::string(textOf(l.bats))) + cell(std::string(textOf(l.hitterType)));
   for (const auto& a : l.aptitudes) row += codeCell(textOf(a));
@@ -95,7 +95,7 @@ std::string fielderRow(const RosterPlayer& p) {
 
 std::string pitcherRow(const RosterPlayer& p) {
   const PitcherLine& l = p.pitcherLine;
-  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(roleOfSlot(true, p.slot)) +
+  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(roleText(true, p.slot)) +
                     cell(escapeHtml(std::string(textOf(l.mark)))) + cell(playerLink(p), "name") +
                     cell(escapeHtml(std::string(textOf(l.delivery)))) + cell(escapeHtml(std::string(textOf(l.grade)))) +
                     cell(formatText("%d", l.doubledShown));
@@ -123,12 +123,12 @@ std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<doub
   const auto& labels = clubMeasureLabels();
   for (std::size_t m = 0; m < labels.size(); ++m) {
     std::vector<Bar> bars;
-    for (int c = 0; c < kClubs; ++c) bars.push_back({clubName(s.league, c), measures[c][m]});
+    for (int c = 0; c < kClubs; ++c) bars.push_back({clubTitle(s.league, c), measures[c][m]});
     out += "<figure class=\"measure\">" + barChart(labels[m].label, bars, labels[m].format) + "</figure>";
   }
   out += "</div><h3>数値表</h3><table class=\"measures\"><tr><th class=\"name\">項目</th>";
   for (int c = 0; c < kClubs; ++c) {
-    out += formatText("<th><a href=\"#club-%d\">", c) + escapeHtml(clubName(s.league, c)) + "</a></th>";
+    out += formatText("<th><a href=\"#club-%d\">", c) + escapeHtml(clubTitle(s.league, c)) + "</a></th>";
   }
   out += "</tr>";
   for (std::size_t m = 0; m < labels.size(); ++m) {
@@ -140,6 +140,7 @@ std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<doub
 }
 
 std::string listValueText(const ListValue& v) {
+  if (std::holds_alternative<std::monostate>(v)) return "";
   if (const int* i = std::get_if<int>(&v)) return formatText("%d", *i);
   if (const double* d = std::get_if<double>(&v)) return formatText("%.2f", *d);
   return escapeHtml(std::get<std::string>(v));
@@ -191,8 +192,8 @@ std::vector<Projection> projections(const LeagueSnapshot& s, int futures) {
 std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, const Projection& projection, int futures) {
   std::string out = "<section id=\"" + playerAnchor(p) + "\" class=\"page player\"><h2>" + html(p.nameSjis()) +
                     "</h2>";
-  out += formatText("<p><a href=\"#club-%d\">", p.club()) + escapeHtml(clubName(s.league, p.club())) +
-         formatText("</a> %d軍 %s %d番</p>", p.squad(), roleOfSlot(p.isPitcher, p.slot), p.slot + 1);
+  out += formatText("<p><a href=\"#club-%d\">", p.club()) + escapeHtml(clubTitle(s.league, p.club())) +
+         formatText("</a> %d軍 %s %d番</p>", p.squad(), roleText(p.isPitcher, p.slot).c_str(), p.slot + 1);
   out += "<table class=\"now\">" + head(p.isPitcher ? kPitcherColumns : kFielderColumns) +
          (p.isPitcher ? pitcherRow(p) : fielderRow(p)) + "</table>";
 
@@ -269,13 +270,13 @@ std::string leaguePage(const LeagueSnapshot& s, const std::vector<PlayerList>& l
   out += kStyle;
   out += "</style></head><body><header><h1>リーグ</h1><nav><a href=\"#home\">概要</a>";
   for (int c = 0; c < kClubs; ++c) {
-    out += formatText("<a class=\"club-link\" href=\"#club-%d\">", c) + escapeHtml(clubName(s.league, c)) + "</a>";
+    out += formatText("<a class=\"club-link\" href=\"#club-%d\">", c) + escapeHtml(clubTitle(s.league, c)) + "</a>";
   }
   for (const PlayerList& l : lists) out += "<a href=\"#" + l.key + "\">" + escapeHtml(l.title) + "</a>";
   out += "</nav></header><main>";
 
   for (int c = 0; c < kClubs; ++c) {
-    out += formatText("<section id=\"club-%d\" class=\"page club\"><h2>", c) + escapeHtml(clubName(s.league, c)) +
+    out += formatText("<section id=\"club-%d\" class=\"page club\"><h2>", c) + escapeHtml(clubTitle(s.league, c)) +
            "</h2>";
     out += "<h3>１軍</h3>" + squadTables(s, firstSquadBlock(c));
     out += "<h3>２軍</h3>" + squadTables(s, secondSquadBlock(c));

@@ -11,6 +11,7 @@ namespace {
 
 const Command* const kCommands[] = {
     &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kUndoCommand, &kCheckCommand,
+    &kViewCommand, &kExportCommand,
 };
 
 const char kUsage[] =

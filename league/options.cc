@@ -130,3 +130,12 @@ ClubArgument clubArgument(const std::string& arg) {
   }
   return club;
 }
+
+std::vector<std::string> withLongOutput(const std::vector<std::string>& args) {
+  std::vector<std::string> out = args;
+  for (std::string& arg : out) {
+    if (arg == "--") break;
+    if (arg == "-o") arg = "--output";
+  }
+  return out;
+}

@@ -31,6 +31,10 @@ struct ParsedArgs {
 /// both `league help COMMAND` and this parser read, so the two cannot drift apart.
 ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage);
 
+/// `args` with each "-o" before a "--" spelled "--output", for the commands that offer the short
+/// form of that option.
+std::vector<std::string> withLongOutput(const std::vector<std::string>& args);
+
 /// Checks the number of operands; too few or too many is a UsageError naming what is wrong.
 void expectOperands(const ParsedArgs& parsed, size_t least, size_t most);
 

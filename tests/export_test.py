@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Checks `league export` on a league that played two seasons.
+"""Checks `league export` on a league that played two seasons and drew a rookie class.
 
 The JSON validates against the repository's schema, with and without --history; every rating in
 it, encoded again as the roster writes it, equals the roster's code; the CSV files have a header
 row, one row per rostered player or per history record, and the same UTF-8 names.
 
-usage: export_test.py LEAGUEGEN AGERUN LEAGUE DATA_DIR SCHEMA
+usage: export_test.py LEAGUEGEN AGERUN ROOKIEGEN LEAGUE DATA_DIR SCHEMA
 Exit status 0 on success, 1 on a failed check, 77 when the jsonschema module is missing.
 """
 import csv
@@ -63,7 +63,7 @@ def same_token(ours, roster):
 
 
 def main():
-    leaguegen, agerun, league, data_dir, schema_path = sys.argv[1:6]
+    leaguegen, agerun, rookiegen, league, data_dir, schema_path = sys.argv[1:7]
     try:
         import jsonschema
     except ImportError:
@@ -79,11 +79,13 @@ def main():
         run([leaguegen], work)
         run([agerun], work)
         run([agerun], work)
+        run([rookiegen], work)
 
         doc = json.loads(run([league, "export", "--format", "json"], work).decode("utf-8"))
         errors = [e.message for e in validator.iter_errors(doc)]
         check(errors == [], "the JSON does not match the schema: %s" % errors[:3])
         check(doc["seasons"] == 2 and "history" not in doc, "seasons and no history without --history")
+        check(len(doc["prospects"]) == 42, "the rookie class are the prospects: %d" % len(doc["prospects"]))
 
         # Every rostered player, encoded back, is his roster line token for token.
         players = {}
@@ -109,8 +111,8 @@ def main():
         errors = [e.message for e in validator.iter_errors(full)]
         check(errors == [], "the JSON with history does not match the schema: %s" % errors[:3])
         history = full["history"]
-        check(len(history) == 3 * 336, "the creation and two seasons of every player: %d" % len(history))
-        check([h["season"] for h in history[::336]] == [0, 1, 2], "seasons in order")
+        check(len(history) == 3 * 336 + 42, "the league's creation, two seasons, the rookies: %d" % len(history))
+        check([h["season"] for h in history[:3 * 336:336]] == [0, 1, 2], "seasons in order")
 
         roster = list(csv.reader(io.StringIO(run([league, "export", "--format", "csv"], work).decode("utf-8"))))
         header = roster[0]
