@@ -166,6 +166,9 @@ void expectSeasonComplete(const Snapshot& before, const Snapshot& now) {
   EXPECT_NE(now.at("out.txt"), before.at("out.txt"));
   EXPECT_EQ(rosterNames(now.at("out.txt")), names);
   EXPECT_EQ(splitLines(now.at("out2.txt")).size(), 396u);
+  // The season is recorded whole: one history line per rostered player.
+  const std::string history = before.count("history.txt") ? before.at("history.txt") : "";
+  EXPECT_EQ(splitLines(now.at("history.txt")).size(), splitLines(history).size() + names.size());
 }
 
 void expectReportComplete(const Snapshot& before, const Snapshot& now) {
@@ -184,20 +187,21 @@ void expectGenerated(const Snapshot& before, const Snapshot& now, std::size_t co
 
 const std::vector<Program>& programs() {
   static const std::vector<Program> all = {
-      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "season.undo"},
+      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "season.undo",
+        "history.txt"},
        expectSeasonComplete},
       {"teamscan", kTeamscan, {"teamscan.txt", "data.txt"}, expectReportComplete},
       // The directory holds a league already, which leaguegen replaces only when told to.
-      {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt", "out.old"},
+      {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt", "out.old", "history.txt"},
        [](const Snapshot& b, const Snapshot& n) {
          expectGenerated(b, n, 336, "out.txt");
          EXPECT_EQ(splitLines(n.at("out2.txt")).size(), 336u);
          EXPECT_EQ(n.at("out.old"), b.at("out.txt"));
        },
        {"--replace"}},
-      {"rookiegen", kRookiegen, {"data.txt", "newdata.txt", "prospects.txt"},
+      {"rookiegen", kRookiegen, {"data.txt", "newdata.txt", "prospects.txt", "history.txt"},
        [](const Snapshot& b, const Snapshot& n) { expectGenerated(b, n, 42, "newdata.txt"); }},
-      {"importgen", kImportgen, {"data.txt", "newdata.txt", "newdata2.txt", "prospects.txt"},
+      {"importgen", kImportgen, {"data.txt", "newdata.txt", "newdata2.txt", "prospects.txt", "history.txt"},
        [](const Snapshot& b, const Snapshot& n) {
          expectGenerated(b, n, 18, "newdata.txt");
          EXPECT_EQ(splitLines(n.at("newdata2.txt")).size(), 18u);
