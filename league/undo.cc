@@ -10,8 +10,8 @@ namespace {
 const char kUsage[] =
     "usage: league undo\n"
     "Puts the league back as it was before the last agerun: out.txt and data.txt from out.bak and\n"
-    "data.bak, data2.txt without the lines the run appended; the run's growth log out2.txt is\n"
-    "removed. A season is undone once. Refused when any of these files changed since the run\n"
+    "data.bak, data2.txt and history.txt without the lines the run appended; the run's growth\n"
+    "log out2.txt is removed. A season is undone once. Refused when any of these files changed since the run\n"
     "(a roster move, a generator run, an edit), since undoing would throw that change away.\n"
     "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad command line.\n";
 

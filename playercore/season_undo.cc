@@ -11,6 +11,7 @@
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
+#include "history.h"
 #include "registry.h"
 #include "roster.h"
 #include "text.h"
@@ -92,7 +93,8 @@ void undoLastSeason() {
   } else {
     replaceFile(kRegistryLogFile, std::string_view(log).substr(0, logLength));
   }
-  // The growth log describes the season that no longer happened.
+  // The growth log and the history's last season describe the season that no longer happened.
   removeFileIfExists(kGrowthLogFile);
+  removeLastSeasonFromHistory();
   removeFileIfExists(kSeasonUndoFile);
 }

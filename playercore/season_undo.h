@@ -7,7 +7,7 @@
 void recordSeasonUndo();
 
 /// Puts the league back as it was before the last season run: out.txt and data.txt from their
-/// backups, the registry log cut back to its length before the run; the run's growth log goes
-/// and so does season.undo, so a season is undone once. Refuses with a FatalError naming the
+/// backups, the registry log cut back to its length before the run; the run's growth log and
+/// its season in history.txt go, and so does season.undo, so a season is undone once. Refuses with a FatalError naming the
 /// file when there is nothing to undo or when a file changed since the run.
 void undoLastSeason();

@@ -342,8 +342,8 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
 
 TEST(LeagueUndo, PutsTheSeasonBackByteForByteOnceAndOnlyWhenNothingChangedSince) {
   LeagueDir d;
-  const char* const kFiles[] = {"out.txt", "data.txt", "data2.txt"};
-  ASSERT_EQ(d.run(kAgerun).status, 0);  // a registry log to cut back to
+  const char* const kFiles[] = {"out.txt", "data.txt", "data2.txt", "history.txt"};
+  ASSERT_EQ(d.run(kAgerun).status, 0);  // a registry log and a history to cut back to
   std::map<std::string, std::string> before;
   for (const char* f : kFiles) before[f] = d.read(f);
 
