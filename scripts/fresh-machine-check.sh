@@ -9,8 +9,9 @@ set -euo pipefail
 export PATH=$PATH:/usr/sbin:/sbin
 top=$(cd "$(dirname "$0")/.." && pwd)
 suite=bookworm
-# A guard against a hang, far above what a command takes on a loaded machine.
-limit=45m
+# A guard against a hang: the test command took 40 minutes on a 2-core machine under a load of 8,
+# and this still ends (and cleans up) before a 90-minute CI job would be cut off.
+limit=60m
 
 die() { echo "fresh-machine-check: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || die "needs root (it runs debootstrap, mount and chroot)"
@@ -70,7 +71,7 @@ find_mirror() {
   done
 }
 
-work=""
+work="" root=""
 # Ends whatever still runs inside the root: after Ctrl-C, a timeout or a command that left a
 # process behind, those processes would keep its mounts busy.
 stop_root_processes() {
