@@ -159,11 +159,14 @@ for command in "${commands[@]}"; do
   echo "=== fresh machine: $command"
   start=$SECONDS
   status=0
-  # --foreground keeps the command in this process group, so Ctrl-C reaches it.
-  timeout --foreground -k 30 "$limit" \
+  timeout -k 30 "$limit" \
     chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LEAGUE_SKIP_FRESH_MACHINE=1 \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      /bin/bash -c "cd /root/league && $command" </dev/null || status=$?
+      /bin/bash -c "cd /root/league && $command" </dev/null &
+  # Waits in the background: a Ctrl-C or TERM then reaches the trap at once, which ends everything
+  # in the root. Run in the foreground, the command would have to end first, and apt, for one,
+  # carries on through Ctrl-C while it installs.
+  wait $! || status=$?
   elapsed=$((SECONDS - start))
   stop_root_processes
   results+=("$(printf '  %-22s exit %-3s %dm%02ds' "$command" "$status" $((elapsed / 60)) $((elapsed % 60)))")
