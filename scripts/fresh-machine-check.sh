@@ -170,6 +170,7 @@ for command in "${commands[@]}"; do
   elapsed=$((SECONDS - start))
   stop_root_processes
   results+=("$(printf '  %-22s exit %-3s %dm%02ds' "$command" "$status" $((elapsed / 60)) $((elapsed % 60)))")
+  echo "=== fresh machine:${results[-1]}"
   [ "$status" = 0 ] || failed=1
 done
 
