@@ -9,8 +9,9 @@ set -euo pipefail
 export PATH=$PATH:/usr/sbin:/sbin
 top=$(cd "$(dirname "$0")/.." && pwd)
 suite=bookworm
-# A guard against a hang, far above what a command takes on a loaded machine.
-limit=45m
+# A guard against a hang: the test command took 40 minutes on a 2-core machine under a load of 8,
+# and this still ends (and cleans up) before a 90-minute CI job would be cut off.
+limit=60m
 
 die() { echo "fresh-machine-check: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || die "needs root (it runs debootstrap, mount and chroot)"
@@ -70,7 +71,7 @@ find_mirror() {
   done
 }
 
-work=""
+work="" root=""
 # Ends whatever still runs inside the root: after Ctrl-C, a timeout or a command that left a
 # process behind, those processes would keep its mounts busy.
 stop_root_processes() {
@@ -158,14 +159,18 @@ for command in "${commands[@]}"; do
   echo "=== fresh machine: $command"
   start=$SECONDS
   status=0
-  # --foreground keeps the command in this process group, so Ctrl-C reaches it.
-  timeout --foreground -k 30 "$limit" \
+  timeout -k 30 "$limit" \
     chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LEAGUE_SKIP_FRESH_MACHINE=1 \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      /bin/bash -c "cd /root/league && $command" </dev/null || status=$?
+      /bin/bash -c "cd /root/league && $command" </dev/null &
+  # Waits in the background: a Ctrl-C or TERM then reaches the trap at once, which ends everything
+  # in the root. Run in the foreground, the command would have to end first, and apt, for one,
+  # carries on through Ctrl-C while it installs.
+  wait $! || status=$?
   elapsed=$((SECONDS - start))
   stop_root_processes
   results+=("$(printf '  %-22s exit %-3s %dm%02ds' "$command" "$status" $((elapsed / 60)) $((elapsed % 60)))")
+  echo "=== fresh machine:${results[-1]}"
   [ "$status" = 0 ] || failed=1
 done
 
