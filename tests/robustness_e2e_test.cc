@@ -245,6 +245,10 @@ const std::string& strace() {
   return path;
 }
 
+// A program built with AddressSanitizer cannot check for leaks while it is traced: the leak
+// checker stops with an error of its own under ptrace. Everything else it checks still holds.
+const std::vector<std::string> kTracedEnvironment = {"LANG=C", "LC_ALL=C", "ASAN_OPTIONS=detect_leaks=0"};
+
 #define REQUIRE_STRACE()                                                             \
   do {                                                                               \
     if (strace().empty()) GTEST_SKIP() << "strace is not installed (the test command installs it)"; \
@@ -259,7 +263,7 @@ RunResult runInjected(const std::string& dir, const std::string& exe, const std:
   if (!path.empty()) args.insert(args.begin(), {"-P", path});
   args.push_back(exe);
   args.insert(args.end(), programArgs.begin(), programArgs.end());
-  return runIn(dir, strace(), args);
+  return runIn(dir, strace(), args, kTracedEnvironment);
 }
 
 /// runInjected for a program with its arguments.
@@ -289,7 +293,8 @@ std::map<std::string, int> callCounts(const Program& p, int olderEntries) {
   // Beside the league's own temporary directory: tests running in parallel trace the same programs.
   const std::string trace = d.dir.path() + "." + p.name + ".trace";
   RunResult r = runIn(d.dir.path(), strace(),
-                      straced({"-f", "-o", trace, "-e", "trace=openat,write,fsync,rename,unlink,fallocate,ftruncate"}, p));
+                      straced({"-f", "-o", trace, "-e", "trace=openat,write,fsync,rename,unlink,fallocate,ftruncate"}, p),
+                      kTracedEnvironment);
   EXPECT_EQ(r.status, 0) << r.err;
   std::map<std::string, int> counts;
   std::istringstream in(readFile(trace));
@@ -490,7 +495,8 @@ TEST(Durability, EveryFileIsFlushedBeforeItIsRenamedAndTheDirectoryAfter) {
     const std::string trace = d.dir.path() + "." + p.name + ".order";
     RunResult r = runIn(d.dir.path(), strace(),
                         straced({"-f", "-y", "-o", trace, "-e",
-                                 "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename"}, p));
+                                 "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename"}, p),
+                        kTracedEnvironment);
     ASSERT_EQ(r.status, 0) << p.name << ": " << r.err;
     expectFlushedBeforeRenamed(readFile(trace), std::filesystem::canonical(d.dir.path()).string(), p.name);
     std::remove(trace.c_str());
