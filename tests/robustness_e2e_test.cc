@@ -514,6 +514,9 @@ TEST(WriteFailure, InjectedIoErrorsFailTheRunOrAreCompletedNextTime) {
         LeagueDir d;
         const Snapshot start = snapshot(d.dir.path());
         RunResult r = runInjected(d.dir.path(), p, syscall, std::string(syscall) + ":error=EIO:when=" + std::to_string(n));
+        // In a build with AddressSanitizer the first writes are the sanitizer's own probes of
+        // memory, which it checks and cannot do without; the program has not started then.
+        if (r.err.find("SanitizerTool: CHECK failed") != std::string::npos) continue;
         ASSERT_EQ(r.status, 1) << what << ": " << r.err;
         // A failed console write is reported as such; every other failure names the error.
         if (r.err.find("standard output") == std::string::npos) {
