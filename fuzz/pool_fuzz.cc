@@ -14,6 +14,7 @@
 #include "random_source.h"
 #include "registry.h"
 #include "scratch_dir.h"
+#include "text.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int i = 0; acceptable && i < n; ++i) {
     acceptable = tokens[i].size() <= kNameBytes - 1 && tokens[i].find('\0') == std::string::npos;
   }
+  // A pool that reads as UTF-8 is refused whatever its names: the programs read CP932 only.
+  bool hasMark = false;
+  acceptable = acceptable && utf8EvidenceLine(text, hasMark) == 0;
 
   std::vector<NameSlot> slots;
   try {
@@ -98,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     drawUnusedName(kSurnamePool, n, kRegistryFile, drawn);
   } catch (const FatalError&) {
-    if (anyFree) finding("the draw gave up although a name was free");
+    // Names made of arbitrary bytes can make the registry read as UTF-8, which is refused.
+    const bool registryReadsAsUtf8 = utf8EvidenceLine(registry, hasMark) != 0;
+    if (anyFree && !registryReadsAsUtf8) finding("the draw gave up although a name was free");
     return 0;
   }
   if (!anyFree) finding("the draw returned a name although every name was taken");

@@ -180,7 +180,23 @@ void appendRegistryText(std::string& out, std::string_view name, int growthYears
 // it; `end` is the offset after the line end.
 template <typename OnLine>
 void scanRegistry(const std::string& file, std::string_view text, OnLine&& onLine) {
-  refuseUtf8(file, text);
+  // Only the names count as evidence of UTF-8: a rewrite keeps them byte for byte but drops what
+  // follows the number in a potential, so judging the whole text could refuse a registry after
+  // a season that it accepted before.
+  std::string names;
+  names.reserve(text.size() / 2);
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t start = pos;
+    while (start < end && isBlank(text[start])) ++start;
+    std::size_t stop = start;
+    while (stop < end && !isBlank(text[stop])) ++stop;
+    names.append(text, start, stop - start);
+    names += '\n';
+    pos = end + 1;
+  }
+  refuseUtf8(file, names);
   std::size_t pos = 0;
   int index = 0;
   while (pos < text.size()) {
