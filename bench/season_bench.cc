@@ -37,19 +37,8 @@ struct Measured {
 Measured runMeasured(const std::string& dir, const std::string& exe) {
   Measured m;
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = ::fork();
+  pid_t pid = startQuietly(dir, exe);
   if (pid < 0) return m;
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    if (null < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-    char* envp[] = {const_cast<char*>("LANG=C"), nullptr};
-    ::execve(exe.c_str(), argv, envp);
-    _exit(127);
-  }
   siginfo_t info{};
   ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

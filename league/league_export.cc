@@ -65,6 +65,26 @@ PitcherRecord shownPitcher(const RosterPlayer& p) {
   return r;
 }
 
+// Every rating of a fielder decoded to numbers, in the order the schema lists them.
+JsonObject& addFielderRatings(JsonObject& o, const FielderRecord& r) {
+  return o        .integer("bats", r.bats)
+        .integer("hitterType", r.hitterType)
+        .raw("aptitudes", jsonArray(r.aptitudes))
+        .raw("abilities", jsonArray(r.abilities))
+        .integer("modifier1", r.modifier1)
+        .integer("modifier2", r.modifier2)
+        .integer("tenfoldRating", r.tenfoldRating);
+}
+
+// Every rating of a pitcher decoded to numbers, in the order the schema lists them.
+JsonObject& addPitcherRatings(JsonObject& o, const PitcherRecord& r) {
+  return o        .integer("delivery", r.delivery)
+        .integer("grade", r.grade)
+        .integer("doubledRating", r.doubledRating)
+        .raw("ratings", jsonArray(r.ratings))
+        .integer("shiftedRating", r.shiftedRating);
+}
+
 std::string registryJson(const RosterPlayer& p) {
   if (!p.registered) return "null";
   return JsonObject()
@@ -80,23 +100,12 @@ std::string playerJson(const RosterPlayer& p) {
   o.integer("slot", p.slot).text("role", roleText(p.isPitcher, p.slot)).text("name", cp932ToUtf8(p.nameSjis()));
   if (p.isPitcher) {
     const PitcherRecord r = shownPitcher(p);
-    o.text("mark", std::string(textOf(p.pitcherLine.mark)))
-        .integer("delivery", r.delivery)
-        .integer("grade", r.grade)
-        .integer("doubledRating", r.doubledRating)
-        .raw("ratings", jsonArray(r.ratings))
-        .integer("shiftedRating", r.shiftedRating)
-        .integer("carriedNumber", p.pitcherLine.carriedNumber);
+    o.text("mark", std::string(textOf(p.pitcherLine.mark)));
+    addPitcherRatings(o, r).integer("carriedNumber", p.pitcherLine.carriedNumber);
   } else {
     const FielderRecord r = shownFielder(p);
-    o.text("mark", std::string(textOf(p.fielderLine.mark)))
-        .integer("bats", r.bats)
-        .integer("hitterType", r.hitterType)
-        .raw("aptitudes", jsonArray(r.aptitudes))
-        .raw("abilities", jsonArray(r.abilities))
-        .integer("modifier1", r.modifier1)
-        .integer("modifier2", r.modifier2)
-        .integer("tenfoldRating", r.tenfoldRating);
+    o.text("mark", std::string(textOf(p.fielderLine.mark)));
+    addFielderRatings(o, r);
   }
   return o.raw("registry", registryJson(p)).raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints()) : "null").done();
 }
@@ -120,23 +129,13 @@ std::string historyJson(const HistoryRecord& h) {
   if (h.isPitcher) {
     const PitcherRecord& r = h.pitcher;
     o.integer("age", r.age).real("potential", r.potential).integer("growthYears", r.growthYears);
-    o.integer("abilityPoints", r.abilityPoints)
-        .integer("delivery", r.delivery)
-        .integer("grade", r.grade)
-        .integer("doubledRating", r.doubledRating)
-        .raw("ratings", jsonArray(r.ratings))
-        .integer("shiftedRating", r.shiftedRating);
+    o.integer("abilityPoints", r.abilityPoints);
+    addPitcherRatings(o, r);
   } else {
     const FielderRecord& r = h.fielder;
     o.integer("age", r.age).real("potential", r.potential).integer("growthYears", r.growthYears);
-    o.integer("abilityPoints", r.abilityPoints)
-        .integer("bats", r.bats)
-        .integer("hitterType", r.hitterType)
-        .raw("aptitudes", jsonArray(r.aptitudes))
-        .raw("abilities", jsonArray(r.abilities))
-        .integer("modifier1", r.modifier1)
-        .integer("modifier2", r.modifier2)
-        .integer("tenfoldRating", r.tenfoldRating);
+    o.integer("abilityPoints", r.abilityPoints);
+    addFielderRatings(o, r);
   }
   return o.done();
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct OptionSpec {
+struct OptionNames {
   std::set<std::string> valued;
   std::set<std::string> flags;
 };
@@ -25,8 +25,8 @@ std::string stripBrackets(std::string word) {
   return word;
 }
 
-OptionSpec optionsOf(const char* usage) {
-  OptionSpec spec;
+OptionNames optionsOf(const char* usage) {
+  OptionNames names;
   std::istringstream text(usage);
   std::string line;
   while (std::getline(text, line)) {
@@ -41,10 +41,10 @@ OptionSpec optionsOf(const char* usage) {
       bool closes = tokens[i].back() == ']';
       bool valueFollows = !closes && i + 1 < tokens.size() && tokens[i + 1].front() != '[' &&
                           tokens[i + 1].front() != '-';
-      (valueFollows ? spec.valued : spec.flags).insert(name);
+      (valueFollows ? names.valued : names.flags).insert(name);
     }
   }
-  return spec;
+  return names;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ const std::string* ParsedArgs::value(const std::string& option) const {
 }
 
 ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage) {
-  OptionSpec spec = optionsOf(usage);
+  OptionNames known = optionsOf(usage);
   ParsedArgs parsed;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -76,13 +76,13 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage) {
       value = arg.substr(eq + 1);
       inlineValue = true;
     }
-    if (spec.valued.count(name)) {
+    if (known.valued.count(name)) {
       if (!inlineValue) {
         if (i + 1 >= args.size()) throw UsageError("option '" + name + "' needs a value");
         value = args[++i];
       }
       if (!parsed.values.emplace(name, value).second) throw UsageError("option '" + name + "' given twice");
-    } else if (spec.flags.count(name)) {
+    } else if (known.flags.count(name)) {
       if (inlineValue) throw UsageError("option '" + name + "' takes no value");
       if (!parsed.flags.insert(name).second) throw UsageError("option '" + name + "' given twice");
     } else {

@@ -61,6 +61,22 @@ RunResult runIn(const std::string& dir, const std::string& exe, const std::vecto
   return result;
 }
 
+int startQuietly(const std::string& dir, const std::string& exe) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    char* envp[] = {const_cast<char*>("LANG=C"), nullptr};
+    ::execve(exe.c_str(), argv, envp);
+    _exit(127);
+  }
+  return pid;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

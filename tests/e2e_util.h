@@ -31,6 +31,10 @@ struct RunResult {
 RunResult runIn(const std::string& dir, const std::string& exe, const std::vector<std::string>& args = {},
                 const std::vector<std::string>& env = {"LANG=C", "LC_ALL=C"});
 
+/// Starts `exe` in `dir` without waiting for it, with no input and its console going to
+/// /dev/null; returns its process id, or -1 when it cannot be started.
+int startQuietly(const std::string& dir, const std::string& exe);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);

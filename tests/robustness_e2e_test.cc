@@ -360,23 +360,6 @@ TEST(Crash, KilledAtEveryStepOfItsCommitEachProgramLeavesBeforeOrAfter) {
   }
 }
 
-/// Starts agerun in `dir` without waiting for it; its console goes to /dev/null. -1 if fork fails.
-pid_t startSeason(const std::string& dir) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    if (null < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    char* argv[] = {const_cast<char*>(kAgerun.c_str()), nullptr};
-    char* envp[] = {const_cast<char*>("LANG=C"), nullptr};
-    ::execve(kAgerun.c_str(), argv, envp);
-    _exit(127);
-  }
-  return pid;
-}
-
 TEST(Crash, SeasonKilledAtTimedInstantsThenRunAgainGivesExactlyOneSeason) {
   REQUIRE_STRACE();
   const Program& season = programs()[0];
@@ -392,7 +375,7 @@ TEST(Crash, SeasonKilledAtTimedInstantsThenRunAgainGivesExactlyOneSeason) {
     const std::string what = "agerun killed at instant " + std::to_string(i);
     LeagueDir d(older);
     const Snapshot start = snapshot(d.dir.path());
-    pid_t pid = startSeason(d.dir.path());
+    pid_t pid = startQuietly(d.dir.path(), kAgerun);
     ASSERT_GE(pid, 0);
     // The delay only picks the instant; whatever instant the kill lands at, the check below holds.
     std::this_thread::sleep_for(duration * i / kInstants);
@@ -719,7 +702,7 @@ TEST(DirectoryLock, ReportRefusedWhileASeasonRuns) {
     ASSERT_LT(attempt, 20) << "the season run never was caught holding the lock";
     LeagueDir d(older);
     const Snapshot start = snapshot(d.dir.path());
-    pid_t pid = startSeason(d.dir.path());
+    pid_t pid = startQuietly(d.dir.path(), kAgerun);
     ASSERT_GE(pid, 0);
     // Wait for the state itself: the season run holds the directory lock, or it has ended.
     int probe = ::open(d.dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
