@@ -6,13 +6,13 @@ set -euo pipefail
 installed() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed; }
 
 need=()
-# Building and running the programs: a compiler, CMake and the build tool it drives, and
-# GoogleTest, whose test programs are part of every build.
+# Building and running the programs: a compiler, CMake and the build tool it drives.
 command -v cmake >/dev/null || need+=(cmake)
 command -v make >/dev/null || need+=(make)
 command -v g++ >/dev/null || need+=(g++)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 if [ "${1:-}" = "--test" ]; then
+  # The test programs are built on GoogleTest.
+  [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   # Testing: Python checks data and validates JSON against its schema, strace watches the order
   # of system calls, and the browser with its driver and a Japanese font renders generated pages.
   for package in python3 python3-jsonschema strace chromium chromium-driver fonts-ipafont-gothic; do

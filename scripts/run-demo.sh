@@ -11,8 +11,10 @@ bin=${LEAGUE_BUILD_DIR:-}
 if [ -z "$bin" ]; then
   "$top/scripts/ensure-packages.sh"
   bin=$top/build
+  # The first build takes a few minutes on a small machine; its progress shows that it works.
+  echo "== building the programs in $bin"
   cmake -S "$top" -B "$bin" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$bin" -j"$(nproc 2>/dev/null || echo 2)" --target league leaguegen agerun teamscan >/dev/null
+  cmake --build "$bin" -j"$(nproc 2>/dev/null || echo 2)" --target league leaguegen agerun teamscan
 fi
 
 "$bin/league/league" new "$dir" >/dev/null

@@ -4,7 +4,8 @@
 # readers, and, when CI is set, the fresh-machine check of the README's two commands
 # (scripts/fresh-machine-check.sh, as root). Any failing stage stops the script with a non-zero
 # status. LEAGUE_FUZZ_SECONDS sets the fuzz time per target (default 20; 0 skips the fuzz run);
-# LEAGUE_SKIP_FRESH_MACHINE=1 skips the fresh-machine check.
+# LEAGUE_SKIP_SANITIZERS=1 skips the sanitizer build; LEAGUE_SKIP_FRESH_MACHINE=1 skips the
+# fresh-machine check, which runs this script again in the fresh root with only the normal stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh --test
@@ -33,18 +34,21 @@ run_ctest() {
 }
 
 stage "build and test"
-cmake -S . -B build -DLEAGUE_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DLEAGUE_BUILD_TESTS=ON -DLEAGUE_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 run_ctest build
 
-stage "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DLEAGUE_SANITIZE=ON -DLEAGUE_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-asan -j"$jobs"
-# The programs that the end-to-end tests start get none of this environment; with the sanitizer
-# defaults a finding still ends them with a report and exit status 1, which the tests see.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_ctest build-asan
-unset ASAN_OPTIONS UBSAN_OPTIONS
+if [ "${LEAGUE_SKIP_SANITIZERS:-0}" = 0 ]; then
+  stage "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake -S . -B build-asan -DLEAGUE_SANITIZE=ON -DLEAGUE_BUILD_TESTS=ON -DLEAGUE_REQUIRE_TEST_TOOLS=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build-asan -j"$jobs"
+  # The programs that the end-to-end tests start get none of this environment; with the sanitizer
+  # defaults a finding still ends them with a report and exit status 1, which the tests see.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_ctest build-asan
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+fi
 
 if [ "$fuzz_seconds" != 0 ]; then
   stage "fuzz the readers, ${fuzz_seconds}s per target"
