@@ -1,29 +1,26 @@
 #include "league_data.h"
 
+#include "club_measures.h"
 #include "fielder_growth.h"
 #include "files.h"
 #include "pitcher_growth.h"
 #include "rating_codes.h"
 #include "registry.h"
+#include "registry_index.h"
 #include "roster.h"
 #include "roster_view.h"
 #include "text.h"
 
 namespace {
 
-constexpr std::array<double, 5> kGroupSizes = {9, 7, 6, 4, 2};
-
-// The team measures' groups are the roles of the slots, in the role order.
-int groupOf(const RosterPlayer& p) { return static_cast<int>(roleOfSlot(p.isPitcher, p.slot)); }
-
 template <typename Record>
-void takeRegistry(const std::map<std::string, RegistryEntry>& registry, Record& record, bool& registered) {
-  auto it = registry.find(std::string(textOf(record.name)));
-  registered = it != registry.end();
+void takeRegistry(const RegistryIndex& registry, Record& record, bool& registered) {
+  const RegistryEntry* entry = registry.find(textOf(record.name));
+  registered = entry != nullptr;
   if (!registered) return;
-  record.potential = it->second.potential;
-  record.age = it->second.age;
-  record.growthYears = it->second.growthYears;
+  record.potential = entry->potential;
+  record.age = entry->age;
+  record.growthYears = entry->growthYears;
 }
 
 }  // namespace
@@ -35,9 +32,7 @@ std::string RosterPlayer::nameSjis() const {
 LeagueSnapshot loadLeagueSnapshot() {
   LeagueSnapshot s;
   readRoster(s.league);
-  // The last entry of a name is the one the season run grows, so it is the one shown.
-  std::map<std::string, RegistryEntry> registry;
-  for (const RegistryEntry& e : readRegistry(kRegistryFile)) registry[std::string(textOf(e.name))] = e;
+  const RegistryIndex registry(readRegistry(kRegistryFile));
   s.history = readHistory();
   s.seasons = s.history.empty() ? 0 : s.history.back().season;
   for (const HistoryRecord& r : s.history) s.historyByName[std::string(r.name())].push_back(&r);
@@ -84,44 +79,30 @@ std::string roleText(bool isPitcher, int slot) {
 
 const std::vector<ClubMeasure>& clubMeasureLabels() {
   static const std::vector<ClubMeasure> labels = [] {
-    std::vector<ClubMeasure> out = {{"能力ポイント：１軍野手", "%.1f"},
-                                    {"能力ポイント：１軍投手", "%.1f"},
-                                    {"能力ポイント：２軍野手", "%.1f"},
-                                    {"能力ポイント：２軍投手", "%.1f"}};
-    const char* groups[5] = {"レギュラー野手", "控え野手", "先発", "中継ぎ", "抑え"};
-    for (const char* measure : {"能力ポイント", "年齢", "素質"}) {
-      for (const char* squad : {"１軍", "２軍"}) {
-        for (const char* group : groups) {
-          out.push_back({std::string(measure) + "：" + squad + group,
-                         std::string(measure) == "素質" ? "%.2f" : "%.1f"});
-        }
-      }
-    }
+    std::vector<ClubMeasure> out;
+    for (int m = 0; m < kClubMeasures; ++m)
+      out.push_back({cp932ToUtf8(clubMeasureLabel(m)), clubMeasureDecimals(m) == 2 ? "%.2f" : "%.1f"});
     return out;
   }();
   return labels;
 }
 
 std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club) {
-  // [squad][group] sums; unregistered players add their zeros, as in the team report.
-  double points[2][5] = {}, ages[2][5] = {}, potentials[2][5] = {};
-  double fielderPoints[2] = {}, pitcherPoints[2] = {};
+  // The measures count an unregistered player as zeros, as the team report does.
+  static std::array<FielderRecord, kLeagueFielders> fielders;
+  static std::array<PitcherRecord, kLeaguePitchers> pitchers;
+  int f = 0, n = 0;
   for (const RosterPlayer& p : snapshot.players) {
-    if (p.club() != club) continue;
-    const int squad = p.squad() - 1;
-    const int group = groupOf(p);
-    const int pts = p.registered ? p.abilityPoints() : 0;
-    (p.isPitcher ? pitcherPoints : fielderPoints)[squad] += pts;
-    points[squad][group] += pts;
-    ages[squad][group] += p.age();
-    potentials[squad][group] += p.potential();
-  }
-  std::vector<double> out = {fielderPoints[0] / kFieldersPerBlock, pitcherPoints[0] / kPitchersPerBlock,
-                             fielderPoints[1] / kFieldersPerBlock, pitcherPoints[1] / kPitchersPerBlock};
-  for (auto* sums : {points, ages, potentials}) {
-    for (int squad = 0; squad < 2; ++squad) {
-      for (int g = 0; g < 5; ++g) out.push_back(sums[squad][g] / kGroupSizes[g]);
+    if (p.isPitcher) {
+      pitchers[n] = p.pitcher;
+      if (!p.registered) pitchers[n].abilityPoints = 0;
+      ++n;
+    } else {
+      fielders[f] = p.fielder;
+      if (!p.registered) fielders[f].abilityPoints = 0;
+      ++f;
     }
   }
-  return out;
+  const std::array<double, kClubMeasures> m = clubMeasures(fielders, pitchers, club);
+  return {m.begin(), m.end()};
 }

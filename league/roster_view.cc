@@ -13,21 +13,9 @@
 
 namespace {
 
-constexpr int kRegulars = 9;
-constexpr int kStarters = 6;
-constexpr int kMiddleRelievers = 4;
-
-Role fielderRole(int slot) { return slot < kRegulars ? Role::Regular : Role::Bench; }
-
-Role pitcherRole(int slot) {
-  if (slot < kStarters) return Role::Starter;
-  return slot < kStarters + kMiddleRelievers ? Role::MiddleReliever : Role::Closer;
-}
-
 // The roster line without mark and name (and without the carried number, which is the slot's).
 std::string ratingsText(std::string line, bool isPitcher) {
-  constexpr std::size_t kNameEnd = 2 + 17;
-  line = line.substr(std::min(line.size(), kNameEnd));
+  line = line.substr(std::min(line.size(), kRosterRatingsStart));
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   if (isPitcher) {
     std::size_t last = line.find_last_of(' ');
@@ -87,24 +75,6 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
-Role roleOfSlot(bool isPitcher, int slot) { return isPitcher ? pitcherRole(slot) : fielderRole(slot); }
-
-RegistryIndex::RegistryIndex(std::vector<RegistryEntry> entries) : entries_(std::move(entries)) {}
-
-const RegistryEntry* RegistryIndex::find(std::string_view name) const {
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-    if (textOf(it->name) == name) return &*it;
-  return nullptr;
-}
-
-std::string roleLabel(Role role, bool isPitcher) {
-  static const std::string kLabels[] = {cp932("レギュラー"), cp932("控え"), cp932("先発"),
-                                        cp932("中継ぎ"), cp932("抑え")};
-  static const std::string kFielder = cp932("野手"), kPitcher = cp932("投手");
-  if (role == Role::Prospect) return isPitcher ? kPitcher : kFielder;
-  return kLabels[static_cast<int>(role)];
-}
-
 std::string clubName(const League& league, int club) {
   static const std::string kOpen = cp932("【"), kClose = cp932("】");
   const TeamBlock& block = league.blocks[firstSquadBlock(club)];
@@ -136,12 +106,12 @@ std::vector<PlayerRow> rosterRows(const League& league, const RegistryIndex& reg
       const TeamBlock& block = league.blocks[squad == 1 ? firstSquadBlock(club) : secondSquadBlock(club)];
       for (int s = 0; s < kFieldersPerBlock; ++s) {
         PlayerRow row = fielderRow(block.fielders[s], registry);
-        row.club = club, row.squad = squad, row.slot = s + 1, row.role = fielderRole(s);
+        row.club = club, row.squad = squad, row.slot = s + 1, row.role = roleOfSlot(false, s);
         rows.push_back(std::move(row));
       }
       for (int s = 0; s < kPitchersPerBlock; ++s) {
         PlayerRow row = pitcherRow(block.pitchers[s], registry);
-        row.club = club, row.squad = squad, row.slot = s + 1, row.role = pitcherRole(s);
+        row.club = club, row.squad = squad, row.slot = s + 1, row.role = roleOfSlot(true, s);
         rows.push_back(std::move(row));
       }
     }

@@ -10,9 +10,9 @@
 #include "prospects.h"
 #include "records.h"
 #include "registry.h"
+#include "registry_index.h"
+#include "squad_roles.h"
 
-/// What a player does in his squad, by his slot; prospects stand on no squad.
-enum class Role { Regular, Bench, Starter, MiddleReliever, Closer, Prospect };
 
 /// One player as the views show him. Texts are CP932.
 struct PlayerRow {
@@ -32,22 +32,6 @@ struct PlayerRow {
   int growthYears = 0;
   double peakAge = 0.0;
 };
-
-/// Looks players up by name the way the season run does: the last entry with the name wins.
-class RegistryIndex {
- public:
-  explicit RegistryIndex(std::vector<RegistryEntry> entries);
-  const RegistryEntry* find(std::string_view name) const;
-
- private:
-  std::vector<RegistryEntry> entries_;
-};
-
-/// The role of a squad's fielder or pitcher slot (0-based).
-Role roleOfSlot(bool isPitcher, int slot);
-
-/// The label of a role: レギュラー, 控え, 先発, 中継ぎ, 抑え, or 野手 / 投手 for a prospect.
-std::string roleLabel(Role role, bool isPitcher);
 
 /// The club's name: the bracketed name of its first squad's third header line, else the first
 /// word of its first header line.

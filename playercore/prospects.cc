@@ -19,14 +19,11 @@ namespace {
 // Marks and carried numbers belong to the roster slot, not to the player; the list writes these.
 constexpr const char* kListMark = "-";
 
-// The roster layout starts with the mark in 2 bytes and the name in 17.
-constexpr std::size_t kNameEnd = 2 + 17;
-
 std::string withName(const std::string& rosterText, std::string_view mark, std::string_view name) {
   // "%-16s " is the roster's "%-17s" for names that fit and keeps a blank after longer ones.
   return formatText("%-2.*s%-16.*s ", static_cast<int>(mark.size()), mark.data(), static_cast<int>(name.size()),
                     name.data()) +
-         rosterText.substr(kNameEnd);
+         rosterText.substr(kRosterRatingsStart);
 }
 
 std::vector<std::string_view> tokensOf(std::string_view line) {

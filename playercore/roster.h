@@ -24,6 +24,10 @@ void readRoster(League& league, RosterLineNumbers* lines = nullptr);
 /// The roster file's text for `league`, in its exact column layout.
 std::string rosterText(const League& league);
 
+/// Where the ratings of a player's roster line begin: after the mark in 2 bytes and the name in
+/// 17, the widths every roster line is written with.
+inline constexpr std::size_t kRosterRatingsStart = 2 + 17;
+
 /// One fielder line / pitcher line as the roster file writes it, line end included.
 std::string fielderLineText(const FielderLine& line);
 std::string pitcherLineText(const PitcherLine& line);

@@ -1,5 +1,6 @@
 #include "team_report.h"
 
+#include "club_measures.h"
 #include "fielder_growth.h"
 #include "fileio.h"
 #include "files.h"
@@ -8,60 +9,10 @@
 #include "rating_codes.h"
 #include "registry.h"
 #include "roster.h"
+#include "squad_roles.h"
 #include "text.h"
 
 namespace {
-
-/// Sums of one squad's role groups: points, ages and potentials.
-struct SquadSums {
-  int fielderPoints = 0;
-  int pitcherPoints = 0;
-  // Regulars, bench, starters, middle relievers, closers.
-  std::array<int, 5> points{};
-  std::array<int, 5> ages{};
-  std::array<double, 5> potentials{};
-};
-
-constexpr std::array<double, 5> kGroupSizes = {9, 7, 6, 4, 2};
-
-template <typename Record>
-void addToGroup(SquadSums& sums, int group, const Record& r) {
-  sums.points[group] += r.abilityPoints;
-  sums.ages[group] += r.age;
-  sums.potentials[group] += r.potential;
-}
-
-SquadSums squadSums(const TeamScan& scan, int block) {
-  SquadSums sums;
-  for (int slot = 0; slot < kFieldersPerBlock; ++slot) {
-    const FielderRecord& r = scan.fielders[block * kFieldersPerBlock + slot];
-    sums.fielderPoints += r.abilityPoints;
-    addToGroup(sums, slot <= 8 ? 0 : 1, r);
-  }
-  for (int slot = 0; slot < kPitchersPerBlock; ++slot) {
-    const PitcherRecord& r = scan.pitchers[block * kPitchersPerBlock + slot];
-    sums.pitcherPoints += r.abilityPoints;
-    addToGroup(sums, slot <= 5 ? 2 : slot <= 9 ? 3 : 4, r);
-  }
-  return sums;
-}
-
-// Each number is its sum times the reciprocal of the group's fixed size, whether or not every
-// player was found in the registry.
-double average(double sum, double count) { return sum * (1.0 / count); }
-
-std::string groupLine(const std::string& format, const std::array<double, 5>& sums) {
-  return formatText(format.c_str(), average(sums[0], kGroupSizes[0]), average(sums[1], kGroupSizes[1]),
-                    average(sums[2], kGroupSizes[2]), average(sums[3], kGroupSizes[3]),
-                    average(sums[4], kGroupSizes[4]));
-}
-
-template <typename Int>
-std::array<double, 5> asDoubles(const std::array<Int, 5>& values) {
-  std::array<double, 5> out{};
-  for (int i = 0; i < 5; ++i) out[i] = static_cast<double>(values[i]);
-  return out;
-}
 
 // A player's points and registry data, without growth; an unregistered player keeps zeros.
 template <typename Record>
@@ -119,18 +70,13 @@ std::string clubResultLines(const TeamScan& scan, int club) {
       cp932("素質：１軍レギュラー野手　%3.2f １軍控え野手　%3.2f　１軍先発　%3.2f １軍中継ぎ　%3.2f １軍抑え　%3.2f\n"),
       cp932("素質：２軍レギュラー野手　%3.2f ２軍控え野手　%3.2f　２軍先発　%3.2f ２軍中継ぎ　%3.2f ２軍抑え　%3.2f\n"),
   };
-  const SquadSums first = squadSums(scan, firstSquadBlock(club));
-  const SquadSums second = squadSums(scan, secondSquadBlock(club));
-  std::string lines = formatText(kSquads.c_str(), average(first.fielderPoints, kFieldersPerBlock),
-                                 average(first.pitcherPoints, kPitchersPerBlock),
-                                 average(second.fielderPoints, kFieldersPerBlock),
-                                 average(second.pitcherPoints, kPitchersPerBlock));
-  lines += groupLine(kGroups[0], asDoubles(first.points));
-  lines += groupLine(kGroups[1], asDoubles(second.points));
-  lines += groupLine(kGroups[2], asDoubles(first.ages));
-  lines += groupLine(kGroups[3], asDoubles(second.ages));
-  lines += groupLine(kGroups[4], first.potentials);
-  lines += groupLine(kGroups[5], second.potentials);
+  const std::array<double, kClubMeasures> m = clubMeasures(scan.fielders, scan.pitchers, club);
+  std::string lines = formatText(kSquads.c_str(), m[0], m[1], m[2], m[3]);
+  // The role lines follow the measures' order: points, ages, potentials, each squad in turn.
+  for (int line = 0; line < 6; ++line) {
+    const double* v = &m[4 + line * kSquadRoles];
+    lines += formatText(kGroups[line].c_str(), v[0], v[1], v[2], v[3], v[4]);
+  }
   return lines;
 }
 
