@@ -18,3 +18,4 @@ inline constexpr const char* kProspectFile = "prospects.txt";
 inline constexpr const char* kSeasonUndoFile = "season.undo";
 inline constexpr const char* kReplacedRoster = "out.old";
 inline constexpr const char* kHistoryFile = "history.txt";
+inline constexpr const char* kSettingsFile = "league.conf";

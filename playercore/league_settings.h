@@ -1,0 +1,40 @@
+// The league's settings file league.conf: its name and how its clubs are run between seasons.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// How the clubs fill their slots between seasons.
+enum class ClubMoves {
+  Auto,    // each club signs the best prospect of the right kind for a retired or weak player
+  Manual,  // the keeper signs and swaps; only a slot that a retirement empties is filled
+};
+
+/// What league.conf says; a file that lacks a setting gets its default.
+struct LeagueSettings {
+  std::string name;              // CP932; empty: the league has no name yet
+  int declineRetirementAge = 33;  // from this age a player retires when a season cost him points
+  int retirementAge = 40;        // nobody plays a season at this age or older
+  ClubMoves moves = ClubMoves::Auto;
+  int weakSlotsPerClub = 1;      // weak players a club replaces each season (Auto only)
+  int prospectSeasons = 3;       // seasons an unsigned prospect stays before he leaves the league
+  bool rookieClass = true;       // a rookie class every season
+  bool foreignClass = true;      // a foreign class every season
+
+  bool operator==(const LeagueSettings&) const = default;
+};
+
+/// The settings file's text for `settings`: every setting with a line that says what it does, so
+/// that a keeper can edit the file by hand (CP932, as every league file).
+std::string settingsText(const LeagueSettings& settings);
+
+/// Reads settings from the text of a settings file. A line that is not "key = value", an unknown
+/// key, a key given twice or a value out of its range is a FatalError "file:line: ...".
+LeagueSettings parseSettings(std::string_view text, const std::string& file);
+
+/// Reads league.conf of the working directory; a league without one has the defaults.
+LeagueSettings readLeagueSettings();
+
+/// Replaces league.conf with `settings`.
+void writeLeagueSettings(const LeagueSettings& settings);
