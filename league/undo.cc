@@ -22,7 +22,9 @@ int runUndo(const std::vector<std::string>& args) {
   return runProgram("league undo", [] {
     const SeasonUndone undone = undoLastSeason();
     consoleWrite("undone: the league is back as it was before the last agerun\n");
-    if (undone.reportRemoved) consoleWrite("teamscan.txt reported the undone season and was removed; run teamscan for a new one\n");
+    if (undone.reportRemoved) {
+      consoleWrite("teamscan.txt reported the undone season and was removed; run teamscan for a new one\n");
+    }
   });
 }
 

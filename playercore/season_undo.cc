@@ -8,10 +8,9 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdint>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <stdexcept>
 
 #include "fatal.h"
 #include "fileio.h"
@@ -30,6 +29,9 @@ constexpr std::string_view kFirstFormTitle = "season undo record";
 // whole (or a FIFO, which would never end) is not worth the wait.
 constexpr off_t kLargestRecord = 4096;
 
+// How the record writes a file that does not exist.
+constexpr std::string_view kMissing = "missing";
+
 // What league undo says after any problem of the record, so that check and undo say the same.
 constexpr const char* kRecordRefused = "league undo refuses it, and the next agerun writes a new one";
 
@@ -39,7 +41,7 @@ constexpr std::array kAppendedFiles = {kRegistryLogFile, kHistoryFile};
 // The files whose state the undo depends on: if any differs from what the run left, putting the
 // league back would throw away a change made since, or would restore from a backup that is not
 // the run's own.
-constexpr std::array kGuardedFiles = {kRosterFile,   kRegistryFile,  kRegistryLogFile, kHistoryFile,
+constexpr std::array kGuardedFiles = {kRosterFile,    kRegistryFile, kRegistryLogFile, kHistoryFile,
                                       kGrowthLogFile, kRosterBackup, kRegistryBackup,  kGrowthLogBackup};
 
 std::size_t indexOf(const auto& files, const char* file) {
@@ -48,8 +50,6 @@ std::size_t indexOf(const auto& files, const char* file) {
   }
   throw std::logic_error(std::string("no recorded file ") + file);
 }
-
-constexpr std::string_view kMissing = "missing";
 
 std::string fingerprint(std::string_view content) {
   uint64_t hash = 1469598103934665603ULL;  // FNV-1a: detects changes, not an adversary
@@ -104,7 +104,9 @@ class RecordReader {
  public:
   explicit RecordReader(std::string_view text) : text_(text) {}
 
-  [[noreturn]] void fail(const std::string& what) const { failAt(kSeasonUndoFile, line_, what + "; " + kRecordRefused); }
+  [[noreturn]] void fail(const std::string& what) const {
+    failAt(kSeasonUndoFile, line_, what + "; " + kRecordRefused);
+  }
 
   std::string_view nextLine() {
     ++line_;
@@ -125,7 +127,6 @@ class RecordReader {
 
   /// Everything read so far.
   std::string_view done() const { return text_.substr(0, offset_); }
-  bool atEnd() const { return offset_ == text_.size(); }
 
  private:
   std::string_view text_;
@@ -159,7 +160,8 @@ UndoRecord parseRecord(std::string_view text) {
   // The check is verified before any field is read, so a damaged record is reported as damaged
   // rather than by whichever field the damage happened to hit.
   const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  if (!text.ends_with('\n')) failAt(kSeasonUndoFile, lines + 1, std::string("the last line has no line end; ") + kRecordRefused);
+  if (!text.ends_with('\n'))
+    failAt(kSeasonUndoFile, lines + 1, std::string("the last line has no line end; ") + kRecordRefused);
   const std::size_t lastStart = text.rfind('\n', text.size() - 2) + 1;  // npos + 1 is 0: one line only
   const std::string_view body = text.substr(0, lastStart);
   if (text.substr(lastStart, text.size() - lastStart - 1) != "check " + fingerprint(body)) {
@@ -167,8 +169,10 @@ UndoRecord parseRecord(std::string_view text) {
   }
 
   UndoRecord r;
-  for (std::size_t i = 0; i < kAppendedFiles.size(); ++i) r.sizeBefore[i] = sizeValue(in, in.value("before", kAppendedFiles[i]));
-  for (std::size_t i = 0; i < kGuardedFiles.size(); ++i) r.after[i] = fingerprintValue(in, in.value("after", kGuardedFiles[i]));
+  for (std::size_t i = 0; i < kAppendedFiles.size(); ++i)
+    r.sizeBefore[i] = sizeValue(in, in.value("before", kAppendedFiles[i]));
+  for (std::size_t i = 0; i < kGuardedFiles.size(); ++i)
+    r.after[i] = fingerprintValue(in, in.value("after", kGuardedFiles[i]));
   r.report = fingerprintValue(in, in.value("report", kReportFile));
   if (in.done().size() != body.size()) {
     in.nextLine();
@@ -182,8 +186,9 @@ UndoRecord parseRecord(std::string_view text) {
 std::optional<UndoRecord> readRecord() {
   struct stat st {};
   if (::stat(kSeasonUndoFile, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > kLargestRecord)) {
-    failAt(kSeasonUndoFile, 0, std::string(S_ISREG(st.st_mode) ? "far too large" : "not a regular file") +
-                                   " for a season undo record; " + kRecordRefused);
+    failAt(kSeasonUndoFile, 0,
+           std::string(S_ISREG(st.st_mode) ? "far too large" : "not a regular file") + " for a season undo record; " +
+               kRecordRefused);
   }
   const std::optional<std::string> text = readFileIfExists(kSeasonUndoFile);
   if (!text) return std::nullopt;
@@ -240,19 +245,24 @@ void recordSeasonUndo(const SeasonStart& start) {
 SeasonUndone undoLastSeason() {
   const std::optional<UndoRecord> record = readRecord();
   if (!record) {
-    failWith(kSeasonUndoFile, "missing: there is no season to undo (agerun has not run here, or its season was undone)");
+    failWith(kSeasonUndoFile,
+             "missing: there is no season to undo (agerun has not run here, or its season was undone)");
   }
   std::array<std::optional<std::string>, kGuardedFiles.size()> now;
   for (std::size_t i = 0; i < kGuardedFiles.size(); ++i) {
     now[i] = readFileIfExists(kGuardedFiles[i]);
     if (fingerprintOf(now[i]) != record->after[i]) {
-      failWith(kGuardedFiles[i],
-               "changed since the last agerun; undoing that season would throw the change away, so nothing was changed");
+      failWith(
+          kGuardedFiles[i],
+          "changed since the last agerun; undoing that season would throw the change away, so nothing was changed");
     }
   }
-  auto current = [&](const char* file) -> const std::optional<std::string>& { return now[indexOf(kGuardedFiles, file)]; };
+  auto current = [&](const char* file) -> const std::optional<std::string>& {
+    return now[indexOf(kGuardedFiles, file)];
+  };
   auto backup = [&](const char* file) -> const std::string& {
-    if (!current(file)) failWith(file, "missing, so the league before the season cannot be put back; nothing was changed");
+    if (!current(file))
+      failWith(file, "missing, so the league before the season cannot be put back; nothing was changed");
     return *current(file);
   };
 
