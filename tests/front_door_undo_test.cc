@@ -141,8 +141,33 @@ void edit(const DoorLeague& l, const std::string& name, const std::string& from,
   writeFile(l.file(name), text.replace(at, from.size(), to));
 }
 
+/// A situation in which `league undo` must refuse, saying `errHas`, and change no file.
+struct Refusal {
+  std::string name;
+  std::function<void(DoorLeague&)> prepare;
+  std::string errHas;
+};
+
+void runRefusal(const Refusal& r) {
+  DoorCase c;
+  c.name = r.name;
+  c.prepare = r.prepare;
+  c.commandLine = {"league", "undo"};
+  c.status = 1;
+  c.errHas = r.errHas;
+  runDoorCase(c);
+}
+
+void fifoAsRecord(DoorLeague& l) {
+  oneSeason(l);
+  ASSERT_EQ(std::remove(l.file("season.undo").c_str()), 0);
+  ASSERT_EQ(::mkfifo(l.file("season.undo").c_str(), 0644), 0);
+}
+
+const char kFirstFormRecord[] = "season undo record\ndata2.txt-length-before 0\n";
+
 TEST(FrontDoorUndo, RefusesWhatIsNotItsOwnAndChangesNothing) {
-  const std::vector<DoorCase> cases = {
+  const std::vector<Refusal> cases = {
       {"the season's history lines were taken off by hand",
        [](DoorLeague& l) {
          mustRun(l, {"agerun"});
@@ -150,48 +175,43 @@ TEST(FrontDoorUndo, RefusesWhatIsNotItsOwnAndChangesNothing) {
          mustRun(l, {"agerun"});
          writeFile(l.file("history.txt"), history);
        },
-       {"league", "undo"}, 1, "history.txt: changed since the last agerun"},
+       "history.txt: changed since the last agerun"},
       {"a line was added to the history after the season",
        [](DoorLeague& l) {
          oneSeason(l);
          const std::vector<std::string> lines = splitLines(readFile(l.file("history.txt")));
          writeFile(l.file("history.txt"), readFile(l.file("history.txt")) + lines.back() + "\n");
        },
-       {"league", "undo"}, 1, "history.txt: changed since the last agerun"},
+       "history.txt: changed since the last agerun"},
       {"the growth log's backup is not the season's",
        [](DoorLeague& l) {
          oneSeason(l);
          writeFile(l.file("out2.bak"), "another growth log\n");
        },
-       {"league", "undo"}, 1, "out2.bak: changed since the last agerun"},
+       "out2.bak: changed since the last agerun"},
       {"a size in the record was changed",
        [](DoorLeague& l) {
          oneSeason(l);
          edit(l, "season.undo", "before history.txt ", "before history.txt 1");
        },
-       {"league", "undo"}, 1, "season.undo:13: damaged: its check does not match what it holds; league undo refuses it"},
+       "season.undo:13: damaged: its check does not match what it holds; league undo refuses it"},
       {"the record lost its end",
        [](DoorLeague& l) {
          oneSeason(l);
          const std::string record = readFile(l.file("season.undo"));
          writeFile(l.file("season.undo"), record.substr(0, record.size() - 1));
        },
-       {"league", "undo"}, 1, "season.undo:13: the last line has no line end"},
+       "season.undo:13: the last line has no line end"},
       {"a record of the first form cannot tell what its season appended",
        [](DoorLeague& l) {
          oneSeason(l);
-         writeFile(l.file("season.undo"), "season undo record\ndata2.txt-length-before 0\n");
+         writeFile(l.file("season.undo"), kFirstFormRecord);
        },
-       {"league", "undo"}, 1, "season.undo:1: written by an earlier agerun"},
-      {"a FIFO at the record's name is refused, not read",
-       [](DoorLeague& l) {
-         oneSeason(l);
-         ASSERT_EQ(std::remove(l.file("season.undo").c_str()), 0);
-         ASSERT_EQ(::mkfifo(l.file("season.undo").c_str(), 0644), 0);
-       },
-       {"league", "undo"}, 1, "season.undo: not a regular file for a season undo record"},
+       "season.undo:1: written by an earlier agerun"},
+      {"a FIFO at the record's name is refused, not read", fifoAsRecord,
+       "season.undo: not a regular file for a season undo record"},
   };
-  for (const DoorCase& c : cases) runDoorCase(c);
+  for (const Refusal& c : cases) runRefusal(c);
 }
 
 // Root writes through any mode, so only the mode bits tell that the user protected a file.
@@ -201,59 +221,66 @@ TEST(FrontDoorUndo, LeavesReadOnlyFilesAsTheyAre) {
     const char* verb;
   };
   const std::vector<ReadOnly> files = {
-      {"out.txt", "replace"},      {"data.txt", "replace"}, {"data2.txt", "remove"},   {"history.txt", "replace"},
-      {"out2.txt", "replace"},     {"season.undo", "remove"}, {"teamscan.txt", "remove"},
+      {"out.txt", "replace"},  {"data.txt", "replace"},    {"data2.txt", "remove"},     {"history.txt", "replace"},
+      {"out2.txt", "replace"}, {"season.undo", "remove"}, {"teamscan.txt", "remove"},
   };
   for (const ReadOnly& f : files) {
     const std::string file = f.file;
-    runDoorCase({std::string("read-only ") + file,
-                 [file](DoorLeague& l) {
-                   mustRun(l, {"agerun"});
-                   mustRun(l, {"teamscan"});
-                   chmodFile(l, file, 0444);
-                 },
-                 {"league", "undo"}, 1,
-                 file + ": has no write permission, and undoing the season would " + f.verb + " it; nothing was changed"});
+    runRefusal({"read-only " + file,
+                [file](DoorLeague& l) {
+                  mustRun(l, {"agerun"});
+                  mustRun(l, {"teamscan"});
+                  chmodFile(l, file, 0444);
+                },
+                file + ": has no write permission, and undoing the season would " + f.verb + " it; nothing was changed"});
   }
 }
 
 TEST(FrontDoorUndo, CheckReportsARecordThatUndoWouldRefuse) {
-  auto mentionsRecord = [](bool expected) {
-    return [expected](const DoorLeague&, const RunResult& r) {
-      EXPECT_EQ(r.out.find("season.undo") != std::string::npos, expected) << r.out;
-    };
+  struct CheckCase {
+    std::string name;
+    std::function<void(DoorLeague&)> prepare;
+    std::string finding;  // the line check prints about the record; empty: it names no record
   };
-  const std::vector<DoorCase> cases = {
-      {"a sound record", oneSeason, {"league", "check"}, 0, "", {}, {"LANG=C", "LC_ALL=C"}, mentionsRecord(false)},
+  const std::vector<CheckCase> cases = {
+      {"a sound record", oneSeason, ""},
       {"a record made stale by a generator run is no problem: undo only refuses to lose the run",
        [](DoorLeague& l) {
          oneSeason(l);
          mustRun(l, {"rookiegen"});
        },
-       {"league", "check"}, 0, "", {}, {"LANG=C", "LC_ALL=C"}, mentionsRecord(false)},
+       ""},
       {"a damaged record",
        [](DoorLeague& l) {
          oneSeason(l);
          edit(l, "season.undo", "after out.txt ", "after out.txt 9");
        },
-       {"league", "check"}, 1, "", {}, {"LANG=C", "LC_ALL=C"},
-       [](const DoorLeague&, const RunResult& r) {
-         EXPECT_NE(r.out.find("season.undo:13: error: damaged: its check does not match what it holds; league undo "
-                              "refuses it, and the next agerun writes a new one\n"),
-                   std::string::npos)
-             << r.out;
-       }},
+       "season.undo:13: error: damaged: its check does not match what it holds; league undo refuses it, and the "
+       "next agerun writes a new one\n"},
       {"a record of the first form",
        [](DoorLeague& l) {
          oneSeason(l);
-         writeFile(l.file("season.undo"), "season undo record\ndata2.txt-length-before 0\n");
+         writeFile(l.file("season.undo"), kFirstFormRecord);
        },
-       {"league", "check"}, 1, "", {}, {"LANG=C", "LC_ALL=C"},
-       [](const DoorLeague&, const RunResult& r) {
-         EXPECT_NE(r.out.find("season.undo:1: error: written by an earlier agerun"), std::string::npos) << r.out;
-       }},
+       "season.undo:1: error: written by an earlier agerun"},
+      {"a FIFO at the record's name, which check must not wait on", fifoAsRecord,
+       "season.undo: error: not a regular file for a season undo record"},
   };
-  for (const DoorCase& c : cases) runDoorCase(c);
+  for (const CheckCase& k : cases) {
+    DoorCase c;
+    c.name = k.name;
+    c.prepare = k.prepare;
+    c.commandLine = {"league", "check"};
+    c.status = k.finding.empty() ? 0 : 1;
+    c.check = [finding = k.finding](const DoorLeague&, const RunResult& r) {
+      if (finding.empty()) {
+        EXPECT_EQ(r.out.find("season.undo"), std::string::npos) << r.out;
+      } else {
+        EXPECT_NE(r.out.find(finding), std::string::npos) << r.out;
+      }
+    };
+    runDoorCase(c);
+  }
 }
 
 }  // namespace
