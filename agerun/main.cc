@@ -16,7 +16,8 @@ const char kUsage[] =
     "Reads    out.txt (roster), data.txt (player registry)\n"
     "Writes   out.txt (the rostered players grown), data.txt (their entries one year older),\n"
     "         data2.txt (registry log, appended), out2.txt (growth log, rebuilt),\n"
-    "         data.bak and out.bak (copies of data.txt and out.txt from before the run),\n"
+    "         data.bak, out.bak and out2.bak (copies of data.txt, out.txt and out2.txt from\n"
+    "         before the run; out2.bak is removed when there was no out2.txt),\n"
     "         season.undo (what 'league undo' needs to take the season back),\n"
     "         history.txt (the season, appended)\n"
     "Exit status 0 on a completed run (warnings on stderr included), 1 when an input is\n"
@@ -30,10 +31,11 @@ int main(int argc, char** argv) {
   return runProgram("agerun", argc, argv, kUsage, [] {
     seedRandomSourceFromClock();
     checkSeasonInputs(run);
+    const SeasonStart start = noteSeasonStart();
     prepareSeasonFiles();
     growLeague(run);
     appendSeasonHistory(run.fielders, run.pitchers);
     writeGrowthLog(run);
-    recordSeasonUndo();
+    recordSeasonUndo(start);
   });
 }

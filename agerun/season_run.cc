@@ -52,6 +52,13 @@ void checkSeasonInputs(SeasonRun& run) {
 }
 
 void prepareSeasonFiles() {
+  // The growth log about to be rebuilt is kept for undoing the season; a backup of an older one
+  // would be put back instead of none.
+  if (readFileIfExists(kGrowthLogFile)) {
+    backUp(kGrowthLogFile, kGrowthLogBackup);
+  } else {
+    removeFileIfExists(kGrowthLogBackup);
+  }
   removeFileIfExists(kGrowthLogFile);
   backUp(kRegistryFile, kRegistryBackup);
   backUp(kRosterFile, kRosterBackup);

@@ -18,7 +18,8 @@ struct SeasonRun {
 /// codes read as other values and names with several registry entries.
 void checkSeasonInputs(SeasonRun& run);
 
-/// Deletes the old growth log and backs up data.txt and out.txt; a failed copy is fatal.
+/// Moves the old growth log to its backup and backs up data.txt and out.txt; a failed copy is
+/// fatal.
 void prepareSeasonFiles();
 
 /// Grows every fielder, then every pitcher, through the registry, and writes out.txt.

@@ -9,17 +9,22 @@ namespace {
 
 const char kUsage[] =
     "usage: league undo\n"
-    "Puts the league back as it was before the last agerun: out.txt and data.txt from out.bak and\n"
-    "data.bak, data2.txt and history.txt without the lines the run appended; the run's growth\n"
-    "log out2.txt is removed. A season is undone once. Refused when any of these files changed since the run\n"
-    "(a roster move, a generator run, an edit), since undoing would throw that change away.\n"
+    "Puts the league back as it was before the last agerun: out.txt, data.txt and out2.txt from\n"
+    "out.bak, data.bak and out2.bak (out2.txt removed when there was none), data2.txt and\n"
+    "history.txt without the bytes the run appended. A teamscan.txt written since the run\n"
+    "reports the undone season and is removed. A season is undone once. Refused when any of these\n"
+    "files changed since the run (a roster move, a generator run, an edit), since undoing would\n"
+    "throw that change away, and when a file it would replace or remove is read-only.\n"
     "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad command line.\n";
 
 int runUndo(const std::vector<std::string>& args) {
   expectOperands(parseArgs(args, kUsage), 0, 0);
   return runProgram("league undo", [] {
-    undoLastSeason();
+    const SeasonUndone undone = undoLastSeason();
     consoleWrite("undone: the league is back as it was before the last agerun\n");
+    if (undone.reportRemoved) {
+      consoleWrite("teamscan.txt reported the undone season and was removed; run teamscan for a new one\n");
+    }
   });
 }
 

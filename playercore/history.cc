@@ -248,23 +248,3 @@ void appendCreatedPitcher(const PitcherRecord& record, int block, int slot) {
   r.pitcher = record;
   appendToFile(kHistoryFile, historyLine(r));
 }
-
-void removeLastSeasonFromHistory() {
-  const std::optional<std::string> text = readFileIfExists(kHistoryFile);
-  if (!text || text->empty()) return;
-  const std::string season = std::to_string(recordedSeasons());
-  std::string_view kept = *text;
-  // A season run appends its lines in one piece after everything else, so they end the file.
-  while (!kept.empty()) {
-    const std::string_view last = lastLine(kept);
-    const std::vector<std::string_view> tokens = tokensOf(last);
-    if (tokens.size() < 4 || tokens[1] != season || tokens[3] != "season") break;
-    kept = kept.substr(0, last.data() - kept.data());
-  }
-  if (kept.size() == text->size()) return;
-  if (kept.empty()) {
-    removeFileIfExists(kHistoryFile);
-  } else {
-    replaceFile(kHistoryFile, kept);
-  }
-}

@@ -54,8 +54,3 @@ void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& field
 /// the roster.
 void appendCreatedFielder(const FielderRecord& record, int block = -1, int slot = -1);
 void appendCreatedPitcher(const PitcherRecord& record, int block = -1, int slot = -1);
-
-/// Takes the last season off history.txt, as undoing that season requires: the lines of the
-/// last season number recorded by a season run, at the end of the file. A history that ends
-/// otherwise (no season since the last creations), or none at all, stays as it is.
-void removeLastSeasonFromHistory();

@@ -153,26 +153,3 @@ TEST_F(History, SeasonsFollowEachOtherAndNewPlayersJoinTheCurrentOne) {
   EXPECT_EQ(recordedSeasons(), 2);
   EXPECT_EQ(read.back().date, historyDate());
 }
-
-TEST_F(History, UndoingASeasonTakesOnlyItsLinesOff) {
-  HistoryRecord created = examplePitcher();
-  HistoryRecord first = exampleFielder();
-  first.season = 1;
-  HistoryRecord second = first;
-  second.season = 2;
-  const std::string upToFirst = historyLine(created) + historyLine(first) + historyLine(first);
-  put(kHistoryFile, upToFirst + historyLine(second) + historyLine(second));
-  removeLastSeasonFromHistory();
-  EXPECT_EQ(contentOf(kHistoryFile), upToFirst);
-
-  // New players after the last season: nothing of that season ends the file, nothing goes.
-  HistoryRecord rookie = examplePitcher();
-  rookie.season = 1;
-  put(kHistoryFile, upToFirst + historyLine(rookie));
-  removeLastSeasonFromHistory();
-  EXPECT_EQ(contentOf(kHistoryFile), upToFirst + historyLine(rookie));
-
-  put(kHistoryFile, historyLine(first));
-  removeLastSeasonFromHistory();
-  EXPECT_EQ(contentOf(kHistoryFile), "<missing>");
-}

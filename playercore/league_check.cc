@@ -10,6 +10,7 @@
 #include "fileio.h"
 #include "files.h"
 #include "name_pool.h"
+#include "season_undo.h"
 #include "text.h"
 
 namespace {
@@ -278,6 +279,7 @@ std::vector<Finding> checkLeagueDirectory() {
   for (const char* pool : {kSurnamePool, kGivenNamePool, kForeignNamePool}) {
     if (readFileIfExists(pool)) attempt(out, [&] { checkPool(pool); });
   }
+  addAll(out, undoRecordProblems());
   addAll(out, collected.findings());
   return out;
 }

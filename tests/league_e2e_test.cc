@@ -342,7 +342,7 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
 
 TEST(LeagueUndo, PutsTheSeasonBackByteForByteOnceAndOnlyWhenNothingChangedSince) {
   LeagueDir d;
-  const char* const kFiles[] = {"out.txt", "data.txt", "data2.txt", "history.txt"};
+  const char* const kFiles[] = {"out.txt", "data.txt", "data2.txt", "history.txt", "out2.txt"};
   ASSERT_EQ(d.run(kAgerun).status, 0);  // a registry log and a history to cut back to
   std::map<std::string, std::string> before;
   for (const char* f : kFiles) before[f] = d.read(f);
@@ -352,7 +352,8 @@ TEST(LeagueUndo, PutsTheSeasonBackByteForByteOnceAndOnlyWhenNothingChangedSince)
   RunResult undone = d.league({"undo"});
   ASSERT_EQ(undone.status, 0) << undone.err;
   for (const char* f : kFiles) EXPECT_EQ(d.read(f), before[f]) << f;
-  EXPECT_FALSE(fileExists(d.path + "/out2.txt"));
+  // The report was of the undone season; the growth log is the season before's again (above).
+  EXPECT_FALSE(fileExists(d.path + "/teamscan.txt"));
 
   RunResult again = d.league({"undo"});
   EXPECT_EQ(again.status, 1);

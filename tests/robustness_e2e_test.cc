@@ -150,6 +150,7 @@ struct Program {
   std::vector<std::string> writes;
   std::function<void(const Snapshot& before, const Snapshot& now)> expectComplete;
   std::vector<std::string> args = {};
+  std::vector<std::string> writesInSomeLeagues = {};  // e.g. a backup of a file that may not exist
 };
 
 void expectSeasonComplete(const Snapshot& before, const Snapshot& now) {
@@ -163,6 +164,12 @@ void expectSeasonComplete(const Snapshot& before, const Snapshot& now) {
   EXPECT_EQ(now.at("data2.txt"), before.at("data2.txt") + logged) << "one season longer";
   EXPECT_EQ(now.at("data.bak"), before.at("data.txt"));
   EXPECT_EQ(now.at("out.bak"), before.at("out.txt"));
+  // The growth log it replaced is kept for undoing the season; with none, no older backup stays.
+  if (before.count("out2.txt")) {
+    EXPECT_EQ(now.count("out2.bak") ? now.at("out2.bak") : "<missing>", before.at("out2.txt"));
+  } else {
+    EXPECT_FALSE(now.count("out2.bak"));
+  }
   EXPECT_NE(now.at("out.txt"), before.at("out.txt"));
   EXPECT_EQ(rosterNames(now.at("out.txt")), names);
   EXPECT_EQ(splitLines(now.at("out2.txt")).size(), 396u);
@@ -189,7 +196,7 @@ const std::vector<Program>& programs() {
   static const std::vector<Program> all = {
       {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "season.undo",
         "history.txt"},
-       expectSeasonComplete},
+       expectSeasonComplete, {}, {"out2.bak"}},
       {"teamscan", kTeamscan, {"teamscan.txt", "data.txt"}, expectReportComplete},
       // The directory holds a league already, which leaguegen replaces only when told to.
       {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt", "out.old", "history.txt"},
@@ -215,11 +222,13 @@ const std::vector<Program>& programs() {
 bool expectBeforeOrAfter(const Program& p, const Snapshot& before, const Snapshot& now, const std::string& what) {
   SCOPED_TRACE(what);
   if (now == before) return false;
-  for (const auto& [name, content] : now) {
-    EXPECT_TRUE(before.count(name) || std::count(p.writes.begin(), p.writes.end(), name)) << "new file " << name;
-  }
+  auto written = [&p](const std::string& name) {
+    return std::count(p.writes.begin(), p.writes.end(), name) ||
+           std::count(p.writesInSomeLeagues.begin(), p.writesInSomeLeagues.end(), name);
+  };
+  for (const auto& [name, content] : now) EXPECT_TRUE(before.count(name) || written(name)) << "new file " << name;
   for (const auto& [name, content] : before) {
-    if (std::count(p.writes.begin(), p.writes.end(), name)) continue;
+    if (written(name)) continue;
     EXPECT_TRUE(now.count(name) && now.at(name) == content) << name << " changed";
   }
   for (const std::string& name : p.writes) {
