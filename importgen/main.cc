@@ -5,6 +5,7 @@
 #include "import_run.h"
 #include "prospects.h"
 #include "random_source.h"
+#include "registry.h"
 #include "registry_names.h"
 
 namespace {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   static PitcherRecord pitcher;
   return runProgram("importgen", argc, argv, kUsage, [] {
     checkRegistryReadable();
+    checkRegistryRoom(kForeignFielders + kForeignPitchers, "a foreign group");
     checkForeignNamesLeft(kForeignFielders + kForeignPitchers);
     keepUnlistedNewPlayers("importgen");
     removeFileIfExists(kNewPlayerFile);

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
-#include "fatal.h"
+#include "appended_file.h"
+#include "diagnostics.h"
 #include "fileio.h"
 #include "files.h"
 #include "rating_codes.h"
@@ -73,7 +75,7 @@ class LineReader {
     return static_cast<int32_t>(std::strtol(std::string(token).c_str(), nullptr, 10));
   }
 
-  [[noreturn]] void fail(const std::string& what) { failWith(kProspectFile, formatText("%d: ", line_) + what); }
+  [[noreturn]] void fail(const std::string& what) { failAt(kProspectFile, line_, what); }
 
  private:
   int line_;
@@ -143,9 +145,9 @@ Prospect pitcherProspect(const PitcherRecord& record) {
   return p;
 }
 
-void listFielderProspect(const FielderRecord& record) { appendToFile(kProspectFile, prospectLine(fielderProspect(record))); }
+void listFielderProspect(const FielderRecord& record) { appendLines(kProspectFile, prospectLine(fielderProspect(record))); }
 
-void listPitcherProspect(const PitcherRecord& record) { appendToFile(kProspectFile, prospectLine(pitcherProspect(record))); }
+void listPitcherProspect(const PitcherRecord& record) { appendLines(kProspectFile, prospectLine(pitcherProspect(record))); }
 
 std::vector<Prospect> readProspects() {
   std::vector<Prospect> prospects;
@@ -242,6 +244,23 @@ std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line) {
   return p;
 }
 
+namespace {
+
+// The names that stand on a squad, read only when asked; a league without a roster yet has none.
+std::set<std::string> rosteredNames() {
+  std::set<std::string> names;
+  if (!readFileIfExists(kRosterFile)) return names;
+  auto league = std::make_unique<League>();
+  readRoster(*league);
+  for (const TeamBlock& block : league->blocks) {
+    for (const FielderLine& f : block.fielders) names.emplace(textOf(f.name));
+    for (const PitcherLine& p : block.pitchers) names.emplace(textOf(p.name));
+  }
+  return names;
+}
+
+}  // namespace
+
 std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, const char* program) {
   std::vector<Prospect> unlisted;
   const std::optional<std::string> content = readFileIfExists(kNewPlayerFile);
@@ -262,9 +281,16 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
     if (names.count(p->name())) continue;
     unlisted.push_back(*p);
   }
+  if (unlisted.empty()) return unlisted;
+  // The new player file outlives the signing of its players: one who has since joined a squad
+  // is no prospect, and listing him again would bring back his ratings of the day he was made.
+  const std::set<std::string> onRoster = rosteredNames();
+  std::erase_if(unlisted, [&](const Prospect& p) { return onRoster.count(std::string(p.name())) != 0; });
   return unlisted;
 }
 
 void keepUnlistedNewPlayers(const char* program) {
-  for (const Prospect& p : unlistedNewPlayers(readProspects(), program)) appendToFile(kProspectFile, prospectLine(p));
+  std::string lines;
+  for (const Prospect& p : unlistedNewPlayers(readProspects(), program)) lines += prospectLine(p);
+  if (!lines.empty()) appendLines(kProspectFile, lines);
 }

@@ -69,10 +69,10 @@ TEST_F(ProspectList, ALineThatWouldBeReadAsAnotherValueIsRefusedWithItsPlace) {
     std::string line;
     std::string message;
   } cases[] = {
-      {"- Rookie l P - - C - - A D C E B A D C 1 -2 270\n", "prospects.txt: 2: 'l' is not a bats code"},
-      {"- Arm RS A+ 146 D C A A E B 24 0\n", "prospects.txt: 2: 'RS' is not a delivery code"},
-      {"- Rookie L P - - C - - A D C E B A D C 1 x 270\n", "prospects.txt: 2: 'x' is not a modifier"},
-      {"- Rookie L P - - C - - A D C E B A D C 1 -2\n", "prospects.txt: 2: 19 fields"},
+      {"- Rookie l P - - C - - A D C E B A D C 1 -2 270\n", "prospects.txt:2: 'l' is not a bats code"},
+      {"- Arm RS A+ 146 D C A A E B 24 0\n", "prospects.txt:2: 'RS' is not a delivery code"},
+      {"- Rookie L P - - C - - A D C E B A D C 1 x 270\n", "prospects.txt:2: 'x' is not a modifier"},
+      {"- Rookie L P - - C - - A D C E B A D C 1 -2\n", "prospects.txt:2: 19 fields"},
   };
   for (const auto& c : cases) {
     put(kProspectFile, good + c.line);

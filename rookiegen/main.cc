@@ -5,6 +5,7 @@
 #include "files.h"
 #include "prospects.h"
 #include "random_source.h"
+#include "registry.h"
 #include "registry_names.h"
 #include "rookie_name.h"
 #include "rookie_run.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   return runProgram("rookiegen", argc, argv, kUsage, [] {
     const FamilyGivenPools pools = loadFamilyGivenPools();
     checkRegistryReadable();
+    checkRegistryRoom(kRookieFielders + kRookiePitchers, "a rookie class");
     checkRookieNamesLeft(pools, kRookieFielders + kRookiePitchers);
     keepUnlistedNewPlayers("rookiegen");
     removeFileIfExists(kNewPlayerFile);
