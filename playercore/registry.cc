@@ -333,29 +333,25 @@ std::vector<Finding> unusualRegistryValues(const std::string& file) {
       ++line;
       const RegistryEntry e = entryOf(t);
       const std::string who = std::string(t.name) + ": ";
+      // The programs take negative values as they stand, but no generator makes them, so they
+      // are probably a slip of the hand and would grow the player along a meaningless curve.
+      auto noteNegative = [&](const char* field, std::string_view text, bool negative) {
+        if (!negative) return;
+        out.push_back({file, line,
+                       who + formatText("%s %.*s is negative; the programs use it as it stands, but no program "
+                                        "makes such a player",
+                                        field, int(text.size()), text.data()),
+                       false});
+      };
+      noteNegative("growth years", t.growthYears, e.growthYears < 0);
+      noteNegative("age", t.age, e.age < 0);
       if (decimalPrefix(t.potentialText) != t.potentialText.size()) {
         out.push_back({file, line,
                        who + formatText("potential %s is read as %1.2f; only a decimal number is read",
                                         quoted(t.potentialText).c_str(), e.potential),
                        false});
       }
-      // The programs take these as they stand, but no generator makes them, so they are
-      // probably a slip of the hand and would grow the player along a meaningless curve.
-      const struct {
-        const char* field;
-        std::string_view text;
-        bool negative;
-      } values[] = {{"growth years", t.growthYears, e.growthYears < 0},
-                    {"age", t.age, e.age < 0},
-                    {"potential", t.potentialText, e.potential < 0}};
-      for (const auto& v : values) {
-        if (!v.negative) continue;
-        out.push_back({file, line,
-                       who + formatText("%s %.*s is negative; the programs use it as it stands, but no program "
-                                        "makes such a player",
-                                        v.field, int(v.text.size()), v.text.data()),
-                       false});
-      }
+      noteNegative("potential", t.potentialText, e.potential < 0);
     });
   } catch (const FatalError&) {
     // Refused by the reader: that refusal is what to report, and the caller reports it.

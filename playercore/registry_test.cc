@@ -320,3 +320,26 @@ TEST_F(Registry, AppendsCompleteLines) {
   EXPECT_EQ(contentOf("log.txt"), "X 1 1 1.00\nB 3 4 0.50\n");
   EXPECT_EQ(contentOf("data2.txt"), "C 1 2 2.00\nD 3 4 -0.12\n");
 }
+
+TEST_F(Registry, RoomIsCheckedForAWholeGroupBeforeAnyoneIsMade) {
+  const struct {
+    int entries;
+    int players;
+    std::string message;
+  } cases[] = {
+      {0, 42, "no error"},
+      {9958, 42, "no error"},
+      {9959, 42,
+       "data.txt: the registry holds 9959 of at most 10000 entries: room for 41 more players, but a rookie class "
+       "needs 42; nothing changed"},
+      {9999, 42,
+       "data.txt: the registry holds 9999 of at most 10000 entries: room for 1 more player, but a rookie class "
+       "needs 42; nothing changed"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.entries; ++i) text += formatText("N%d 1 2 1.00\n", i);
+    put("data.txt", text);
+    EXPECT_EQ(fatalMessage([&] { checkRegistryRoom(c.players, "a rookie class"); }), c.message) << c.entries;
+  }
+}
