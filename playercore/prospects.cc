@@ -266,7 +266,11 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
   const std::optional<std::string> content = readFileIfExists(kNewPlayerFile);
   if (!content) return unlisted;
   std::set<std::string_view> names;
-  for (const Prospect& p : listed) names.insert(p.name());
+  for (const Prospect& p : listed) {
+    names.insert(p.name());
+    // importgen shows a longer name in its first 16 bytes; that line is the listed player too.
+    if (p.name().size() > kRosterNameBytes) names.insert(p.name().substr(0, kRosterNameBytes));
+  }
   std::string_view text = *content;
   for (int lineNumber = 1; !text.empty(); ++lineNumber) {
     const std::size_t end = text.find('\n');

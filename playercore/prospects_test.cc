@@ -128,6 +128,12 @@ TEST_F(ProspectList, AGeneratorKeepsThePlayersOfAnOldNewPlayerFileThatTheListLac
   EXPECT_EQ(list[1].name(), "Earlier");
   keepUnlistedNewPlayers("rookiegen");
   EXPECT_EQ(readProspects().size(), 2u) << "kept once";
+
+  // importgen shows a name of 19 bytes in its first 16; the listed player is that player.
+  listFielderProspect(fielder("NineteenBytesLong19"));
+  put(kNewPlayerFile, cp932("NineteenBytesLon\t30歳 LP ..C..A DCEBADC  1 -2 270 素質1.25 成長年数15年 ピーク28歳\n"));
+  keepUnlistedNewPlayers("importgen");
+  EXPECT_EQ(readProspects().size(), 3u) << "a long name listed twice";
 }
 
 // A player of the new player file who has since joined a squad is neither listed nor kept: the
