@@ -114,3 +114,9 @@ std::string_view nameWithin(std::string_view name, std::size_t bytes) {
   }
   return name.substr(0, std::min(end, name.size()));
 }
+
+std::string nameInColumn(std::string_view name, std::size_t bytes) {
+  std::string shown(nameWithin(name, bytes));
+  shown.resize(bytes, ' ');
+  return shown;
+}

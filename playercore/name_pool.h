@@ -31,3 +31,7 @@ void drawUnusedName(const std::string& poolFile, int n, const std::string& regis
 /// The longest start of a CP932 name that fits in `bytes` bytes without ending inside a
 /// double-byte character.
 std::string_view nameWithin(std::string_view name, std::size_t bytes);
+
+/// The name in exactly `bytes` bytes, as a fixed-width column shows it: cut before a character
+/// that does not fit whole, padded with blanks.
+std::string nameInColumn(std::string_view name, std::size_t bytes);

@@ -11,6 +11,7 @@
 #include "appended_file.h"
 #include "diagnostics.h"
 #include "fileio.h"
+#include "name_pool.h"
 #include "files.h"
 #include "rating_codes.h"
 #include "roster.h"
@@ -268,8 +269,12 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
   std::set<std::string_view> names;
   for (const Prospect& p : listed) {
     names.insert(p.name());
-    // importgen shows a longer name in its first 16 bytes; that line is the listed player too.
-    if (p.name().size() > kRosterNameBytes) names.insert(p.name().substr(0, kRosterNameBytes));
+    // importgen shows a longer name in its first 16 bytes (in whole characters since it stopped
+    // cutting one in half); that line is the listed player too.
+    if (p.name().size() > kRosterNameBytes) {
+      names.insert(p.name().substr(0, kRosterNameBytes));
+      names.insert(nameWithin(p.name(), kRosterNameBytes));
+    }
   }
   std::string_view text = *content;
   for (int lineNumber = 1; !text.empty(); ++lineNumber) {
