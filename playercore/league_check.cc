@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include "fileio.h"
-#include "history.h"
-#include "prospects.h"
 #include "files.h"
+#include "history.h"
 #include "name_pool.h"
+#include "prospects.h"
 #include "text.h"
 
 namespace {

@@ -56,9 +56,9 @@ bool parseInteger(std::string_view token, int32_t& value) {
   return true;
 }
 
-// The length of a token's leading decimal number: sign, digits, a fraction, an exponent. strtod
-// would also take "0x10" as hexadecimal 16; nobody writes a potential so, and a hand edit that
-// does means something else.
+// The length of a token's leading decimal number: sign, digits, a fraction, an exponent. Only
+// that part is handed to strtod, which would also read "0x10" as hexadecimal 16: a value the
+// line does not show to anyone who reads it as the registry is written, in decimal.
 std::size_t decimalPrefix(std::string_view token) {
   std::size_t i = 0;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
