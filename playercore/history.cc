@@ -108,8 +108,10 @@ HistoryRecord parseLine(const std::string& file, int lineNumber, std::string_vie
   r.isPitcher = kind == "P";
   const std::size_t expected = r.isPitcher ? kPitcherTokens : kFielderTokens;
   if (tokens.size() != expected) {
+    // More fields than any line holds is what a lost line end leaves: two lines read as one.
     failAt(file, lineNumber,
-           formatText("the %s line has %zu fields, not %zu", r.isPitcher ? "pitcher" : "fielder", tokens.size(), expected));
+           formatText("the %s line has %zu fields, not %zu", r.isPitcher ? "pitcher" : "fielder", tokens.size(), expected) +
+               (tokens.size() > static_cast<std::size_t>(kFielderTokens) ? "; a missing line end may have joined it to the next line" : ""));
   }
   LineReader in(file, lineNumber, std::move(tokens));
   in.text();

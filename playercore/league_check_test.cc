@@ -186,8 +186,10 @@ TEST_F(LeagueCheck, TheProspectListAndTheHistoryAreReadAsTheirProgramsReadThem) 
        history + history.substr(0, history.size() - 1), {}},
       {"a line end lost in each", prospect.substr(0, prospect.size() - 1) + prospect + prospect,
        history + history.substr(0, history.size() - 1) + history,
-       {"error prospects.txt:1: 39 fields; a fielder line has 20 and a pitcher line 13",
-        "error history.txt:2: the fielder line has 57 fields, not 29"}},
+       {"error prospects.txt:1: 39 fields; a fielder line has 20 and a pitcher line 13; a missing line end may have "
+        "joined it to the next line",
+        "error history.txt:2: the fielder line has 57 fields, not 29; a missing line end may have joined it to the "
+        "next line"}},
   };
   const League league = cleanLeague();
   put("out.txt", rosterText(league));

@@ -171,7 +171,8 @@ std::vector<Prospect> readProspects() {
       prospects.push_back(readPitcher(in));
     } else {
       in.fail(formatText("%zu fields; a fielder line has %zu and a pitcher line %zu", count, kFielderTokens,
-                         kPitcherTokens));
+                         kPitcherTokens) +
+              (count > kFielderTokens ? "; a missing line end may have joined it to the next line" : ""));
     }
   }
   return prospects;
