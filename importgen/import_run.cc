@@ -1,7 +1,6 @@
 #include "import_run.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "aptitude_seed.h"
@@ -17,7 +16,6 @@
 #include "prospects.h"
 #include "random_source.h"
 #include "registry.h"
-#include "registry_names.h"
 #include "scouting_report.h"
 #include "text.h"
 
@@ -44,18 +42,11 @@ GrowthParameters drawForeignPitcherParameters() {
 }
 
 void checkForeignNamesLeft(int players) {
-  std::vector<NameSlot> pool(kForeignPoolNames);
-  loadPool(kForeignNamePool, kForeignPoolNames, pool);
-  const std::unordered_set<std::string> taken = registeredNames(kRegistryFile);
-  std::unordered_set<std::string> free;
-  for (const NameSlot& slot : pool) {
-    std::string name(slot.data());
-    if (!taken.contains(name)) free.insert(std::move(name));
-  }
-  if (static_cast<int>(free.size()) < players) {
-    failWith(kForeignNamePool, "only " + std::to_string(free.size()) + " of its " +
-                                   std::to_string(kForeignPoolNames) + " names are not registered in " +
-                                   kRegistryFile + ", a run needs " + std::to_string(players));
+  const int free = countFreePoolNames(kForeignNamePool, kForeignPoolNames, readRegistry(kRegistryFile));
+  if (free < players) {
+    failWith(kForeignNamePool, "only " + std::to_string(free) + " of its " + std::to_string(kForeignPoolNames) +
+                                   " names are not registered in " + kRegistryFile + ", a run needs " +
+                                   std::to_string(players));
   }
 }
 

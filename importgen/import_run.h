@@ -2,11 +2,11 @@
 #pragma once
 
 #include "growth_parameters.h"
+#include "name_pool.h"
 #include "records.h"
 
 inline constexpr int kForeignFielders = 12;
 inline constexpr int kForeignPitchers = 6;
-inline constexpr int kForeignPoolNames = 1751;
 
 /// A foreign fielder's potential (the rookie draw), growth years and age (29 to 33).
 GrowthParameters drawForeignFielderParameters();

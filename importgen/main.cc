@@ -5,6 +5,7 @@
 #include "import_run.h"
 #include "prospects.h"
 #include "random_source.h"
+#include "registry.h"
 #include "registry_names.h"
 
 namespace {
@@ -12,12 +13,14 @@ namespace {
 const char kUsage[] =
     "usage: importgen\n"
     "Creates 12 foreign fielders and 6 foreign pitchers in the current directory.\n"
-    "Reads    importgen.txt (1751 foreign names), data.txt (registry, for name checks)\n"
+    "Reads    importgen.txt (1751 foreign names), data.txt (registry, for name checks),\n"
+    "         prospects.txt, newdata.txt and out.txt (players of the last class not yet listed)\n"
     "Writes   data.txt (one entry appended per player), newdata.txt (the players, rebuilt),\n"
     "         newdata2.txt (the scouting report, rebuilt), prospects.txt (one roster line\n"
     "         appended per player), history.txt (one line appended per player)\n"
-    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
-    "changed then), 2 for a bad command line.\n";
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed, the registry has\n"
+    "no room or the pool no free names for the group (nothing is changed then), 2 for a bad\n"
+    "command line.\n";
 
 }  // namespace
 
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
   static PitcherRecord pitcher;
   return runProgram("importgen", argc, argv, kUsage, [] {
     checkRegistryReadable();
+    checkRegistryRoom(kForeignFielders + kForeignPitchers, "a foreign group");
     checkForeignNamesLeft(kForeignFielders + kForeignPitchers);
     keepUnlistedNewPlayers("importgen");
     removeFileIfExists(kNewPlayerFile);

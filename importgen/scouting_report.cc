@@ -6,6 +6,7 @@
 #include "cards.h"
 #include "fileio.h"
 #include "files.h"
+#include "name_pool.h"
 #include "text.h"
 
 namespace {
@@ -75,8 +76,8 @@ const std::string& pitcherRemark(int score) {
 }
 
 std::string fielderScoutingLine(const FielderRecord& r) {
-  static const std::string kHead = cp932("野手　%-16.16s\t%d歳 ");
-  std::string line = formatText(kHead.c_str(), r.name.data(), r.age);
+  static const std::string kHead = cp932("野手　%s\t%d歳 ");
+  std::string line = formatText(kHead.c_str(), nameInColumn(r.name.data(), kRosterNameBytes).c_str(), r.age);
   line += batsLetter(r.bats);
   line += hitterTypeText(r.hitterType);
   for (int aptitude : r.aptitudes) line += aptitudeLetter(aptitude, false);
@@ -88,9 +89,9 @@ std::string fielderScoutingLine(const FielderRecord& r) {
 }
 
 std::string pitcherScoutingLine(const PitcherRecord& r) {
-  static const std::string kHead = cp932("投手　%-16.16s\t%d歳 ");
+  static const std::string kHead = cp932("投手　%s\t%d歳 ");
   static const std::string kWideBlank = cp932("　");
-  std::string line = formatText(kHead.c_str(), r.name.data(), r.age);
+  std::string line = formatText(kHead.c_str(), nameInColumn(r.name.data(), kRosterNameBytes).c_str(), r.age);
   line += cardDeliveryText(r.delivery);
   line += ' ';
   line += gradeText(r.grade);

@@ -52,6 +52,9 @@ TEST(ScoutingLines, WholeLines) {
             cp932("野手　Smith           \t30歳 BS A..B.E 昨年メジャーで４番\n"));
   EXPECT_EQ(fielderScoutingLine(exampleFielder("ABCDEFGHIJKLMNOPQRS")),
             cp932("野手　ABCDEFGHIJKLMNOP\t30歳 BS A..B.E 昨年メジャーで４番\n"));
+  // The name column never ends inside a double-byte character.
+  EXPECT_EQ(fielderScoutingLine(exampleFielder(cp932("Xスミスジョーンズ").c_str())),
+            cp932("野手　Xスミスジョーン \t30歳 BS A..B.E 昨年メジャーで４番\n"));
 
   PitcherRecord p;
   std::strcpy(p.name.data(), "Jones");

@@ -10,12 +10,14 @@ namespace {
 
 const char kUsage[] =
     "usage: league check\n"
-    "Reads the league files of the current directory (out.txt, data.txt, and teamdata.txt and the\n"
-    "name pools when present) and lists, one line each as file:line:, what would stop a program\n"
-    "(error) or be read differently than it looks (warning): a malformed line, a name in two\n"
-    "roster slots, rostered players missing from the registry, several registry entries for one\n"
-    "rostered name, codes the programs would read as another value, a file that is UTF-8 instead\n"
-    "of Shift-JIS, a registry close to its capacity of 10000 entries. Changes no file.\n"
+    "Reads the league files of the current directory (out.txt, data.txt, and prospects.txt,\n"
+    "history.txt, teamdata.txt and the name pools when present) and lists, one line each as\n"
+    "file:line:, what would stop a program (error) or be read differently than it looks\n"
+    "(warning): a malformed line, a name in two roster slots, rostered players missing from the\n"
+    "registry, several registry entries for one rostered name, codes the programs would read as\n"
+    "another value, a registry value that is negative or not a decimal number, a file that is\n"
+    "UTF-8 instead of Shift-JIS, a registry close to its capacity of 10000 entries, a foreign-name\n"
+    "pool with names for only a few more groups. Changes no file.\n"
     "Exit status 0 when nothing is found, 1 with the list, 2 for a bad command line.\n";
 
 // The GNU form with the kind after the place: "file:line: error: message".

@@ -4,7 +4,8 @@
 #include <charconv>
 #include <ctime>
 
-#include "fatal.h"
+#include "appended_file.h"
+#include "diagnostics.h"
 #include "fileio.h"
 #include "text.h"
 
@@ -42,9 +43,7 @@ class LineReader {
   LineReader(const std::string& file, int lineNumber, std::vector<std::string_view> tokens)
       : file_(file), lineNumber_(lineNumber), tokens_(std::move(tokens)) {}
 
-  [[noreturn]] void fail(const std::string& what) const {
-    failWith(file_, formatText("%d: ", lineNumber_) + what);
-  }
+  [[noreturn]] void fail(const std::string& what) const { failAt(file_, lineNumber_, what); }
 
   std::string_view text() { return tokens_[next_++]; }
 
@@ -104,13 +103,15 @@ HistoryRecord parseLine(const std::string& file, int lineNumber, std::string_vie
   HistoryRecord r;
   const std::string_view kind = tokens.empty() ? std::string_view() : tokens[0];
   if (kind != "F" && kind != "P") {
-    failWith(file, formatText("%d: ", lineNumber) + "a history line starts with F or P");
+    failAt(file, lineNumber, "a history line starts with F or P");
   }
   r.isPitcher = kind == "P";
   const std::size_t expected = r.isPitcher ? kPitcherTokens : kFielderTokens;
   if (tokens.size() != expected) {
-    failWith(file, formatText("%d: the %s line has %zu fields, not %zu", lineNumber,
-                              r.isPitcher ? "pitcher" : "fielder", tokens.size(), expected));
+    // More fields than any line holds is what a lost line end leaves: two lines read as one.
+    failAt(file, lineNumber,
+           formatText("the %s line has %zu fields, not %zu", r.isPitcher ? "pitcher" : "fielder", tokens.size(), expected) +
+               (tokens.size() > static_cast<std::size_t>(kFielderTokens) ? "; a missing line end may have joined it to the next line" : ""));
   }
   LineReader in(file, lineNumber, std::move(tokens));
   in.text();
@@ -233,18 +234,18 @@ void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& field
     season += historyLine(r);
   }
   // One append for the whole season: a reader never meets half a season.
-  if (!season.empty()) appendToFile(kHistoryFile, season);
+  if (!season.empty()) appendLines(kHistoryFile, season);
 }
 
 void appendCreatedFielder(const FielderRecord& record, int block, int slot) {
   HistoryRecord r = created(block, slot);
   r.fielder = record;
-  appendToFile(kHistoryFile, historyLine(r));
+  appendLines(kHistoryFile, historyLine(r));
 }
 
 void appendCreatedPitcher(const PitcherRecord& record, int block, int slot) {
   HistoryRecord r = created(block, slot);
   r.isPitcher = true;
   r.pitcher = record;
-  appendToFile(kHistoryFile, historyLine(r));
+  appendLines(kHistoryFile, historyLine(r));
 }

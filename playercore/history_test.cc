@@ -87,16 +87,16 @@ TEST_F(History, MissingFileIsNoHistory) {
 TEST_F(History, MalformedLinesNameFileAndLine) {
   const std::string good = historyLine(exampleFielder());
   const std::pair<std::string, std::string> cases[] = {
-      {"X 3 2026-04-01 season 7 15 A 25 15 1.37 35\n", "history.txt: 2: a history line starts with F or P"},
-      {"\n", "history.txt: 2: a history line starts with F or P"},
+      {"X 3 2026-04-01 season 7 15 A 25 15 1.37 35\n", "history.txt:2: a history line starts with F or P"},
+      {"\n", "history.txt:2: a history line starts with F or P"},
       {"P 0 2025-12-31 new -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4\n",
-       "history.txt: 2: the pitcher line has 20 fields, not 21"},
+       "history.txt:2: the pitcher line has 20 fields, not 21"},
       {"P 0 2025-12-31 born -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n",
-       "history.txt: 2: the event 'born' is neither new nor season"},
+       "history.txt:2: the event 'born' is neither new nor season"},
       {"P 0 2025-12-31 new -1 -1 Smith 3O 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n",
-       "history.txt: 2: the age is not a whole number"},
+       "history.txt:2: the age is not a whole number"},
       {"P 0 2025-12-31 new -1 -1 Smith 30 12 x 25 5 3 73 2 3 5 5 1 4 -1\n",
-       "history.txt: 2: the potential is not a number"},
+       "history.txt:2: the potential is not a number"},
   };
   for (const auto& [bad, message] : cases) {
     put(kHistoryFile, good + bad + good);
@@ -104,7 +104,7 @@ TEST_F(History, MalformedLinesNameFileAndLine) {
   }
   // The season count parses only the last line, and gives its number too.
   put(kHistoryFile, good + good + "F 3 x\n");
-  EXPECT_EQ(fatalMessage([] { recordedSeasons(); }), "history.txt: 3: the fielder line has 3 fields, not 29");
+  EXPECT_EQ(fatalMessage([] { recordedSeasons(); }), "history.txt:3: the fielder line has 3 fields, not 29");
 }
 
 TEST_F(History, SeasonsFollowEachOtherAndNewPlayersJoinTheCurrentOne) {

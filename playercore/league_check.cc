@@ -9,7 +9,9 @@
 
 #include "fileio.h"
 #include "files.h"
+#include "history.h"
 #include "name_pool.h"
+#include "prospects.h"
 #include "season_undo.h"
 #include "text.h"
 
@@ -18,6 +20,11 @@ namespace {
 // Leaves room for at least a new league's 336 players and a few classes before the reader's
 // limit stops every program.
 constexpr int kRegistryRoomWarning = 1000;
+
+// importgen's group: 12 fielders and 6 pitchers, each with a name the registry lacks. Warned
+// while a few groups can still be made, so the pool can be extended before importgen refuses.
+constexpr int kForeignGroup = 18;
+constexpr int kForeignGroupsWarning = 10;
 
 constexpr const char* kDeliveries[] = {"R", "Rs", "Ru", "L", "Ls", "Lu"};
 constexpr const char* kGrades[] = {"A", "A+", "B", "B+", "C", "D"};
@@ -101,6 +108,21 @@ bool attempt(std::vector<Finding>& out, Read&& read) {
     out.push_back({"", 0, e.what(), true});
   }
   return false;
+}
+
+// Warns while the foreign-name pool still holds names for only a few of importgen's groups.
+std::vector<Finding> foreignNamesLeft(const std::vector<RegistryEntry>& registry) {
+  const int free = countFreePoolNames(kForeignNamePool, kForeignPoolNames, registry);
+  if (free >= kForeignGroup * kForeignGroupsWarning) return {};
+  const int groups = free / kForeignGroup;
+  return {{kForeignNamePool, 0,
+           formatText("only %d of its first %d names are not in %s: ", free, kForeignPoolNames, kRegistryFile) +
+               (groups == 0 ? formatText("too few for a foreign group of %d, so importgen refuses to run", kForeignGroup)
+                            : formatText("enough for %d more foreign group%s of %d", groups, groups == 1 ? "" : "s",
+                                         kForeignGroup)) +
+               formatText("; importgen draws from the pool's first %d names, so put new ones in place of "
+                          "registered ones", kForeignPoolNames),
+           false}};
 }
 
 }  // namespace
@@ -253,7 +275,8 @@ std::vector<Finding> checkLeagueDirectory() {
 
   std::vector<RegistryEntry> registry;
   const bool registryExists = readFileIfExists(kRegistryFile).has_value();
-  if (attempt(out, [&] { registry = readRegistry(kRegistryFile); })) {
+  const bool registryRead = attempt(out, [&] { registry = readRegistry(kRegistryFile); });
+  if (registryRead) {
     if (rosterRead) {
       addAll(out, registryPresence(registryExists, registry, kRegistryFile));
       if (!registry.empty()) {
@@ -270,6 +293,30 @@ std::vector<Finding> checkLeagueDirectory() {
                                 registry.size(), kRegistryCapacity, room),
                      false});
     }
+  }
+
+  if (registryRead) {
+    addAll(out, unusualRegistryValues(kRegistryFile));
+    if (readFileIfExists(kForeignNamePool)) {
+      // A pool that cannot be read is reported with the pools below.
+      try {
+        if (checkPool(kForeignNamePool) >= kForeignPoolNames) addAll(out, foreignNamesLeft(registry));
+      } catch (const FatalError&) {
+      }
+    }
+  }
+
+  // Every other file a program relies on, with the reader that program uses: a line it would
+  // refuse is listed here rather than met in the middle of someone's next run.
+  const struct {
+    const char* file;
+    void (*read)();
+  } kReadWhole[] = {
+      {kProspectFile, [] { readProspects(); }},
+      {kHistoryFile, [] { readHistory(); }},
+  };
+  for (const auto& r : kReadWhole) {
+    if (readFileIfExists(r.file)) attempt(out, r.read);
   }
 
   if (readFileIfExists(kTemplateFile)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "history.h"
+#include "prospects.h"
 #include "registry.h"
 #include "roster.h"
 #include "scratch_dir_fixture.h"
@@ -109,6 +111,18 @@ TEST_F(LeagueCheck, ListsEachMistakeWhereItStandsAndChangesNothing) {
        [](League&, std::string& r) { r = cp932ToUtf8(r + registryLine(cp932("山田"), 12, 20, 1.0)); },
        {"error data.txt:337: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back "
         "with: " + iconvBack}},
+      {"negative values and a potential that is no decimal number",
+       [](League&, std::string& r) {
+         const std::string line = registryLine("F20", 15, 24, 1.37);
+         r.replace(r.find(line), line.size(), "F20 -15 -24 -0x10\n");
+       },
+       {"warning data.txt:21: F20: growth years -15 is negative; the programs use it as it stands, but no program "
+        "makes such a player",
+        "warning data.txt:21: F20: age -24 is negative; the programs use it as it stands, but no program makes such "
+        "a player",
+        "warning data.txt:21: F20: potential \"-0x10\" is read as -0.00; only a decimal number is read"}},
+      {"a potential with more decimals than written, and one with an exponent: decimal numbers",
+       [](League&, std::string& r) { r += "Old1 15 40 1.375\nOld2 15 40 2e-1\n"; }, {}},
       {"a registry close to its capacity",
        [](League&, std::string& r) {
          for (int i = 0; i < 9400; ++i) r += registryLine(formatText("Old%d", i), 15, 40, 1.0);
@@ -147,4 +161,73 @@ TEST_F(LeagueCheck, ReadersErrorsAreListedAndTheOtherFilesStillChecked) {
   std::remove("out.txt");
   std::remove("data.txt");
   EXPECT_EQ(texts(checkLeagueDirectory())[0], "error out.txt: the roster is missing; run leaguegen to create a league");
+}
+
+// The prospect list and the history are read as their programs read them, so league check
+// lists what those programs would refuse; a last line without its line end is no problem, as
+// the next append gives it one.
+TEST_F(LeagueCheck, TheProspectListAndTheHistoryAreReadAsTheirProgramsReadThem) {
+  FielderRecord rookie;
+  storeText(rookie.name, "Rookie");
+  rookie.age = 20;
+  HistoryRecord created;
+  created.date = "2026-01-01";
+  created.event = HistoryEvent::Created;
+  created.fielder = rookie;
+  const std::string prospect = prospectLine(fielderProspect(rookie));
+  const std::string history = historyLine(created);
+  const struct {
+    const char* what;
+    std::string prospects, history;
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"both whole", prospect + prospect, history + history, {}},
+      {"both without their last line end", prospect + prospect.substr(0, prospect.size() - 1),
+       history + history.substr(0, history.size() - 1), {}},
+      {"a line end lost in each", prospect.substr(0, prospect.size() - 1) + prospect + prospect,
+       history + history.substr(0, history.size() - 1) + history,
+       {"error prospects.txt:1: 39 fields; a fielder line has 20 and a pitcher line 13; a missing line end may have "
+        "joined it to the next line",
+        "error history.txt:2: the fielder line has 57 fields, not 29; a missing line end may have joined it to the "
+        "next line"}},
+  };
+  const League league = cleanLeague();
+  put("out.txt", rosterText(league));
+  put("data.txt", registryOf(league));
+  for (const auto& c : cases) {
+    put(kProspectFile, c.prospects);
+    put(kHistoryFile, c.history);
+    EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.what;
+    EXPECT_EQ(contentOf(kProspectFile), c.prospects) << c.what;
+    EXPECT_EQ(contentOf(kHistoryFile), c.history) << c.what;
+  }
+}
+
+// importgen needs 18 unregistered names of its pool's first 1751; check warns while they last
+// for fewer than ten more groups.
+TEST_F(LeagueCheck, WarnsWhileTheForeignNamesLastForOnlyAFewGroups) {
+  const League league = cleanLeague();
+  put("out.txt", rosterText(league));
+  std::string pool;
+  for (int i = 0; i < 1800; ++i) pool += formatText("Foreigner%d\n", i);
+  put("importgen.txt", pool);
+  const std::string tail = "; importgen draws from the pool's first 1751 names, so put new ones in place of registered ones";
+  const std::pair<int, std::vector<std::string>> cases[] = {
+      {1751, {}},
+      {180, {}},
+      {179, {"warning importgen.txt: only 179 of its first 1751 names are not in data.txt: enough for 9 more foreign "
+             "groups of 18" + tail}},
+      {18, {"warning importgen.txt: only 18 of its first 1751 names are not in data.txt: enough for 1 more foreign "
+            "group of 18" + tail}},
+      {17, {"warning importgen.txt: only 17 of its first 1751 names are not in data.txt: too few for a foreign group "
+            "of 18, so importgen refuses to run" + tail}},
+  };
+  for (const auto& [free, findings] : cases) {
+    std::string registry = registryOf(league);
+    // Names past the first 1751 are never drawn, so registering them changes nothing.
+    for (int i = 1751; i < 1800; ++i) registry += registryLine(formatText("Foreigner%d", i), 15, 30, 1.0);
+    for (int i = 0; i < 1751 - free; ++i) registry += registryLine(formatText("Foreigner%d", i), 15, 30, 1.0);
+    put("data.txt", registry);
+    EXPECT_EQ(texts(checkLeagueDirectory()), findings) << free << " free";
+  }
 }

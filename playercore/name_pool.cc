@@ -1,5 +1,6 @@
 #include "name_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -63,6 +64,19 @@ void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots) {
 
 int checkPool(const std::string& file) { return scanPool(file, readRequiredFile(file), -1, nullptr); }
 
+int countFreePoolNames(const std::string& poolFile, int n, const std::vector<RegistryEntry>& registry) {
+  std::vector<NameSlot> pool;
+  loadPool(poolFile, n, pool);
+  std::unordered_set<std::string_view> taken;
+  taken.reserve(registry.size() * 2);
+  for (const RegistryEntry& e : registry) taken.insert(textOf(e.name));
+  std::unordered_set<std::string_view> free;
+  for (int i = 0; i < n; ++i) {
+    if (!taken.contains(textOf(pool[i]))) free.insert(textOf(pool[i]));
+  }
+  return static_cast<int>(free.size());
+}
+
 void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest) {
   std::vector<NameSlot> pool;
   loadPool(poolFile, n, pool);
@@ -86,4 +100,23 @@ void drawUnusedName(const std::string& poolFile, int n, const std::string& regis
   int i = drawRandom(n);
   while (!isFree[i]) i = drawRandom(n);
   dest = pool[i];
+}
+
+std::string_view nameWithin(std::string_view name, std::size_t bytes) {
+  std::size_t end = 0;
+  // Walk character by character from the start: a trail byte can look like a lead byte, so only
+  // the walk knows where characters begin.
+  while (end < name.size()) {
+    const auto b = static_cast<unsigned char>(name[end]);
+    const std::size_t width = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+    if (end + width > bytes) break;
+    end += width;
+  }
+  return name.substr(0, std::min(end, name.size()));
+}
+
+std::string nameInColumn(std::string_view name, std::size_t bytes) {
+  std::string shown(nameWithin(name, bytes));
+  shown.resize(bytes, ' ');
+  return shown;
 }

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records.h"
+#include "registry.h"
 
 using NameSlot = TextField<kNameBytes>;
+
+/// importgen draws the names of its foreign players from the first 1751 names of importgen.txt.
+inline constexpr int kForeignPoolNames = 1751;
 
 /// Reads the first n names of a pool file into slots 0 to n - 1. A missing file, a UTF-8 one,
 /// fewer than n names or a name longer than 19 bytes is a FatalError naming the file (and line).
@@ -15,6 +20,18 @@ void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots);
 /// Reads every name of a pool file with the same checks; returns how many it holds.
 int checkPool(const std::string& file);
 
+/// How many different names among the first n of a pool file no entry of `registry` carries.
+/// The pool is read as loadPool reads it.
+int countFreePoolNames(const std::string& poolFile, int n, const std::vector<RegistryEntry>& registry);
+
 /// Copies into `dest` one of the first n names of the pool that the registry does not hold yet.
 /// A pool whose n names are all registered is a FatalError instead of an endless draw.
 void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest);
+
+/// The longest start of a CP932 name that fits in `bytes` bytes without ending inside a
+/// double-byte character.
+std::string_view nameWithin(std::string_view name, std::size_t bytes);
+
+/// The name in exactly `bytes` bytes, as a fixed-width column shows it: cut before a character
+/// that does not fit whole, padded with blanks.
+std::string nameInColumn(std::string_view name, std::size_t bytes);

@@ -84,3 +84,39 @@ TEST_F(NamePool, DrawStopsWhenEveryNameIsTaken) {
             "pool.txt: all of its first 2 names are already in data.txt");
   EXPECT_EQ(script.used(), 0u);
 }
+
+TEST(NameWithin, CutsBeforeACharacterThatDoesNotFitWhole) {
+  const std::string taro = cp932("太郎");        // two double-byte characters
+  const std::string kana = cp932("ｱｲ") + taro;  // two single-byte half-width kana first
+  const struct {
+    std::string name;
+    std::size_t bytes;
+    std::string kept;
+  } cases[] = {
+      {"Suzuki", 4, "Suzu"},
+      {"Suzuki", 10, "Suzuki"},
+      {taro, 4, taro},
+      {taro, 3, cp932("太")},
+      {taro, 1, ""},
+      {kana, 5, cp932("ｱｲ太")},
+      {kana, 4, cp932("ｱｲ太")},
+      {kana, 3, cp932("ｱｲ")},
+      // A second byte that looks like a lead byte (0x95 in "表") is no character's start.
+      {cp932("表示"), 3, cp932("表")},
+      {"", 5, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nameWithin(c.name, c.bytes), c.kept) << cp932ToUtf8(c.name) << " " << c.bytes;
+}
+
+TEST_F(NamePool, CountsTheDifferentFreeNamesOfThePoolsFirstOnes) {
+  put("pool.txt", "Aoki Baba Aoki Chiba Doi Endo\n");
+  auto entry = [](const char* name) {
+    RegistryEntry e;
+    storeText(e.name, name);
+    return e;
+  };
+  EXPECT_EQ(countFreePoolNames("pool.txt", 5, {}), 4);  // Aoki twice counts once
+  EXPECT_EQ(countFreePoolNames("pool.txt", 5, {entry("Baba"), entry("Endo")}), 3);
+  EXPECT_EQ(countFreePoolNames("pool.txt", 5, {entry("Aoki"), entry("Baba"), entry("Chiba"), entry("Doi")}), 0);
+  EXPECT_THROW(countFreePoolNames("pool.txt", 7, {}), FatalError);
+}

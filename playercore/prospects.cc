@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
-#include "fatal.h"
+#include "appended_file.h"
+#include "diagnostics.h"
 #include "fileio.h"
 #include "files.h"
+#include "name_pool.h"
 #include "rating_codes.h"
 #include "roster.h"
 #include "text.h"
@@ -70,7 +73,7 @@ class LineReader {
     return static_cast<int32_t>(std::strtol(std::string(token).c_str(), nullptr, 10));
   }
 
-  [[noreturn]] void fail(const std::string& what) { failWith(kProspectFile, formatText("%d: ", line_) + what); }
+  [[noreturn]] void fail(const std::string& what) { failAt(kProspectFile, line_, what); }
 
  private:
   int line_;
@@ -140,9 +143,9 @@ Prospect pitcherProspect(const PitcherRecord& record) {
   return p;
 }
 
-void listFielderProspect(const FielderRecord& record) { appendToFile(kProspectFile, prospectLine(fielderProspect(record))); }
+void listFielderProspect(const FielderRecord& record) { appendLines(kProspectFile, prospectLine(fielderProspect(record))); }
 
-void listPitcherProspect(const PitcherRecord& record) { appendToFile(kProspectFile, prospectLine(pitcherProspect(record))); }
+void listPitcherProspect(const PitcherRecord& record) { appendLines(kProspectFile, prospectLine(pitcherProspect(record))); }
 
 std::vector<Prospect> readProspects() {
   std::vector<Prospect> prospects;
@@ -165,7 +168,8 @@ std::vector<Prospect> readProspects() {
       prospects.push_back(readPitcher(in));
     } else {
       in.fail(formatText("%zu fields; a fielder line has %zu and a pitcher line %zu", count, kFielderTokens,
-                         kPitcherTokens));
+                         kPitcherTokens) +
+              (count > kFielderTokens ? "; a missing line end may have joined it to the next line" : ""));
     }
   }
   return prospects;
@@ -239,12 +243,37 @@ std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line) {
   return p;
 }
 
+namespace {
+
+// The names that stand on a squad, read only when asked; a league without a roster yet has none.
+std::set<std::string> rosteredNames() {
+  std::set<std::string> names;
+  if (!readFileIfExists(kRosterFile)) return names;
+  auto league = std::make_unique<League>();
+  readRoster(*league);
+  for (const TeamBlock& block : league->blocks) {
+    for (const FielderLine& f : block.fielders) names.emplace(textOf(f.name));
+    for (const PitcherLine& p : block.pitchers) names.emplace(textOf(p.name));
+  }
+  return names;
+}
+
+}  // namespace
+
 std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, const char* program) {
   std::vector<Prospect> unlisted;
   const std::optional<std::string> content = readFileIfExists(kNewPlayerFile);
   if (!content) return unlisted;
   std::set<std::string_view> names;
-  for (const Prospect& p : listed) names.insert(p.name());
+  for (const Prospect& p : listed) {
+    names.insert(p.name());
+    // importgen shows a longer name in its first 16 bytes (in whole characters since it stopped
+    // cutting one in half); that line is the listed player too.
+    if (p.name().size() > kRosterNameBytes) {
+      names.insert(p.name().substr(0, kRosterNameBytes));
+      names.insert(nameWithin(p.name(), kRosterNameBytes));
+    }
+  }
   std::string_view text = *content;
   for (int lineNumber = 1; !text.empty(); ++lineNumber) {
     const std::size_t end = text.find('\n');
@@ -259,9 +288,16 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
     if (names.count(p->name())) continue;
     unlisted.push_back(*p);
   }
+  if (unlisted.empty()) return unlisted;
+  // The new player file outlives the signing of its players: one who has since joined a squad
+  // is no prospect, and listing him again would bring back his ratings of the day he was made.
+  const std::set<std::string> onRoster = rosteredNames();
+  std::erase_if(unlisted, [&](const Prospect& p) { return onRoster.count(std::string(p.name())) != 0; });
   return unlisted;
 }
 
 void keepUnlistedNewPlayers(const char* program) {
-  for (const Prospect& p : unlistedNewPlayers(readProspects(), program)) appendToFile(kProspectFile, prospectLine(p));
+  std::string lines;
+  for (const Prospect& p : unlistedNewPlayers(readProspects(), program)) lines += prospectLine(p);
+  if (!lines.empty()) appendLines(kProspectFile, lines);
 }

@@ -43,8 +43,10 @@ void writeProspects(const std::vector<Prospect>& prospects);
 /// A name that importgen cut to 16 bytes stays cut.
 std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line);
 
-/// The players of newdata.txt that `listed` does not name, in file order: players created before
-/// the generators kept the prospect list. A line that is no player line is skipped with a warning
+/// The players of newdata.txt that `listed` does not name and that stand on no squad of out.txt,
+/// in file order: players created before the generators kept the prospect list. The roster is
+/// read only when such a player remains (a league without one has nobody on a squad; a malformed
+/// one is a FatalError). A line that is no player line is skipped with a warning
 /// "program: newdata.txt:N: warning: ..." on stderr.
 std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, const char* program);
 

@@ -4,6 +4,7 @@
 
 #include "files.h"
 #include "rating_codes.h"
+#include "roster.h"
 #include "scratch_dir_fixture.h"
 #include "text.h"
 
@@ -69,10 +70,10 @@ TEST_F(ProspectList, ALineThatWouldBeReadAsAnotherValueIsRefusedWithItsPlace) {
     std::string line;
     std::string message;
   } cases[] = {
-      {"- Rookie l P - - C - - A D C E B A D C 1 -2 270\n", "prospects.txt: 2: 'l' is not a bats code"},
-      {"- Arm RS A+ 146 D C A A E B 24 0\n", "prospects.txt: 2: 'RS' is not a delivery code"},
-      {"- Rookie L P - - C - - A D C E B A D C 1 x 270\n", "prospects.txt: 2: 'x' is not a modifier"},
-      {"- Rookie L P - - C - - A D C E B A D C 1 -2\n", "prospects.txt: 2: 19 fields"},
+      {"- Rookie l P - - C - - A D C E B A D C 1 -2 270\n", "prospects.txt:2: 'l' is not a bats code"},
+      {"- Arm RS A+ 146 D C A A E B 24 0\n", "prospects.txt:2: 'RS' is not a delivery code"},
+      {"- Rookie L P - - C - - A D C E B A D C 1 x 270\n", "prospects.txt:2: 'x' is not a modifier"},
+      {"- Rookie L P - - C - - A D C E B A D C 1 -2\n", "prospects.txt:2: 19 fields"},
   };
   for (const auto& c : cases) {
     put(kProspectFile, good + c.line);
@@ -127,6 +128,50 @@ TEST_F(ProspectList, AGeneratorKeepsThePlayersOfAnOldNewPlayerFileThatTheListLac
   EXPECT_EQ(list[1].name(), "Earlier");
   keepUnlistedNewPlayers("rookiegen");
   EXPECT_EQ(readProspects().size(), 2u) << "kept once";
+
+  // importgen shows a name of 19 bytes in its first 16; the listed player is that player.
+  listFielderProspect(fielder("NineteenBytesLong19"));
+  put(kNewPlayerFile, cp932("NineteenBytesLon\t30歳 LP ..C..A DCEBADC  1 -2 270 素質1.25 成長年数15年 ピーク28歳\n"));
+  keepUnlistedNewPlayers("importgen");
+  EXPECT_EQ(readProspects().size(), 3u) << "a long name listed twice";
+}
+
+// A player of the new player file who has since joined a squad is neither listed nor kept: the
+// file still shows him as he was made.
+TEST_F(ProspectList, APlayerOnASquadIsNoUnlistedNewPlayer) {
+  put(kNewPlayerFile, cp932("Signed\t20歳 LP ..C..A DCEBADC  1 -2 270 素質1.25 成長年数15年 ピーク28歳 35\n"
+                            "Earlier\t20歳 RP ..C..D DCEBADC  0 -1 260 素質1.25 成長年数15年 ピーク28歳 35\n"));
+  EXPECT_EQ(unlistedNewPlayers({}, "rookiegen").size(), 2u) << "no roster yet: nobody is on a squad";
+  static League league;
+  for (TeamBlock& block : league.blocks) {
+    for (auto& header : block.headerLines) storeText(header, "header\n");
+    storeText(block.separatorLine, "pitchers\n");
+    for (int s = 0; s < kFieldersPerBlock; ++s) {
+      FielderLine& f = block.fielders[s];
+      storeText(f.mark, "-");
+      storeText(f.name, formatText("F%d", s));
+      storeText(f.bats, "R");
+      storeText(f.hitterType, "P");
+      for (auto& a : f.aptitudes) storeText(a, "-");
+      for (auto& a : f.abilities) storeText(a, "C");
+    }
+    for (int s = 0; s < kPitchersPerBlock; ++s) {
+      PitcherLine& p = block.pitchers[s];
+      storeText(p.mark, "-");
+      storeText(p.name, formatText("P%d", s));
+      storeText(p.delivery, "R");
+      storeText(p.grade, "A");
+      for (auto& r : p.ratings) storeText(r, "C");
+    }
+  }
+  storeText(league.blocks[7].fielders[3].name, "Signed");
+  writeRoster(league);
+  const std::vector<Prospect> unlisted = unlistedNewPlayers({}, "rookiegen");
+  ASSERT_EQ(unlisted.size(), 1u);
+  EXPECT_EQ(unlisted[0].name(), "Earlier");
+  keepUnlistedNewPlayers("rookiegen");
+  ASSERT_EQ(readProspects().size(), 1u);
+  EXPECT_EQ(readProspects()[0].name(), "Earlier");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "appended_file.h"
 #include "diagnostics.h"
 #include "fatal.h"
 #include "fileio.h"
@@ -34,6 +35,7 @@ struct LineTokens {
   std::string_view growthYears;
   std::string_view age;
   double potential;
+  std::string_view potentialText;
 };
 
 // Parses an integer token as "%d" would take a whole token: optional sign and decimal digits
@@ -54,8 +56,32 @@ bool parseInteger(std::string_view token, int32_t& value) {
   return true;
 }
 
-// A potential token's value by its leading numeric part, as strtod reads it in the C locale;
-// a token without one is 0.
+// The length of a token's leading decimal number: sign, digits, a fraction, an exponent. Only
+// that part is handed to strtod, which would also read "0x10" as hexadecimal 16: a value the
+// line does not show to anyone who reads it as the registry is written, in decimal.
+std::size_t decimalPrefix(std::string_view token) {
+  std::size_t i = 0;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < token.size() && isDigit(token[i])) ++i, ++digits;
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    while (i < token.size() && isDigit(token[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < token.size() && (token[j] == '+' || token[j] == '-')) ++j;
+    if (j < token.size() && isDigit(token[j])) {
+      while (j < token.size() && isDigit(token[j])) ++j;
+      i = j;
+    }
+  }
+  return i;
+}
+
+// A potential token's value by its leading decimal number, as strtod reads that in the C locale;
+// a token without one is 0, except that inf and nan read as themselves so that they are refused.
 double potentialOf(std::string_view token) {
   // The usual "-?digits.dd" needs no strtod: both operands of n / 100.0 are exact, so the
   // correctly rounded quotient is the value strtod gives.
@@ -75,9 +101,11 @@ double potentialOf(std::string_view token) {
     }
   }
   static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const std::size_t decimal = decimalPrefix(token);
+  const std::string_view number = decimal > 0 ? token.substr(0, decimal) : token;
   char buf[kRegistryTokenBytes + 1];
-  std::memcpy(buf, token.data(), token.size());
-  buf[token.size()] = '\0';
+  std::memcpy(buf, number.data(), number.size());
+  buf[number.size()] = '\0';
   return strtod_l(buf, nullptr, cLocale);
 }
 
@@ -148,7 +176,7 @@ LineTokens splitLine(const std::string& file, int lineNo, std::string_view line)
   if (!(std::fabs(potential) < 1e15) && writtenPotentialBytes(potential) > kRegistryTokenBytes) {
     failAtLine(file, lineNo, "the potential is too large to be written back");
   }
-  return {tokens[0], tokens[1], tokens[2], potential};
+  return {tokens[0], tokens[1], tokens[2], potential, tokens[3]};
 }
 
 RegistryEntry entryOf(const LineTokens& t) {
@@ -259,13 +287,6 @@ std::string_view lineText(const CheckedRegistry& r, const CheckedLine& line) {
   return text;
 }
 
-// Appends a whole line; a file whose last line lacks its line end gets one first, so the new
-// line cannot be glued onto the previous entry.
-void appendCompleteLine(const std::string& file, const std::string& line) {
-  auto last = lastByteOfFile(file);
-  appendToFile(file, last && *last != '\n' ? "\n" + line : line);
-}
-
 }  // namespace
 
 int countLines(const std::string& file) {
@@ -302,6 +323,42 @@ std::vector<RegistryEntry> readRegistry(const std::string& file) {
   return entries;
 }
 
+std::vector<Finding> unusualRegistryValues(const std::string& file) {
+  std::vector<Finding> out;
+  const auto content = readFileIfExists(file);
+  if (!content) return out;
+  int line = 0;
+  try {
+    scanRegistry(file, *content, [&](const LineTokens& t, std::size_t, std::size_t, bool) {
+      ++line;
+      const RegistryEntry e = entryOf(t);
+      const std::string who = std::string(t.name) + ": ";
+      // The programs take negative values as they stand, but no generator makes them, so they
+      // are probably a slip of the hand and would grow the player along a meaningless curve.
+      auto noteNegative = [&](const char* field, std::string_view text, bool negative) {
+        if (!negative) return;
+        out.push_back({file, line,
+                       who + formatText("%s %.*s is negative; the programs use it as it stands, but no program "
+                                        "makes such a player",
+                                        field, int(text.size()), text.data()),
+                       false});
+      };
+      noteNegative("growth years", t.growthYears, e.growthYears < 0);
+      noteNegative("age", t.age, e.age < 0);
+      if (decimalPrefix(t.potentialText) != t.potentialText.size()) {
+        out.push_back({file, line,
+                       who + formatText("potential %s is read as %1.2f; only a decimal number is read",
+                                        quoted(t.potentialText).c_str(), e.potential),
+                       false});
+      }
+      noteNegative("potential", t.potentialText, e.potential < 0);
+    });
+  } catch (const FatalError&) {
+    // Refused by the reader: that refusal is what to report, and the caller reports it.
+  }
+  return out;
+}
+
 std::string registryLine(std::string_view name, int growthYears, int age, double potential) {
   std::string out;
   appendRegistryText(out, name, growthYears, age, potential);
@@ -310,11 +367,20 @@ std::string registryLine(std::string_view name, int growthYears, int age, double
 
 void appendRegistryEntry(const std::string& file, std::string_view name, int growthYears, int age,
                          double potential) {
-  appendCompleteLine(file, registryLine(name, growthYears, age, potential));
+  appendLines(file, registryLine(name, growthYears, age, potential));
+}
+
+void checkRegistryRoom(int players, const std::string& group) {
+  const int entries = static_cast<int>(readRegistry(kRegistryFile).size());
+  const int room = kRegistryCapacity - entries;
+  if (room >= players) return;
+  failWith(kRegistryFile, formatText("the registry holds %d of at most %d entries: room for %d more player%s, but %s "
+                                     "needs %d; nothing changed",
+                                     entries, kRegistryCapacity, room, room == 1 ? "" : "s", group.c_str(), players));
 }
 
 void appendRegistryLog(std::string_view name, int growthYears, int age, double potential) {
-  appendCompleteLine(kRegistryLogFile, registryLine(name, growthYears, age, potential));
+  appendLines(kRegistryLogFile, registryLine(name, growthYears, age, potential));
 }
 
 int isNameUnused(const std::string& file, std::string_view name, int count) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics.h"
 #include "records.h"
 
 inline constexpr int kRegistryCapacity = 10000;
@@ -27,12 +28,22 @@ int countLines(const std::string& file);
 /// longer than 19 bytes is a FatalError naming the file and the line.
 std::vector<RegistryEntry> readRegistry(const std::string& file);
 
+/// Values of a registry file that read differently than they look or that no program writes: a
+/// potential that is not wholly a decimal number (what it is read as), a negative growth years,
+/// age or potential. One warning each, at its line; a file that readRegistry refuses has none.
+std::vector<Finding> unusualRegistryValues(const std::string& file);
+
 /// The registry line of an entry: "%s %d %d %1.2f\n".
 std::string registryLine(std::string_view name, int growthYears, int age, double potential);
 
 /// Appends one entry to a registry file as a complete line (the generators' registration).
 void appendRegistryEntry(const std::string& file, std::string_view name, int growthYears, int age,
                          double potential);
+
+/// Checks before a generator creates anyone that data.txt has room for `players` more entries;
+/// otherwise a FatalError that says how much room is left and what `group` ("a rookie class")
+/// needs, so that a run never stops halfway through its players.
+void checkRegistryRoom(int players, const std::string& group);
 
 /// Appends one line to the registry log data2.txt.
 void appendRegistryLog(std::string_view name, int growthYears, int age, double potential);

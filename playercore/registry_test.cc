@@ -87,7 +87,7 @@ TEST_F(Registry, IntegerTokensMayCarryLeadingZeros) {
 
 TEST_F(Registry, PotentialIsTheLeadingNumberOfItsToken) {
   const char* tokens[] = {"1.37", "-0.50", "0.05", "12.34", "007.50", "1.3", "1.", ".5", "+1.5", "-.25", "1e2",
-                          "2.5e-1x", "0x10", "-", "+", "abc", "1.2.3", "3,5",
+                          "2.5e-1x", "-", "+", "abc", "1.2.3", "3,5", "2e", "2e+", "7E+1x",
                           "123456789012.34", "1234567890123.45", "999999999999999.99", "-0.00", "0.125"};
   for (const char* token : tokens) {
     put("data.txt", std::string("A 1 2 ") + token + "\n");
@@ -99,6 +99,18 @@ TEST_F(Registry, PotentialIsTheLeadingNumberOfItsToken) {
       EXPECT_EQ(got, want) << token;
       EXPECT_EQ(std::signbit(got), std::signbit(want)) << token;
     }
+  }
+}
+
+// strtod also reads hexadecimal; a potential is read in decimal only, so "0x10" is 0 and not 16.
+TEST_F(Registry, PotentialIsReadInDecimalOnly) {
+  const std::pair<const char*, double> cases[] = {
+      {"0x10", 0.0}, {"0X1A", 0.0}, {"-0x1p3", -0.0}, {"1.5x10", 1.5}, {"x10", 0.0}, {"0x", 0.0}};
+  for (const auto& [token, want] : cases) {
+    put("data.txt", std::string("A 1 2 ") + token + "\n");
+    const double got = readRegistry("data.txt").at(0).potential;
+    EXPECT_EQ(got, want) << token;
+    EXPECT_EQ(std::signbit(got), std::signbit(want)) << token;
   }
 }
 
@@ -307,4 +319,27 @@ TEST_F(Registry, AppendsCompleteLines) {
   EXPECT_EQ(contentOf("data.txt"), "A 15 22 1.38\n");
   EXPECT_EQ(contentOf("log.txt"), "X 1 1 1.00\nB 3 4 0.50\n");
   EXPECT_EQ(contentOf("data2.txt"), "C 1 2 2.00\nD 3 4 -0.12\n");
+}
+
+TEST_F(Registry, RoomIsCheckedForAWholeGroupBeforeAnyoneIsMade) {
+  const struct {
+    int entries;
+    int players;
+    std::string message;
+  } cases[] = {
+      {0, 42, "no error"},
+      {9958, 42, "no error"},
+      {9959, 42,
+       "data.txt: the registry holds 9959 of at most 10000 entries: room for 41 more players, but a rookie class "
+       "needs 42; nothing changed"},
+      {9999, 42,
+       "data.txt: the registry holds 9999 of at most 10000 entries: room for 1 more player, but a rookie class "
+       "needs 42; nothing changed"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.entries; ++i) text += formatText("N%d 1 2 1.00\n", i);
+    put("data.txt", text);
+    EXPECT_EQ(fatalMessage([&] { checkRegistryRoom(c.players, "a rookie class"); }), c.message) << c.entries;
+  }
 }

@@ -5,6 +5,7 @@
 #include "files.h"
 #include "prospects.h"
 #include "random_source.h"
+#include "registry.h"
 #include "registry_names.h"
 #include "rookie_name.h"
 #include "rookie_run.h"
@@ -14,12 +15,13 @@ namespace {
 const char kUsage[] =
     "usage: rookiegen\n"
     "Creates a rookie class of 24 fielders and 18 pitchers in the current directory.\n"
-    "Reads    SEdata.txt (5000 surnames), NAdata.txt (846 given names), data.txt (registry)\n"
+    "Reads    SEdata.txt (5000 surnames), NAdata.txt (846 given names), data.txt (registry),\n"
+    "         prospects.txt, newdata.txt and out.txt (players of the last class not yet listed)\n"
     "Writes   data.txt (one entry appended per rookie), newdata.txt (the class, rebuilt),\n"
     "         prospects.txt (one roster line appended per rookie),\n"
     "         history.txt (one line appended per rookie)\n"
-    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
-    "changed then), 2 for a bad command line.\n";
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed or the registry\n"
+    "has no room for the class (nothing is changed then), 2 for a bad command line.\n";
 
 }  // namespace
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
   return runProgram("rookiegen", argc, argv, kUsage, [] {
     const FamilyGivenPools pools = loadFamilyGivenPools();
     checkRegistryReadable();
+    checkRegistryRoom(kRookieFielders + kRookiePitchers, "a rookie class");
     checkRookieNamesLeft(pools, kRookieFielders + kRookiePitchers);
     keepUnlistedNewPlayers("rookiegen");
     removeFileIfExists(kNewPlayerFile);

@@ -3,6 +3,7 @@
 #include "cards.h"
 #include "fileio.h"
 #include "files.h"
+#include "name_pool.h"
 #include "text.h"
 
 const NewPlayerForm kRookieForm = {
@@ -20,9 +21,8 @@ const NewPlayerForm kImportForm = {
 namespace {
 
 std::string namePiece(const char* name, int age, const NewPlayerForm& form) {
-  static const std::string kAsIs = cp932("%s\t%d歳 ");
-  static const std::string kSixteen = cp932("%-16.16s\t%d歳 ");
-  return formatText((form.nameInSixteenBytes ? kSixteen : kAsIs).c_str(), name, age);
+  static const std::string kFormat = cp932("%s\t%d歳 ");
+  return formatText(kFormat.c_str(), form.nameInSixteenBytes ? nameInColumn(name, kRosterNameBytes).c_str() : name, age);
 }
 
 std::string growthPiece(double potential, int growthYears, int abilityPoints, const NewPlayerForm& form) {

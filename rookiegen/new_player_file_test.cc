@@ -63,6 +63,8 @@ TEST(NewFielderLine, BothFormsAsWholeLines) {
        "Tanaka          \t20歳 RP ..C..D DCEBADC  0 -1 260 素質1.25 成長年数15年 ピーク28歳\n"},
       {"import, cut after 16 bytes", &kImportForm, "ABCDEFGHIJKLMNOPQRS",
        "ABCDEFGHIJKLMNOP\t20歳 RP ..C..D DCEBADC  0 -1 260 素質1.25 成長年数15年 ピーク28歳\n"},
+      {"import, cut before a character that does not fit whole", &kImportForm, cp932("Xスミスジョーンズ"),
+       "Xスミスジョーン \t20歳 RP ..C..D DCEBADC  0 -1 260 素質1.25 成長年数15年 ピーク28歳\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(newFielderLine(exampleFielder(c.name), *c.which), cp932(c.line)) << c.form;

@@ -19,7 +19,9 @@ namespace {
 
 std::string rookieNameCandidate(const NameSlot& surname, const NameSlot& given) {
   std::string name(textOf(surname));
-  if (name.size() < kRosterNameBytes) name += textOf(given).substr(0, kRosterNameBytes - name.size());
+  // A surname of odd length leaves an odd number of bytes; the given name is cut before the
+  // character that would not fit whole, never inside it.
+  if (name.size() < kRosterNameBytes) name += nameWithin(textOf(given), kRosterNameBytes - name.size());
   return name;
 }
 

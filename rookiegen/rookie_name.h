@@ -6,8 +6,8 @@
 
 #include "family_given_pools.h"
 
-/// The surname followed by as much of the given name as fits in 16 bytes; a surname of 16 bytes
-/// or more stands alone.
+/// The surname followed by as many whole characters of the given name as fit in 16 bytes; a
+/// surname of 16 bytes or more stands alone.
 std::string rookieNameCandidate(const NameSlot& surname, const NameSlot& given);
 
 /// How many different candidates of the pools `taken` does not hold, counted up to `wanted`.

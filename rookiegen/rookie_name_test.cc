@@ -20,6 +20,9 @@ TEST(RookieNameCandidate, SurnameThenGivenNameWithinSixteenBytes) {
       {"ABCDEFGHIJKLMNOP", "xy", "ABCDEFGHIJKLMNOP"},                   // 16: surname alone
       {"ABCDEFGHIJKLMNOPQR", "xy", "ABCDEFGHIJKLMNOPQR"},               // longer surname stays whole
       {cp932("山田"), cp932("太郎"), cp932("山田太郎")},
+      // An odd number of bytes left: the character that would not fit whole is left out.
+      {"ABCDE", cp932("太郎次郎三郎"), "ABCDE" + cp932("太郎次郎三")},
+      {cp932("ｱ山田"), cp932("太郎次郎三郎四郎"), cp932("ｱ山田太郎次郎三")},
   };
   for (const Case& c : cases) EXPECT_EQ(rookieNameCandidate(slotOf(c.surname), slotOf(c.given)), c.name);
 }
