@@ -19,7 +19,7 @@ const std::set<std::string> kImportgenWrites = {"league/data.txt", "league/newda
                                                 "league/prospects.txt", "league/history.txt"};
 const std::set<std::string> kAgerunWrites = {"league/out.txt",  "league/data.txt", "league/data2.txt",
                                              "league/out2.txt", "league/data.bak", "league/out.bak",
-                                             "league/season.undo", "league/history.txt"};
+                                             "league/season.undo", "league/history.txt", "league/out2.bak"};
 
 void dropFinalLineEnd(const DoorLeague& league, const std::string& name) {
   std::string text = readFile(league.file(name));
