@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -25,9 +26,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts `in`; an unconvertible sequence throws when `strict`, else becomes `replacement`
-  // and the conversion resumes one byte further on.
-  std::string run(std::string_view in, bool strict, std::string_view replacement) {
+  // Converts `in`; an unconvertible sequence throws when `strict`, else its first byte becomes
+  // `replacement(byte)` and the conversion resumes one byte further on.
+  std::string run(std::string_view in, bool strict, const std::function<std::string(unsigned char)>& replacement) {
     std::string out;
     std::vector<char> buf(in.size() * 4 + 16);
     char* src = const_cast<char*>(in.data());
@@ -41,7 +42,7 @@ class Converter {
       if (rc != static_cast<size_t>(-1)) break;
       if (errno == E2BIG) continue;
       if (strict) throw std::runtime_error("text cannot be converted: " + std::string(in));
-      out.append(replacement);
+      out.append(replacement(static_cast<unsigned char>(*src)));
       ++src;
       --srcLeft;
     }
@@ -76,16 +77,27 @@ std::size_t utf8SequenceAt(const unsigned char* p, std::size_t left) {
   return n;
 }
 
+std::string byteEscape(unsigned char byte) { return formatText("\\x%02X", byte); }
+
+// Bytes that are never part of a CP932 character and that a terminal acts on instead of
+// showing; CP932 trail bytes start at 0x40, so none of these is half of a character.
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
 }  // namespace
 
 std::string cp932(std::string_view utf8) {
   Converter c("CP932", "UTF-8");
-  return c.run(utf8, true, "");
+  return c.run(utf8, true, [](unsigned char) { return std::string(); });
 }
 
 std::string cp932ToUtf8(std::string_view sjis) {
   Converter c("UTF-8", "CP932");
-  return c.run(sjis, false, "\xEF\xBF\xBD");
+  return c.run(sjis, false, [](unsigned char) { return std::string("\xEF\xBF\xBD"); });
+}
+
+std::string cp932Escaped(std::string_view utf8) {
+  Converter c("CP932", "UTF-8");
+  return c.run(utf8, false, byteEscape);
 }
 
 std::string formatText(const char* format, ...) {
@@ -109,8 +121,26 @@ void initConsole() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+bool consoleIsUtf8() { return consoleWantsUtf8; }
+
 std::string consoleText(std::string_view sjis) {
-  return consoleWantsUtf8 ? cp932ToUtf8(sjis) : std::string(sjis);
+  std::string out;
+  std::size_t start = 0;
+  // Each run between control bytes is converted on its own, so that an escape never becomes the
+  // second byte of a character before it.
+  auto flush = [&](std::size_t end) {
+    std::string_view run = sjis.substr(start, end - start);
+    out += consoleWantsUtf8 ? cp932ToUtf8(run) : std::string(run);
+  };
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(sjis[i]);
+    if (!isControl(byte)) continue;
+    flush(i);
+    out += byteEscape(byte);
+    start = i + 1;
+  }
+  flush(sjis.size());
+  return out;
 }
 
 void consoleWrite(std::string_view sjis) {
