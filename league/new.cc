@@ -25,7 +25,8 @@ namespace {
 const char kUsage[] =
     "usage: league new DIR\n"
     "Starts a league directory: creates DIR (it must not exist, or be empty) and copies the\n"
-    "league template and the three name pools into it. Then run leaguegen there.\n"
+    "league template and the three name pools into it. Then run leaguegen there. The directory\n"
+    "appears complete or not at all.\n"
     "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad command line.\n";
 
 const char* const kBundledFiles[] = {kTemplateFile, kSurnamePool, kGivenNamePool, kForeignNamePool};
