@@ -67,34 +67,43 @@ void plantNames(DoorLeague& l) {
 // control character of a file is shown as an escape in both.
 TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
   struct Message {
-    std::vector<std::string> args;  // UTF-8, as typed on a UTF-8 terminal
+    std::vector<std::string> commandLine;  // UTF-8, as typed on a UTF-8 terminal
     int status;
     std::string line;  // the whole message line, UTF-8
   };
   const std::string club = "港南\\x01シーガルズ";
   const std::vector<Message> messages = {
-      {{"show", "港南"}, 1, "league show: no club is named '港南' (clubs are numbered 1 to 6)"},
-      {{"sign", "港南一郎", "--for", "港南投手"}, 1,
+      {{"league", "show", "港南"}, 1, "league show: no club is named '港南' (clubs are numbered 1 to 6)"},
+      {{"league", "sign", "港南一郎", "--for", "港南投手"}, 1,
        "league sign: '港南一郎' is already on the roster: " + club + " first squad, fielder 1 (レギュラー)"},
-      {{"sign", "北嶺", "--for", "港南一郎"}, 1, "league sign: no prospect is named '北嶺' (see 'league prospects')"},
-      {{"sign", "港南新人", "--for", "港南投手"}, 1,
+      {{"league", "sign", "北嶺", "--for", "港南一郎"}, 1,
+       "league sign: no prospect is named '北嶺' (see 'league prospects')"},
+      {{"league", "sign", "港南新人", "--for", "港南投手"}, 1,
        "league sign: '港南新人' is a fielder and '港南投手' a pitcher; a prospect takes the slot of a player of his "
        "own kind"},
-      {{"sign", "港南新人", "--for", "北嶺"}, 1, "league sign: no rostered player is named '北嶺' (see 'league show')"},
-      {{"swap", "港南一郎", "港南投手"}, 1,
+      {{"league", "sign", "港南新人", "--for", "北嶺"}, 1,
+       "league sign: no rostered player is named '北嶺' (see 'league show')"},
+      {{"league", "swap", "港南一郎", "港南投手"}, 1,
        "league swap: '港南一郎' is a fielder and '港南投手' a pitcher; only players of one kind swap slots"},
-      {{"swap", "港南二郎", "港南一郎"}, 1,
+      {{"league", "swap", "港南二郎", "港南一郎"}, 1,
        "league swap: '港南二郎' stands in 2 roster slots; " + club + " first squad, fielder 2 (レギュラー) and " + club +
            " second squad, fielder 4 (レギュラー); rename one in out.txt first"},
-      {{"swap", "港南一郎", "港南一郎"}, 1,
+      {{"league", "swap", "港南一郎", "港南一郎"}, 1,
        "league swap: a player cannot swap with himself: '港南一郎' was named twice"},
-      {{"swap", "北嶺", "港南一郎"}, 1, "league swap: no rostered player is named '北嶺' (see 'league show')"},
-      {{"港南"}, 2, "league: '港南' is not a league command (see 'league --help')"},
-      {{"help", "港南"}, 2, "league help: '港南' is not a league command (see 'league --help')"},
-      {{"show", "--squad", "港"}, 2, "league show: --squad takes 1 or 2, not '港' (see 'league help show')"},
-      {{"show", "--港"}, 2, "league show: unknown option '--港' (see 'league help show')"},
-      {{"new", "../港南"}, 1,
+      {{"league", "swap", "北嶺", "港南一郎"}, 1, "league swap: no rostered player is named '北嶺' (see 'league show')"},
+      {{"league", "港南"}, 2, "league: '港南' is not a league command (see 'league --help')"},
+      {{"league", "help", "港南"}, 2, "league help: '港南' is not a league command (see 'league --help')"},
+      {{"league", "show", "--squad", "港"}, 2, "league show: --squad takes 1 or 2, not '港' (see 'league help show')"},
+      {{"league", "show", "--港"}, 2, "league show: unknown option '--港' (see 'league help show')"},
+      {{"league", "new", "../港南"}, 1,
        "league new: ../港南: not empty (holds 北嶺.txt); a new league needs a new or empty directory"},
+      // The batch programs quote names from the files through the same boundary.
+      {{"agerun"}, 1,
+       "agerun: out.txt:267: block 7, fielder 4: 港南二郎 also stands in block 1, fielder 2 (line 13); a player "
+       "holds one slot, or a season would age him twice; nothing changed"},
+      {{"teamscan"}, 0,
+       "teamscan: out.txt:267: warning: block 7, fielder 4: 港南二郎 also stands in block 1, fielder 2 (line 13); a "
+       "player holds one slot, and the report counts him in each"},
   };
   for (bool utf8 : {true, false}) {
     // Under the C locale arguments and messages are CP932 bytes, as the league files are.
@@ -107,12 +116,13 @@ TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
         std::filesystem::create_directory(l.top.path() + "/" + typed("港南"));
         writeFile(l.top.path() + "/" + typed("港南") + "/" + typed("北嶺.txt"), "");
       };
-      c.commandLine = {"league"};
-      for (const std::string& a : m.args) c.commandLine.push_back(typed(a));
+      for (const std::string& a : m.commandLine) c.commandLine.push_back(typed(a));
       c.status = m.status;
       c.errHas = typed(m.line) + "\n";
       c.env = utf8 ? kUtf8Locale : kCp932Locale;
-      c.check = [](const DoorLeague&, const RunResult& r) { EXPECT_EQ(r.out, ""); };
+      if (m.commandLine[0] == "league") c.check = [](const DoorLeague&, const RunResult& r) { EXPECT_EQ(r.out, ""); };
+      // teamscan's warning does not stop its report.
+      if (m.commandLine[0] == "teamscan") c.changes = {"league/teamscan.txt", "league/data.txt"};
       runDoorCase(c);
     }
   }
