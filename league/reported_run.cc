@@ -10,7 +10,15 @@ int runReportedProgram(const char* program, const std::function<std::string()>& 
   std::string report;
   const int status = runProgram(program, [&] { report = steps(); });
   if (status != 0) return status;
-  consoleWrite(report);
+  // The report quotes names and clubs from the files; each line is shown as messages are.
+  std::string shown;
+  for (std::size_t start = 0; start < report.size();) {
+    std::size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    shown += escapeControls(report.substr(start, end - start)) + (end < report.size() ? "\n" : "");
+    start = end + 1;
+  }
+  consoleWrite(shown);
   try {
     consoleFlush();
   } catch (const std::exception& e) {

@@ -83,6 +83,9 @@ std::string byteEscape(unsigned char byte) { return formatText("\\x%02X", byte);
 // showing; CP932 trail bytes start at 0x40, so none of these is half of a character.
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+bool isLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool isTrailByte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
+
 }  // namespace
 
 std::string cp932(std::string_view utf8) {
@@ -123,24 +126,27 @@ void initConsole() {
 
 bool consoleIsUtf8() { return consoleWantsUtf8; }
 
-std::string consoleText(std::string_view sjis) {
+std::string escapeControls(std::string_view sjis) {
   std::string out;
-  std::size_t start = 0;
-  // Each run between control bytes is converted on its own, so that an escape never becomes the
-  // second byte of a character before it.
-  auto flush = [&](std::size_t end) {
-    std::string_view run = sjis.substr(start, end - start);
-    out += consoleWantsUtf8 ? cp932ToUtf8(run) : std::string(run);
-  };
+  out.reserve(sjis.size());
   for (std::size_t i = 0; i < sjis.size(); ++i) {
     const auto byte = static_cast<unsigned char>(sjis[i]);
-    if (!isControl(byte)) continue;
-    flush(i);
-    out += byteEscape(byte);
-    start = i + 1;
+    if (isLeadByte(byte) && i + 1 < sjis.size() && isTrailByte(static_cast<unsigned char>(sjis[i + 1]))) {
+      out.append(sjis.substr(i++, 2));
+    } else if (isControl(byte) || isLeadByte(byte)) {
+      // A lead byte without its second byte is escaped too: left bare, it would take the
+      // backslash of an escape after it for its second byte.
+      out += byteEscape(byte);
+    } else {
+      out += sjis[i];
+    }
   }
-  flush(sjis.size());
   return out;
+}
+
+std::string consoleText(std::string_view sjis) {
+  const std::string shown = escapeControls(sjis);
+  return consoleWantsUtf8 ? cp932ToUtf8(shown) : shown;
 }
 
 void consoleWrite(std::string_view sjis) {

@@ -27,9 +27,12 @@ void consoleWrite(std::string_view sjis);
 /// Whether the console shows text as UTF-8 (the locale's codeset, as initConsole read it).
 bool consoleIsUtf8();
 
-/// A message built from CP932 pieces, as the error stream shows it: a control character (from a
-/// file or a command line) as \xNN, so that none can end the line or drive the terminal, and the
-/// rest unchanged, or as UTF-8 when the locale's codeset is UTF-8. Every message is converted
+/// CP932 text from the files as the console may show it: a control character, or a lead byte
+/// without its second byte, written as \xNN, so that none can end a line or drive the terminal.
+std::string escapeControls(std::string_view sjis);
+
+/// A message built from CP932 pieces, as the error stream shows it: escapeControls, then
+/// unchanged, or as UTF-8 when the locale's codeset is UTF-8. Every message is converted
 /// here once, where it is printed, and nowhere before.
 std::string consoleText(std::string_view sjis);
 

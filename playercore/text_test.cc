@@ -63,6 +63,9 @@ TEST(Text, MessagesShowControlCharactersEscaped) {
       {"a\nb\tc\x1b[2J\x7f", "a\\x0Ab\\x09c\\x1B[2J\\x7F"},
       // "ソ" ends in 0x5C, the backslash: it is a character, not an escape, and stays whole.
       {cp932("ソ") + "x01", cp932("ソ") + "x01"},
+      // A lead byte cut from its second byte would take an escape's backslash for it.
+      {"a\x83\x01", "a\\x83\\x01"},
+      {"a\x83", "a\\x83"},
       {"", ""},
   };
   for (const auto& [message, shown] : cases) EXPECT_EQ(consoleText(message), shown) << cp932ToUtf8(message);

@@ -144,6 +144,28 @@ TEST(FrontDoorText, ArgumentsAFileCannotHoldAreShownEscaped) {
   for (const DoorCase& c : cases) runDoorCase(c);
 }
 
+// The console's tables show text from the files as messages do: a control character escaped.
+TEST(FrontDoorText, TablesShowControlCharactersEscaped) {
+  auto plant = [](DoorLeague& l) {
+    plantNames(l);
+    editRoster(l, [](League& league) { storeText(league.blocks[0].fielders[2].name, "A\x1b[2J"); });
+  };
+  auto escaped = [](const DoorLeague&, const RunResult& r) {
+    EXPECT_NE(r.out.find(cp932("港南\\x01シーガルズ")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("A\\x1B[2J"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count_if(r.out.begin(), r.out.end(), [](char c) { return c != '\n' && (c >= 0 && c < 0x20); }), 0);
+  };
+  const DoorCase cases[] = {
+      {"show, C locale", plant, {"league", "show", "1", "--squad", "1"}, 0, "", {}, kCp932Locale, escaped},
+      {"show, UTF-8 locale", plant, {"league", "show", "1", "--squad", "1"}, 0, "", {}, kUtf8Locale,
+       [](const DoorLeague&, const RunResult& r) {
+         EXPECT_NE(r.out.find("港南\\x01シーガルズ"), std::string::npos) << r.out;
+         EXPECT_NE(r.out.find("A\\x1B[2J"), std::string::npos) << r.out;
+       }},
+  };
+  for (const DoorCase& c : cases) runDoorCase(c);
+}
+
 // The fields of one CSV line, quotes taken off.
 std::vector<std::string> csvFields(const std::string& line) {
   std::vector<std::string> fields(1);
@@ -262,6 +284,7 @@ TEST(FrontDoorText, RosterMovesReportOnlyWhatWasCommitted) {
     editRoster(l, [](League& league) { storeText(league.blocks[kClubs].fielders[3].name, cp932("港南三郎")); });
   };
   auto printsNothing = [](const DoorLeague&, const RunResult& r) { EXPECT_EQ(r.out, ""); };
+  const std::string club = "港南\\x01シーガルズ";  // the control character of the file, escaped
   auto reports = [](std::vector<std::string> lines) {
     return [lines](const DoorLeague&, const RunResult& r) {
       std::string expected;
@@ -273,10 +296,10 @@ TEST(FrontDoorText, RosterMovesReportOnlyWhatWasCommitted) {
       {"swap on a full disk", plant, onAFullDisk(swap), 1, "File too large", {}, kCp932Locale, printsNothing},
       {"sign on a full disk", plant, onAFullDisk(sign), 1, "File too large", {}, kCp932Locale, printsNothing},
       {"swap", plant, swap, 0, "", {"league/out.txt"}, kCp932Locale,
-       reports({"港南一郎: 港南\x01シーガルズ first squad, fielder 2 (レギュラー)",
-                "港南二郎: 港南\x01シーガルズ first squad, fielder 1 (レギュラー)"})},
+       reports({"港南一郎: " + club + " first squad, fielder 2 (レギュラー)",
+                "港南二郎: " + club + " first squad, fielder 1 (レギュラー)"})},
       {"sign", plant, sign, 0, "", {"league/out.txt", "league/prospects.txt"}, kCp932Locale,
-       reports({"港南新人 signed: 港南\x01シーガルズ first squad, fielder 1 (レギュラー)",
+       reports({"港南新人 signed: " + club + " first squad, fielder 1 (レギュラー)",
                 "港南一郎 released: now a prospect"})},
   };
   for (const DoorCase& c : cases) runDoorCase(c);
