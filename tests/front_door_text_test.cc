@@ -44,7 +44,7 @@ void editRoster(const DoorLeague& l, const std::function<void(League&)>& edit) {
 const char kClubWithControl[] = "港南\x01シーガルズ";
 
 // Known names in known slots of club 1: a fielder, a pitcher, a fielder in two slots (first
-// squad fielder 2 and second squad fielder 4), and a registered prospect.
+// squad fielder 2 and second squad fielder 4); and prospects.
 void plantNames(DoorLeague& l) {
   editRoster(l, [](League& league) {
     storeText(league.blocks[0].headerLines[2], cp932(std::string("【") + kClubWithControl + "】\n"));
@@ -55,11 +55,18 @@ void plantNames(DoorLeague& l) {
   });
   auto league = std::make_unique<League>();
   readRosterFile(l.file("out.txt"), *league);
-  Prospect rookie;
-  rookie.fielder = league->blocks[kClubs].fielders[15];
-  storeText(rookie.fielder.name, cp932("港南新人"));
-  writeFile(l.file("prospects.txt"), readFile(l.file("prospects.txt")) + prospectLine(rookie));
-  writeFile(l.file("data.txt"), readFile(l.file("data.txt")) + registryLine(cp932("港南新人"), 10, 20, 1.0));
+  std::string prospects = readFile(l.file("prospects.txt"));
+  std::string registry = readFile(l.file("data.txt"));
+  // A registered prospect, one whose name is too long for a roster line, and one unregistered.
+  for (const char* name : {"港南新人", "港南長い名前の新人", "港南無登録"}) {
+    Prospect rookie;
+    rookie.fielder = league->blocks[kClubs].fielders[15];
+    storeText(rookie.fielder.name, cp932(name));
+    prospects += prospectLine(rookie);
+    if (std::string(name) != "港南無登録") registry += registryLine(cp932(name), 10, 20, 1.0);
+  }
+  writeFile(l.file("prospects.txt"), prospects);
+  writeFile(l.file("data.txt"), registry);
 }
 
 // Every refusal that quotes a name, from the command line or from the files, read as the user's
@@ -81,6 +88,10 @@ TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
       {{"league", "sign", "港南新人", "--for", "港南投手"}, 1,
        "league sign: '港南新人' is a fielder and '港南投手' a pitcher; a prospect takes the slot of a player of his "
        "own kind"},
+      {{"league", "sign", "港南長い名前の新人", "--for", "港南一郎"}, 1,
+       "league sign: '港南長い名前の新人' has a name of 18 bytes; a roster line holds at most 16"},
+      {{"league", "sign", "港南無登録", "--for", "港南一郎"}, 1,
+       "league sign: '港南無登録' is not in the player registry (data.txt), so no season could grow him"},
       {{"league", "sign", "港南新人", "--for", "北嶺"}, 1,
        "league sign: no rostered player is named '北嶺' (see 'league show')"},
       {{"league", "swap", "港南一郎", "港南投手"}, 1,
