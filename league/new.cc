@@ -127,10 +127,16 @@ void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs
 }
 
 // The target as an absolute path without a trailing slash, so that "." and "x/" too have a
-// parent and a name, beside which the temporary directory goes.
+// parent and a name, beside which the temporary directory goes. A link to an empty directory is
+// followed: the rename replaces the directory it names, not the link.
 fs::path targetPath(const std::string& given) {
   std::string path = fs::absolute(given).lexically_normal().string();
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    fs::path resolved = fs::canonical(path, ec);
+    if (!ec) return resolved;
+  }
   return path;
 }
 

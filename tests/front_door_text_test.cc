@@ -356,6 +356,12 @@ TEST(FrontDoorText, NewMakesTheWholeDirectoryOrNothing) {
          EXPECT_EQ(st.st_mode & 07777, 0750u);
          followHint(l, r);
        }},
+      {"a link to an empty directory stays a link",
+       [](DoorLeague& l) {
+         std::filesystem::create_directory(l.top.path() + "/real");
+         std::filesystem::create_directory_symlink("real", l.top.path() + "/link");
+       },
+       {"league", "new", "../link"}, 0, "", bundledIn("real"), kCp932Locale, followHint},
       {"a full disk leaves nothing", nullptr, onAFullDisk({"league", "new", "../fresh"}), 1,
        "league new: ../fresh: cannot create the league directory: cannot write ", {}, kCp932Locale,
        [](const DoorLeague&, const RunResult& r) {
