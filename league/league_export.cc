@@ -46,6 +46,8 @@ class JsonObject {
   JsonObject& integer(const char* key, long v) { return raw(key, formatText("%ld", v)); }
   JsonObject& real(const char* key, double v) { return raw(key, jsonReal(v)); }
   JsonObject& text(const char* key, const std::string& utf8) { return raw(key, jsonString(utf8)); }
+  /// A text of the league files, converted from CP932 here and nowhere else.
+  JsonObject& fileText(const char* key, std::string_view sjis) { return raw(key, jsonString(cp932ToUtf8(sjis))); }
   std::string done() const { return text_.empty() ? "{}" : text_ + "}"; }
 
  private:
@@ -97,14 +99,14 @@ std::string registryJson(const RosterPlayer& p) {
 
 std::string playerJson(const RosterPlayer& p) {
   JsonObject o;
-  o.integer("slot", p.slot).text("role", roleText(p.isPitcher, p.slot)).text("name", cp932ToUtf8(p.nameSjis()));
+  o.integer("slot", p.slot).text("role", roleText(p.isPitcher, p.slot)).fileText("name", p.nameSjis());
   if (p.isPitcher) {
     const PitcherRecord r = shownPitcher(p);
-    o.text("mark", std::string(textOf(p.pitcherLine.mark)));
+    o.fileText("mark", textOf(p.pitcherLine.mark));
     addPitcherRatings(o, r).integer("carriedNumber", p.pitcherLine.carriedNumber);
   } else {
     const FielderRecord r = shownFielder(p);
-    o.text("mark", std::string(textOf(p.fielderLine.mark)));
+    o.fileText("mark", textOf(p.fielderLine.mark));
     addFielderRatings(o, r);
   }
   return o.raw("registry", registryJson(p)).raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints()) : "null").done();
@@ -120,12 +122,12 @@ std::string listValueJson(const ListValue& v) {
 std::string historyJson(const HistoryRecord& h) {
   JsonObject o;
   o.integer("season", h.season)
-      .text("date", h.date)
+      .fileText("date", h.date)
       .text("event", h.event == HistoryEvent::Created ? "new" : "season")
       .integer("block", h.block)
       .integer("slot", h.slot)
       .text("kind", h.isPitcher ? "pitcher" : "fielder")
-      .text("name", cp932ToUtf8(h.name()));
+      .fileText("name", h.name());
   if (h.isPitcher) {
     const PitcherRecord& r = h.pitcher;
     o.integer("age", r.age).real("potential", r.potential).integer("growthYears", r.growthYears);
@@ -140,12 +142,20 @@ std::string historyJson(const HistoryRecord& h) {
   return o.done();
 }
 
+// A text field of the CSV. A spreadsheet runs a cell that starts with one of these as a
+// formula (a name "=cmd|..." would start a program), so such a text is led by a quote, which
+// spreadsheets take as "this is text" and do not show.
 std::string csvField(const std::string& utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  std::string text = utf8;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) text.insert(0, "'");
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
-  for (char c : utf8) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
 }
+
+// A text of the league files in the CSV: converted from CP932 here and nowhere else.
+std::string csvFileText(std::string_view sjis) { return csvField(cp932ToUtf8(sjis)); }
 
 template <std::size_t N>
 std::string csvNumbers(const std::array<int32_t, N>& values) {
@@ -206,16 +216,16 @@ std::string rosterCsv(const LeagueSnapshot& s) {
       "carried_number,age,potential,growth_years,peak_age,ability_points\n";
   for (const RosterPlayer& p : s.players) {
     out += formatText("%d,", p.club()) + csvField(clubTitle(s.league, p.club())) +
-           formatText(",%d,%d,", p.squad(), p.slot) + roleText(p.isPitcher, p.slot) +
+           formatText(",%d,%d,", p.squad(), p.slot) + csvField(roleText(p.isPitcher, p.slot)) +
            (p.isPitcher ? ",pitcher," : ",fielder,");
     if (p.isPitcher) {
       const PitcherRecord r = shownPitcher(p);
-      out += csvField(std::string(textOf(p.pitcherLine.mark))) + "," + csvField(cp932ToUtf8(p.nameSjis())) +
+      out += csvFileText(textOf(p.pitcherLine.mark)) + "," + csvFileText(p.nameSjis()) +
              blanks(18) + formatText(",%d,%d,%d", r.delivery, r.grade, r.doubledRating) + csvNumbers(r.ratings) +
              formatText(",%d,%d", r.shiftedRating, p.pitcherLine.carriedNumber);
     } else {
       const FielderRecord r = shownFielder(p);
-      out += csvField(std::string(textOf(p.fielderLine.mark))) + "," + csvField(cp932ToUtf8(p.nameSjis())) +
+      out += csvFileText(textOf(p.fielderLine.mark)) + "," + csvFileText(p.nameSjis()) +
              formatText(",%d,%d", r.bats, r.hitterType) + csvNumbers(r.aptitudes) + csvNumbers(r.abilities) +
              formatText(",%d,%d,%d", r.modifier1, r.modifier2, r.tenfoldRating) + blanks(11);
     }
@@ -236,9 +246,10 @@ std::string historyCsv(const LeagueSnapshot& s) {
       "ability6,ability7,modifier1,modifier2,tenfold_rating,delivery,grade,doubled_rating,rating1,rating2,rating3,"
       "rating4,rating5,rating6,shifted_rating\n";
   for (const HistoryRecord& h : s.history) {
-    out += formatText("%d,%s,%s,%d,%d,%s,", h.season, h.date.c_str(), h.event == HistoryEvent::Created ? "new" : "season",
-                      h.block, h.slot, h.isPitcher ? "pitcher" : "fielder") +
-           csvField(cp932ToUtf8(h.name()));
+    out += formatText("%d,", h.season) + csvFileText(h.date) +
+           formatText(",%s,%d,%d,%s,", h.event == HistoryEvent::Created ? "new" : "season", h.block, h.slot,
+                      h.isPitcher ? "pitcher" : "fielder") +
+           csvFileText(h.name());
     if (h.isPitcher) {
       const PitcherRecord& r = h.pitcher;
       out += formatText(",%d,%.2f,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints) + blanks(18) +

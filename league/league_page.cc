@@ -31,8 +31,8 @@ svg rect.c0{fill:#1d3557}svg rect.c1{fill:#e63946}svg rect.c2{fill:#2a9d8f}svg r
 
 const char* kLineColours[] = {"#1d3557", "#e63946", "#2a9d8f", "#f4a261", "#6d597a", "#8ab17d", "#bc4749"};
 
-std::string utf8(std::string_view sjis) { return cp932ToUtf8(sjis); }
-std::string html(std::string_view sjis) { return escapeHtml(utf8(sjis)); }
+// A text of the league files on the page: converted from CP932 and escaped, once each, here.
+std::string html(std::string_view sjis) { return escapeHtml(cp932ToUtf8(sjis)); }
 
 // Shown codes: "S" is 6, "-" 0, "A" to "E" 5 to 1, so a cell's colour follows the grade shown.
 int gradeOf(std::string_view code) {
@@ -44,7 +44,7 @@ int gradeOf(std::string_view code) {
 }
 
 std::string codeCell(std::string_view code) {
-  return formatText("<td class=\"g%d\">", gradeOf(code)) + escapeHtml(std::string(code)) + "</td>";
+  return formatText("<td class=\"g%d\">", gradeOf(code)) + html(code) + "</td>";
 }
 
 std::string cell(const std::string& text, const char* cls = nullptr) {
@@ -83,9 +83,9 @@ const std::vector<std::string> kPitcherColumns = {"枠",  "役割", "印",  "選
 
 std::string fielderRow(const RosterPlayer& p) {
   const FielderLine& l = p.fielderLine;
-  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(roleText(false, p.slot)) +
-                    cell(escapeHtml(std::string(textOf(l.mark)))) + cell(playerLink(p), "name") +
-                    cell(std::string(textOf(l.bats))) + cell(std::string(textOf(l.hitterType)));
+  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(escapeHtml(roleText(false, p.slot))) +
+                    cell(html(textOf(l.mark))) + cell(playerLink(p), "name") + cell(html(textOf(l.bats))) +
+                    cell(html(textOf(l.hitterType)));
   for (const auto& a : l.aptitudes) row += codeCell(textOf(a));
   for (const auto& a : l.abilities) row += codeCell(textOf(a));
   row += cell(formatText("%d", l.modifier1)) + cell(formatText("%d", l.modifier2)) +
@@ -95,9 +95,9 @@ std::string fielderRow(const RosterPlayer& p) {
 
 std::string pitcherRow(const RosterPlayer& p) {
   const PitcherLine& l = p.pitcherLine;
-  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(roleText(true, p.slot)) +
-                    cell(escapeHtml(std::string(textOf(l.mark)))) + cell(playerLink(p), "name") +
-                    cell(escapeHtml(std::string(textOf(l.delivery)))) + cell(escapeHtml(std::string(textOf(l.grade)))) +
+  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(escapeHtml(roleText(true, p.slot))) +
+                    cell(html(textOf(l.mark))) + cell(playerLink(p), "name") + cell(html(textOf(l.delivery))) +
+                    cell(html(textOf(l.grade))) +
                     cell(formatText("%d", l.doubledShown));
   for (const auto& r : l.ratings) row += codeCell(textOf(r));
   row += cell(formatText("%d", l.shiftedShown)) + cell(formatText("%d", l.carriedNumber));
@@ -193,7 +193,7 @@ std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, const Pro
   std::string out = "<section id=\"" + playerAnchor(p) + "\" class=\"page player\"><h2>" + html(p.nameSjis()) +
                     "</h2>";
   out += formatText("<p><a href=\"#club-%d\">", p.club()) + escapeHtml(clubTitle(s.league, p.club())) +
-         formatText("</a> %d軍 %s %d番</p>", p.squad(), roleText(p.isPitcher, p.slot).c_str(), p.slot + 1);
+         formatText("</a> %d軍 %s %d番</p>", p.squad(), escapeHtml(roleText(p.isPitcher, p.slot)).c_str(), p.slot + 1);
   out += "<table class=\"now\">" + head(p.isPitcher ? kPitcherColumns : kFielderColumns) +
          (p.isPitcher ? pitcherRow(p) : fielderRow(p)) + "</table>";
 
@@ -238,7 +238,7 @@ std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, const Pro
     for (const std::string& l : ratingLabels(p.isPitcher)) columns.push_back(l);
     out += "<table class=\"history\">" + head(columns);
     for (const HistoryRecord* r : seasons) {
-      out += "<tr><td>" + std::to_string(r->season) + "<td>" + escapeHtml(r->date) + "<td>" +
+      out += "<tr><td>" + std::to_string(r->season) + "<td>" + html(r->date) + "<td>" +
              (r->event == HistoryEvent::Created ? "入団" : "") + "<td>" + std::to_string(r->age()) + "<td>" +
              std::to_string(r->abilityPoints());
       for (int v : ratingsOf(*r)) {

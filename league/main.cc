@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "text.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ const Command* findCommand(const std::string& name) {
   return nullptr;
 }
 
+// A message on the error stream: built from CP932 pieces, converted here for the console.
+void say(const std::string& who, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", who.c_str(), consoleText(message).c_str());
+}
+
 // Help goes to standard output; a lost answer must not look like success to a script.
 int printed() { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1; }
 
@@ -46,8 +52,8 @@ int help(const std::vector<std::string>& args) {
   }
   const Command* command = args.size() == 1 ? findCommand(args[0]) : nullptr;
   if (command == nullptr) {
-    std::fprintf(stderr, "league help: '%s' is not a league command (see 'league --help')\n",
-                 args.size() == 1 ? args[0].c_str() : args[1].c_str());
+    const std::string& wrong = args.size() == 1 ? args[0] : args[1];
+    say("league help", "'" + argumentShown(wrong) + "' is not a league command (see 'league --help')");
     return 2;
   }
   std::fputs(command->usage, stdout);
@@ -70,11 +76,12 @@ int runCommand(const Command& command, const std::vector<std::string>& args) {
   try {
     return command.run(args);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "league %s: %s (see 'league help %s')\n", command.name, e.what(), command.name);
+    say(std::string("league ") + command.name,
+        std::string(e.what()) + " (see 'league help " + command.name + "')");
     return 2;
   } catch (const std::exception& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "league %s: %s\n", command.name, e.what());
+    say(std::string("league ") + command.name, e.what());
     return 1;
   }
 }
@@ -82,6 +89,8 @@ int runCommand(const Command& command, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything reads an argument: how arguments come in and messages go out depends on it.
+  initConsole();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     printOverview(stderr);
@@ -96,6 +105,6 @@ int main(int argc, char** argv) {
   }
   if (name == "help") return help(args);
   if (const Command* command = findCommand(name)) return runCommand(*command, args);
-  std::fprintf(stderr, "league: '%s' is not a league command (see 'league --help')\n", name.c_str());
+  say("league", "'" + argumentShown(name) + "' is not a league command (see 'league --help')");
   return 2;
 }

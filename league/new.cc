@@ -1,4 +1,6 @@
 // league new: starts a league directory with the bundled template and name pools.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "fileio.h"
 #include "files.h"
 #include "options.h"
+#include "posix_file.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +25,8 @@ namespace {
 const char kUsage[] =
     "usage: league new DIR\n"
     "Starts a league directory: creates DIR (it must not exist, or be empty) and copies the\n"
-    "league template and the three name pools into it. Then run leaguegen there.\n"
+    "league template and the three name pools into it. Then run leaguegen there. The directory\n"
+    "appears complete or not at all.\n"
     "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad command line.\n";
 
 const char* const kBundledFiles[] = {kTemplateFile, kSurnamePool, kGivenNamePool, kForeignNamePool};
@@ -47,23 +51,25 @@ std::string inTheWay(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   std::string list;
-  for (size_t i = 0; i < names.size() && i < 3; ++i) list += (i ? ", " : "") + names[i];
+  for (size_t i = 0; i < names.size() && i < 3; ++i) list += (i ? ", " : "") + argumentShown(names[i]);
   if (names.size() > 3) list += " and " + std::to_string(names.size() - 3) + " more";
   return list;
 }
 
-void checkTarget(const fs::path& dir) {
+// `shown` is the directory as messages quote it (CP932, as every message is built).
+void checkTarget(const fs::path& dir, const std::string& shown) {
   std::error_code ec;
   fs::file_status status = fs::status(dir, ec);
   if (!fs::exists(status)) return;
-  if (!fs::is_directory(status)) throw FatalError(dir.string() + ": exists and is not a directory; choose a new directory");
+  if (!fs::is_directory(status)) throw FatalError(shown + ": exists and is not a directory; choose a new directory");
   if (!fs::is_empty(dir, ec))
-    throw FatalError(dir.string() + ": not empty (holds " + inTheWay(dir) +
-                     "); a new league needs a new or empty directory");
+    throw FatalError(shown + ": not empty (holds " + inTheWay(dir) + "); a new league needs a new or empty directory");
 }
 
-// Quotes a path for a POSIX shell, so the printed hint can be pasted as it is.
+// Quotes a path for a POSIX shell, so the printed hint can be pasted as it is; a name that
+// starts with "-" would be read as an option of cd.
 std::string shellQuoted(const std::string& word) {
+  if (!word.empty() && word[0] == '-') return shellQuoted("./" + word);
   bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                        "0123456789_-./+,:@%") == std::string::npos;
   if (plain) return word;
@@ -72,20 +78,84 @@ std::string shellQuoted(const std::string& word) {
   return quoted + "'";
 }
 
+// The mode the new directory gets: an empty directory's own when it is there, else what mkdir
+// would give under the user's umask (mkdtemp makes it private).
+mode_t newDirectoryMode(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0777 & ~mask;
+}
+
+void writeNewFile(const fs::path& path, const std::string& content) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd.valid() || !writeAll(fd.get(), content) || ::fsync(fd.get()) != 0 || fd.close() != 0)
+    throw std::runtime_error(errorText());
+}
+
+// Fills a directory beside the target under a hidden temporary name and renames it into place
+// only when it is complete: killed or out of room, the run leaves no half league that the next
+// `league new` would refuse and leaguegen could not use.
+void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs::path& data) {
+  std::error_code ec;
+  fs::path parent = dir.parent_path();
+  if (parent.empty()) parent = ".";
+  fs::create_directories(parent, ec);
+  if (ec) throw FatalError(shown + ": cannot create the directory: " + ec.message());
+  std::string pattern = (parent / ("." + dir.filename().string() + ".new-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw FatalError(shown + ": cannot create the directory: " + errorText());
+  const fs::path building = pattern;
+  try {
+    if (::chmod(building.c_str(), newDirectoryMode(dir)) != 0) throw std::runtime_error(errorText());
+    for (const char* name : kBundledFiles) {
+      const std::string content = readRequiredFile((data / name).string());
+      try {
+        writeNewFile(building / name, content);
+      } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("cannot write ") + name + ": " + e.what());
+      }
+    }
+    syncDirectory(building.string());
+    if (::rename(building.c_str(), dir.c_str()) != 0) throw std::runtime_error(errorText());
+  } catch (const std::exception& e) {
+    fs::remove_all(building, ec);
+    throw FatalError(shown + ": cannot create the league directory: " + e.what() + "; nothing was made");
+  }
+  syncDirectory(parent.string());
+}
+
+// The target as an absolute path without a trailing slash, so that "." and "x/" too have a
+// parent and a name, beside which the temporary directory goes. A link to an empty directory is
+// followed: the rename replaces the directory it names, not the link.
+fs::path targetPath(const std::string& given) {
+  std::string path = fs::absolute(given).lexically_normal().string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    fs::path resolved = fs::canonical(path, ec);
+    if (!ec) return resolved;
+  }
+  return path;
+}
+
 int runNew(const std::vector<std::string>& args) {
   ParsedArgs parsed = parseArgs(args, kUsage);
   expectOperands(parsed, 1, 1);
-  const fs::path dir = parsed.operands[0];
+  const std::string given = parsed.operands[0];
+  const std::string shown = argumentShown(given);
+  if (given.empty()) throw UsageError("the directory name is empty");
+  const fs::path dir = targetPath(given);
   fs::path data = bundledDataDir();
-  checkTarget(dir);
+  checkTarget(dir, shown);
+  // The shell that ran us may stand in the empty directory that is about to be replaced; it
+  // finds the new one by its full name.
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) throw FatalError(dir.string() + ": cannot create the directory: " + ec.message());
-  for (const char* name : kBundledFiles) {
-    std::string error = copyFile((data / name).string(), (dir / name).string());
-    if (!error.empty()) throw FatalError(error);
-  }
-  std::printf("new league directory: %s\nnext: cd %s && leaguegen\n", dir.c_str(), shellQuoted(dir.string()).c_str());
+  const bool wasHere = dir == fs::current_path(ec);
+  makeLeagueDirectory(dir, shown, data);
+  std::printf("new league directory: %s\nnext: cd %s && leaguegen\n", consoleText(shown).c_str(),
+              shellQuoted(wasHere ? dir.string() : given).c_str());
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

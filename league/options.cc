@@ -1,9 +1,5 @@
 #include "options.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstring>
 #include <sstream>
 
 #include "text.h"
@@ -78,15 +74,15 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage) {
     }
     if (known.valued.count(name)) {
       if (!inlineValue) {
-        if (i + 1 >= args.size()) throw UsageError("option '" + name + "' needs a value");
+        if (i + 1 >= args.size()) throw UsageError("option '" + argumentShown(name) + "' needs a value");
         value = args[++i];
       }
-      if (!parsed.values.emplace(name, value).second) throw UsageError("option '" + name + "' given twice");
+      if (!parsed.values.emplace(name, value).second) throw UsageError("option '" + argumentShown(name) + "' given twice");
     } else if (known.flags.count(name)) {
-      if (inlineValue) throw UsageError("option '" + name + "' takes no value");
-      if (!parsed.flags.insert(name).second) throw UsageError("option '" + name + "' given twice");
+      if (inlineValue) throw UsageError("option '" + argumentShown(name) + "' takes no value");
+      if (!parsed.flags.insert(name).second) throw UsageError("option '" + argumentShown(name) + "' given twice");
     } else {
-      throw UsageError("unknown option '" + name + "'");
+      throw UsageError("unknown option '" + argumentShown(name) + "'");
     }
   }
   return parsed;
@@ -94,36 +90,25 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage) {
 
 void expectOperands(const ParsedArgs& parsed, size_t least, size_t most) {
   size_t n = parsed.operands.size();
-  if (n > most) throw UsageError("unexpected argument '" + parsed.operands[most] + "'");
+  if (n > most) throw UsageError("unexpected argument '" + argumentShown(parsed.operands[most]) + "'");
   if (n < least) throw UsageError(least - n == 1 ? "an argument is missing" : "arguments are missing");
 }
 
-namespace {
-
-bool localeIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  std::setlocale(LC_NUMERIC, "C");
-  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-}  // namespace
-
 std::string argumentText(const std::string& arg) {
-  if (!localeIsUtf8()) return arg;
+  if (!consoleIsUtf8()) return arg;
   try {
     return cp932(arg);
   } catch (const std::exception&) {
-    throw UsageError("'" + arg + "' holds characters that a league file cannot hold");
+    throw UsageError("'" + argumentShown(arg) + "' holds characters that a league file cannot hold");
   }
 }
 
-std::string consoleText(const std::string& sjis) { return localeIsUtf8() ? cp932ToUtf8(sjis) : sjis; }
+std::string argumentShown(const std::string& arg) { return consoleIsUtf8() ? cp932Escaped(arg) : arg; }
 
 ClubArgument clubArgument(const std::string& arg) {
   ClubArgument club;
   if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
-    if (arg.size() > 1 || arg[0] < '1' || arg[0] > '6') throw UsageError("club '" + arg + "' is not a number from 1 to 6");
+    if (arg.size() > 1 || arg[0] < '1' || arg[0] > '6') throw UsageError("club '" + argumentShown(arg) + "' is not a number from 1 to 6");
     club.number = arg[0] - '1';
   } else {
     club.name = argumentText(arg);

@@ -42,8 +42,9 @@ void expectOperands(const ParsedArgs& parsed, size_t least, size_t most);
 /// it is. Text that CP932 cannot hold is a UsageError.
 std::string argumentText(const std::string& arg);
 
-/// CP932 text (a player's name) as the console shows it, for messages on standard error.
-std::string consoleText(const std::string& sjis);
+/// An argument as a piece of a message (CP932, as every message is built): converted like
+/// argumentText, with a byte that CP932 cannot hold written as \xNN instead of refused.
+std::string argumentShown(const std::string& arg);
 
 /// A club named on the command line: "1" to "6", or the club's name (matched later against the
 /// roster's headers). A number outside 1-6 is a UsageError.

@@ -38,14 +38,16 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
   for (const PlayerRow& row : rows) {
     std::vector<std::string> line;
     if (kind == TableKind::Roster) {
-      line = {clubName(league, row.club), cp932(row.squad == 1 ? "１軍" : "２軍"), std::to_string(row.slot)};
+      line = {escapeControls(clubName(league, row.club)), cp932(row.squad == 1 ? "１軍" : "２軍"),
+              std::to_string(row.slot)};
     } else {
       line = {std::to_string(row.slot)};
     }
     line.push_back(roleLabel(row.role, row.isPitcher));
-    line.push_back(row.name);
+    // Text from the files may hold what would drive the terminal; it is shown escaped.
+    line.push_back(escapeControls(row.name));
     line.push_back(row.registered ? std::to_string(row.age) : "-");
-    line.push_back(row.ratings);
+    line.push_back(escapeControls(row.ratings));
     line.push_back(std::to_string(row.abilityPoints));
     line.push_back(row.registered ? formatText("%1.2f", row.potential) : "-");
     line.push_back(row.registered ? formatText("%2.0f", row.peakAge) : "-");

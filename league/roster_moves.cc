@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "fatal.h"
-#include "options.h"
 #include "text.h"
 
 namespace {
 
-std::string shown(std::string_view name) { return "'" + consoleText(std::string(name)) + "'"; }
+// Messages stay CP932 like the names they quote; they are converted once, when printed.
+std::string shown(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 [[noreturn]] void refuse(const std::string& why) { throw FatalError(why); }
 
@@ -18,7 +18,7 @@ RosterPlace onlyPlace(const League& league, std::string_view name) {
   if (places.empty()) refuse("no rostered player is named " + shown(name) + " (see 'league show')");
   if (places.size() > 1)
     refuse(shown(name) + formatText(" stands in %zu roster slots; ", places.size()) +
-           consoleText(describePlace(league, places[0])) + " and " + consoleText(describePlace(league, places[1])) +
+           describePlace(league, places[0]) + " and " + describePlace(league, places[1]) +
            "; rename one in out.txt first");
   return places[0];
 }
@@ -50,7 +50,7 @@ std::string describePlace(const League& league, const RosterPlace& place) {
 RosterPlace signProspect(League& league, std::vector<Prospect>& prospects, const RegistryIndex& registry,
                          std::string_view prospectName, std::string_view playerName) {
   if (std::vector<RosterPlace> taken = placesOf(league, prospectName); !taken.empty())
-    refuse(shown(prospectName) + " is already on the roster: " + consoleText(describePlace(league, taken[0])));
+    refuse(shown(prospectName) + " is already on the roster: " + describePlace(league, taken[0]));
   auto found = std::find_if(prospects.rbegin(), prospects.rend(),
                             [&](const Prospect& p) { return p.name() == prospectName; });
   if (found == prospects.rend()) refuse("no prospect is named " + shown(prospectName) + " (see 'league prospects')");

@@ -24,7 +24,7 @@ int clubIndex(const League& league, const ClubArgument& club) {
   if (club.number >= 0) return club.number;
   for (int c = 0; c < kClubs; ++c)
     if (clubName(league, c) == club.name) return c;
-  throw FatalError("no club is named '" + consoleText(club.name) + "' (clubs are numbered 1 to 6)");
+  throw FatalError("no club is named '" + club.name + "' (clubs are numbered 1 to 6)");
 }
 
 int runShow(const std::vector<std::string>& args) {
@@ -32,7 +32,7 @@ int runShow(const std::vector<std::string>& args) {
   expectOperands(parsed, 0, 1);
   int squad = 0;
   if (const std::string* value = parsed.value("--squad")) {
-    if (*value != "1" && *value != "2") throw UsageError("--squad takes 1 or 2, not '" + *value + "'");
+    if (*value != "1" && *value != "2") throw UsageError("--squad takes 1 or 2, not '" + argumentShown(*value) + "'");
     squad = *value == "1" ? 1 : 2;
   }
   const bool candidates = parsed.has("--retire-candidates");

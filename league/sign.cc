@@ -4,6 +4,7 @@
 #include "files.h"
 #include "options.h"
 #include "prospects.h"
+#include "reported_run.h"
 #include "roster.h"
 #include "roster_moves.h"
 #include "roster_view.h"
@@ -27,7 +28,7 @@ int runSign(const std::vector<std::string>& args) {
   if (!player) throw UsageError("whose slot the prospect takes is missing: --for PLAYER");
   const std::string prospectName = argumentText(parsed.operands[0]);
   const std::string playerName = argumentText(*player);
-  return runProgram("league sign", [&] {
+  return runReportedProgram("league sign", [&] {
     static League league;
     readRoster(league);
     const RegistryIndex registry(readRegistry(kRegistryFile));
@@ -37,8 +38,8 @@ int runSign(const std::vector<std::string>& args) {
     const RosterPlace place = signProspect(league, prospects, registry, prospectName, playerName);
     writeRoster(league);
     writeProspects(prospects);
-    consoleWrite(prospectName + " signed: " + describePlace(league, place) + "\n" + playerName +
-                 " released: now a prospect\n");
+    return prospectName + " signed: " + describePlace(league, place) + "\n" + playerName +
+           " released: now a prospect\n";
   });
 }
 

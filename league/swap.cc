@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "fatal.h"
 #include "options.h"
+#include "reported_run.h"
 #include "roster.h"
 #include "roster_moves.h"
 #include "text.h"
@@ -22,12 +23,12 @@ int runSwap(const std::vector<std::string>& args) {
   expectOperands(parsed, 2, 2);
   const std::string first = argumentText(parsed.operands[0]);
   const std::string second = argumentText(parsed.operands[1]);
-  return runProgram("league swap", [&] {
+  return runReportedProgram("league swap", [&] {
     static League league;
     readRoster(league);
     const auto [a, b] = swapPlayers(league, first, second);
     writeRoster(league);
-    consoleWrite(first + ": " + describePlace(league, b) + "\n" + second + ": " + describePlace(league, a) + "\n");
+    return first + ": " + describePlace(league, b) + "\n" + second + ": " + describePlace(league, a) + "\n";
   });
 }
 

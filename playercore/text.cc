@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -25,9 +26,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts `in`; an unconvertible sequence throws when `strict`, else becomes `replacement`
-  // and the conversion resumes one byte further on.
-  std::string run(std::string_view in, bool strict, std::string_view replacement) {
+  // Converts `in`; an unconvertible sequence throws when `strict`, else its first byte becomes
+  // `replacement(byte)` and the conversion resumes one byte further on.
+  std::string run(std::string_view in, bool strict, const std::function<std::string(unsigned char)>& replacement) {
     std::string out;
     std::vector<char> buf(in.size() * 4 + 16);
     char* src = const_cast<char*>(in.data());
@@ -41,7 +42,7 @@ class Converter {
       if (rc != static_cast<size_t>(-1)) break;
       if (errno == E2BIG) continue;
       if (strict) throw std::runtime_error("text cannot be converted: " + std::string(in));
-      out.append(replacement);
+      out.append(replacement(static_cast<unsigned char>(*src)));
       ++src;
       --srcLeft;
     }
@@ -76,16 +77,30 @@ std::size_t utf8SequenceAt(const unsigned char* p, std::size_t left) {
   return n;
 }
 
+std::string byteEscape(unsigned char byte) { return formatText("\\x%02X", byte); }
+
+// Bytes that are never part of a CP932 character and that a terminal acts on instead of
+// showing; CP932 trail bytes start at 0x40, so none of these is half of a character.
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+bool isLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool isTrailByte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
+
 }  // namespace
 
 std::string cp932(std::string_view utf8) {
   Converter c("CP932", "UTF-8");
-  return c.run(utf8, true, "");
+  return c.run(utf8, true, [](unsigned char) { return std::string(); });
 }
 
 std::string cp932ToUtf8(std::string_view sjis) {
   Converter c("UTF-8", "CP932");
-  return c.run(sjis, false, "\xEF\xBF\xBD");
+  return c.run(sjis, false, [](unsigned char) { return std::string("\xEF\xBF\xBD"); });
+}
+
+std::string cp932Escaped(std::string_view utf8) {
+  Converter c("CP932", "UTF-8");
+  return c.run(utf8, false, byteEscape);
 }
 
 std::string formatText(const char* format, ...) {
@@ -109,8 +124,29 @@ void initConsole() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+bool consoleIsUtf8() { return consoleWantsUtf8; }
+
+std::string escapeControls(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size());
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(sjis[i]);
+    if (isLeadByte(byte) && i + 1 < sjis.size() && isTrailByte(static_cast<unsigned char>(sjis[i + 1]))) {
+      out.append(sjis.substr(i++, 2));
+    } else if (isControl(byte) || isLeadByte(byte)) {
+      // A lead byte without its second byte is escaped too: left bare, it would take the
+      // backslash of an escape after it for its second byte.
+      out += byteEscape(byte);
+    } else {
+      out += sjis[i];
+    }
+  }
+  return out;
+}
+
 std::string consoleText(std::string_view sjis) {
-  return consoleWantsUtf8 ? cp932ToUtf8(sjis) : std::string(sjis);
+  const std::string shown = escapeControls(sjis);
+  return consoleWantsUtf8 ? cp932ToUtf8(shown) : shown;
 }
 
 void consoleWrite(std::string_view sjis) {

@@ -11,6 +11,10 @@ std::string cp932(std::string_view utf8);
 /// The UTF-8 text of CP932 bytes; a byte sequence that is not CP932 becomes U+FFFD.
 std::string cp932ToUtf8(std::string_view sjis);
 
+/// CP932 bytes of UTF-8 text for a message, where text that CP932 cannot hold must still be
+/// seen: each byte of it is written as \xNN.
+std::string cp932Escaped(std::string_view utf8);
+
 /// printf into a string; formats count bytes, as the file layouts do.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -20,8 +24,16 @@ void initConsole();
 /// Writes CP932 text to standard output: raw bytes, or UTF-8 when the locale's codeset is UTF-8.
 void consoleWrite(std::string_view sjis);
 
-/// CP932 text as the console shows it: unchanged, or UTF-8 when the locale's codeset is UTF-8.
-/// Messages on the error stream go through it too, since they quote names from the files.
+/// Whether the console shows text as UTF-8 (the locale's codeset, as initConsole read it).
+bool consoleIsUtf8();
+
+/// CP932 text from the files as the console may show it: a control character, or a lead byte
+/// without its second byte, written as \xNN, so that none can end a line or drive the terminal.
+std::string escapeControls(std::string_view sjis);
+
+/// A message built from CP932 pieces, as the error stream shows it: escapeControls, then
+/// unchanged, or as UTF-8 when the locale's codeset is UTF-8. Every message is converted
+/// here once, where it is printed, and nowhere before.
 std::string consoleText(std::string_view sjis);
 
 /// Flushes standard output; a failure is reported as std::runtime_error.

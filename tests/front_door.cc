@@ -13,6 +13,8 @@ const std::string& programPath(const std::string& name) {
   static const std::map<std::string, std::string> kPaths = {
       {"league", LEAGUE_PATH},       {"leaguegen", LEAGUEGEN_PATH}, {"agerun", AGERUN_PATH},
       {"teamscan", TEAMSCAN_PATH},   {"rookiegen", ROOKIEGEN_PATH}, {"importgen", IMPORTGEN_PATH},
+      // A shell, for a case that runs a program under limits it sets.
+      {"sh", "/bin/sh"},
   };
   auto it = kPaths.find(name);
   if (it == kPaths.end()) throw std::runtime_error("no program named " + name);

@@ -10,7 +10,7 @@
 
 #include "e2e_util.h"
 
-/// The built programs, by the name a case's command line starts with.
+/// The built programs, by the name a case's command line starts with ("sh" is the shell).
 const std::string& programPath(const std::string& name);
 
 /// Every file under a directory (hidden ones and those in subdirectories included), by its path

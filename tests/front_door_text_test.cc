@@ -1,7 +1,21 @@
-// Front-door cases: see front_door.h.
+// Front-door cases: see front_door.h. Text as it leaves the league: messages on the console in
+// either encoding, the page, the export; and the commands whose report must wait for the commit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "front_door.h"
+#include "prospects.h"
+#include "registry.h"
+#include "roster.h"
+#include "text.h"
 
 namespace {
 
@@ -12,6 +26,363 @@ TEST(FrontDoorHarness, ARefusedCommandChangesNoFile) {
   c.status = 2;
   c.errHas = "club '7'";
   runDoorCase(c);
+}
+
+const std::vector<std::string> kUtf8Locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+const std::vector<std::string> kCp932Locale = {"LANG=C", "LC_ALL=C"};
+
+// Rewrites the roster through its own reader and writer, so that what is planted sits exactly
+// where a program would have put it.
+void editRoster(const DoorLeague& l, const std::function<void(League&)>& edit) {
+  auto league = std::make_unique<League>();
+  readRosterFile(l.file("out.txt"), *league);
+  edit(*league);
+  writeFile(l.file("out.txt"), rosterText(*league));
+}
+
+// Club 1's name carries a control character, as a hand-edited header may.
+const char kClubWithControl[] = "港南\x01シーガルズ";
+
+// Known names in known slots of club 1: a fielder, a pitcher, a fielder in two slots (first
+// squad fielder 2 and second squad fielder 4); and prospects.
+void plantNames(DoorLeague& l) {
+  editRoster(l, [](League& league) {
+    storeText(league.blocks[0].headerLines[2], cp932(std::string("【") + kClubWithControl + "】\n"));
+    storeText(league.blocks[0].fielders[0].name, cp932("港南一郎"));
+    storeText(league.blocks[0].fielders[1].name, cp932("港南二郎"));
+    storeText(league.blocks[kClubs].fielders[3].name, cp932("港南二郎"));
+    storeText(league.blocks[0].pitchers[0].name, cp932("港南投手"));
+  });
+  auto league = std::make_unique<League>();
+  readRosterFile(l.file("out.txt"), *league);
+  std::string prospects = readFile(l.file("prospects.txt"));
+  std::string registry = readFile(l.file("data.txt"));
+  // A registered prospect, one whose name is too long for a roster line, and one unregistered.
+  for (const char* name : {"港南新人", "港南長い名前の新人", "港南無登録"}) {
+    Prospect rookie;
+    rookie.fielder = league->blocks[kClubs].fielders[15];
+    storeText(rookie.fielder.name, cp932(name));
+    prospects += prospectLine(rookie);
+    if (std::string(name) != "港南無登録") registry += registryLine(cp932(name), 10, 20, 1.0);
+  }
+  writeFile(l.file("prospects.txt"), prospects);
+  writeFile(l.file("data.txt"), registry);
+}
+
+// Every refusal that quotes a name, from the command line or from the files, read as the user's
+// terminal shows it: UTF-8 under a UTF-8 locale, the files' own CP932 under the C locale. A
+// control character of a file is shown as an escape in both.
+TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
+  struct Message {
+    std::vector<std::string> commandLine;  // UTF-8, as typed on a UTF-8 terminal
+    int status;
+    std::string line;  // the whole message line, UTF-8
+  };
+  const std::string club = "港南\\x01シーガルズ";
+  const std::vector<Message> messages = {
+      {{"league", "show", "港南"}, 1, "league show: no club is named '港南' (clubs are numbered 1 to 6)"},
+      {{"league", "sign", "港南一郎", "--for", "港南投手"}, 1,
+       "league sign: '港南一郎' is already on the roster: " + club + " first squad, fielder 1 (レギュラー)"},
+      {{"league", "sign", "北嶺", "--for", "港南一郎"}, 1,
+       "league sign: no prospect is named '北嶺' (see 'league prospects')"},
+      {{"league", "sign", "港南新人", "--for", "港南投手"}, 1,
+       "league sign: '港南新人' is a fielder and '港南投手' a pitcher; a prospect takes the slot of a player of his "
+       "own kind"},
+      {{"league", "sign", "港南長い名前の新人", "--for", "港南一郎"}, 1,
+       "league sign: '港南長い名前の新人' has a name of 18 bytes; a roster line holds at most 16"},
+      {{"league", "sign", "港南無登録", "--for", "港南一郎"}, 1,
+       "league sign: '港南無登録' is not in the player registry (data.txt), so no season could grow him"},
+      {{"league", "sign", "港南新人", "--for", "北嶺"}, 1,
+       "league sign: no rostered player is named '北嶺' (see 'league show')"},
+      {{"league", "swap", "港南一郎", "港南投手"}, 1,
+       "league swap: '港南一郎' is a fielder and '港南投手' a pitcher; only players of one kind swap slots"},
+      {{"league", "swap", "港南二郎", "港南一郎"}, 1,
+       "league swap: '港南二郎' stands in 2 roster slots; " + club + " first squad, fielder 2 (レギュラー) and " + club +
+           " second squad, fielder 4 (レギュラー); rename one in out.txt first"},
+      {{"league", "swap", "港南一郎", "港南一郎"}, 1,
+       "league swap: a player cannot swap with himself: '港南一郎' was named twice"},
+      {{"league", "swap", "北嶺", "港南一郎"}, 1, "league swap: no rostered player is named '北嶺' (see 'league show')"},
+      {{"league", "港南"}, 2, "league: '港南' is not a league command (see 'league --help')"},
+      {{"league", "help", "港南"}, 2, "league help: '港南' is not a league command (see 'league --help')"},
+      {{"league", "show", "--squad", "港"}, 2, "league show: --squad takes 1 or 2, not '港' (see 'league help show')"},
+      {{"league", "show", "--港"}, 2, "league show: unknown option '--港' (see 'league help show')"},
+      {{"league", "new", "../港南"}, 1,
+       "league new: ../港南: not empty (holds 北嶺.txt); a new league needs a new or empty directory"},
+      // The batch programs quote names from the files through the same boundary.
+      {{"agerun"}, 1,
+       "agerun: out.txt:267: block 7, fielder 4: 港南二郎 also stands in block 1, fielder 2 (line 13); a player "
+       "holds one slot, or a season would age him twice; nothing changed"},
+      {{"teamscan"}, 0,
+       "teamscan: out.txt:267: warning: block 7, fielder 4: 港南二郎 also stands in block 1, fielder 2 (line 13); a "
+       "player holds one slot, and the report counts him in each"},
+  };
+  for (bool utf8 : {true, false}) {
+    // Under the C locale arguments and messages are CP932 bytes, as the league files are.
+    auto typed = [utf8](const std::string& text) { return utf8 ? text : cp932(text); };
+    for (const Message& m : messages) {
+      DoorCase c;
+      c.name = (utf8 ? "UTF-8: " : "CP932: ") + m.line;
+      c.prepare = [typed](DoorLeague& l) {
+        plantNames(l);
+        std::filesystem::create_directory(l.top.path() + "/" + typed("港南"));
+        writeFile(l.top.path() + "/" + typed("港南") + "/" + typed("北嶺.txt"), "");
+      };
+      for (const std::string& a : m.commandLine) c.commandLine.push_back(typed(a));
+      c.status = m.status;
+      c.errHas = typed(m.line) + "\n";
+      c.env = utf8 ? kUtf8Locale : kCp932Locale;
+      if (m.commandLine[0] == "league") c.check = [](const DoorLeague&, const RunResult& r) { EXPECT_EQ(r.out, ""); };
+      // teamscan's warning does not stop its report.
+      if (m.commandLine[0] == "teamscan") c.changes = {"league/teamscan.txt", "league/data.txt"};
+      runDoorCase(c);
+    }
+  }
+}
+
+// What a UTF-8 terminal cannot take into a league file is refused and shown byte by byte; the C
+// locale takes the same bytes as CP932 and finds no such club.
+TEST(FrontDoorText, ArgumentsAFileCannotHoldAreShownEscaped) {
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const DoorCase cases[] = {
+      {"UTF-8: no CP932 form", nullptr, {"league", "show", emoji}, 2,
+       "league show: '\\xF0\\x9F\\x98\\x80' holds characters that a league file cannot hold (see 'league help show')\n",
+       {}, kUtf8Locale, {}},
+      {"a control character typed", nullptr, {"league", "show", "a\x1b[2Jb"}, 1,
+       "league show: no club is named 'a\\x1B[2Jb' (clubs are numbered 1 to 6)\n", {}, kUtf8Locale, {}},
+      {"a control character typed, C locale", nullptr, {"league", "swap", "a\nb", "c"}, 1,
+       "league swap: no rostered player is named 'a\\x0Ab' (see 'league show')\n", {}, kCp932Locale, {}},
+  };
+  for (const DoorCase& c : cases) runDoorCase(c);
+}
+
+// The console's tables show text from the files as messages do: a control character escaped.
+TEST(FrontDoorText, TablesShowControlCharactersEscaped) {
+  auto plant = [](DoorLeague& l) {
+    plantNames(l);
+    editRoster(l, [](League& league) { storeText(league.blocks[0].fielders[2].name, "A\x1b[2J"); });
+  };
+  auto escaped = [](const DoorLeague&, const RunResult& r) {
+    EXPECT_NE(r.out.find(cp932("港南\\x01シーガルズ")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("A\\x1B[2J"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count_if(r.out.begin(), r.out.end(), [](char c) { return c != '\n' && (c >= 0 && c < 0x20); }), 0);
+  };
+  const DoorCase cases[] = {
+      {"show, C locale", plant, {"league", "show", "1", "--squad", "1"}, 0, "", {}, kCp932Locale, escaped},
+      {"show, UTF-8 locale", plant, {"league", "show", "1", "--squad", "1"}, 0, "", {}, kUtf8Locale,
+       [](const DoorLeague&, const RunResult& r) {
+         EXPECT_NE(r.out.find("港南\\x01シーガルズ"), std::string::npos) << r.out;
+         EXPECT_NE(r.out.find("A\\x1B[2J"), std::string::npos) << r.out;
+       }},
+  };
+  for (const DoorCase& c : cases) runDoorCase(c);
+}
+
+// The fields of one CSV line, quotes taken off.
+std::vector<std::string> csvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The CSV row of the player with this (exported) name, by column name.
+std::map<std::string, std::string> csvRow(const std::string& csv, const std::string& name) {
+  const std::vector<std::string> lines = splitLines(csv);
+  const std::vector<std::string> header = csvFields(lines.at(0));
+  const auto nameColumn = std::find(header.begin(), header.end(), "name") - header.begin();
+  for (const std::string& line : lines) {
+    const std::vector<std::string> fields = csvFields(line);
+    if (fields.size() != header.size() || fields[nameColumn] != name) continue;
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < header.size(); ++i) row[header[i]] = fields[i];
+    return row;
+  }
+  ADD_FAILURE() << "no CSV row named " << name;
+  return {};
+}
+
+bool isUtf8(const std::string& text) {
+  bool mark = false;
+  // The page and the export hold Japanese text, so valid UTF-8 shows as a line number.
+  return utf8EvidenceLine(text, mark) > 0;
+}
+
+// Marks, codes and names that a hand edit or another tool may leave in the roster: a half-width
+// kana mark, a "<" where a code belongs, a byte that is no CP932, names and a club name that a
+// spreadsheet would run as formulas, and a negative number.
+void plantOddText(DoorLeague& l) {
+  editRoster(l, [](League& league) {
+    // 【<tab>Tab】, with its line end as header lines keep it
+    storeText(league.blocks[0].headerLines[2], "\x81\x79\tTab\x81\x7a\n");
+    FielderLine& f = league.blocks[0].fielders[0];
+    storeText(f.mark, "\xB1");  // ｱ
+    storeText(f.bats, "<");
+    storeText(f.name, "=cmd|'/C");
+    f.modifier1 = -1;
+    storeText(league.blocks[0].fielders[1].name, "+SUM(1,40)");
+    storeText(league.blocks[0].fielders[2].name, "-2+3");
+    storeText(league.blocks[0].fielders[3].name, "@SUM(A1)");
+    storeText(league.blocks[0].fielders[4].name, "AB\x80");
+    PitcherLine& p = league.blocks[0].pitchers[0];
+    storeText(p.mark, "\xB2");  // ｲ
+    storeText(p.delivery, "<");
+  });
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+TEST(FrontDoorText, EveryFieldLeavesAsUtf8OnceEscaped) {
+  const DoorCase cases[] = {
+      {"the page", plantOddText, {"league", "view"}, 0, "", {"league/league.html"}, kCp932Locale,
+       [](const DoorLeague& l, const RunResult&) {
+         const std::string page = readFile(l.file("league.html"));
+         EXPECT_TRUE(isUtf8(page));
+         for (const std::string& cell : {std::string("<td>ｱ</td>"), std::string("<td>ｲ</td>"),
+                                         std::string("<td>&lt;</td>"), "AB" + kReplacement + "</a>"})
+           EXPECT_NE(page.find(cell), std::string::npos) << cell;
+         EXPECT_EQ(page.find("<td><</td>"), std::string::npos);
+       }},
+      {"the JSON export", plantOddText, {"league", "export", "--format", "json"}, 0, "", {}, kCp932Locale,
+       [](const DoorLeague&, const RunResult& r) {
+         EXPECT_TRUE(isUtf8(r.out));
+         for (const std::string& field : {std::string("\"mark\":\"ｱ\""), std::string("\"mark\":\"ｲ\""),
+                                          "\"name\":\"AB" + kReplacement + "\"", std::string("\"name\":\"\\tTab\"")})
+           EXPECT_NE(r.out.find(field), std::string::npos) << field;
+       }},
+      {"the CSV export", plantOddText, {"league", "export", "--format", "csv"}, 0, "", {}, kCp932Locale,
+       [](const DoorLeague&, const RunResult& r) {
+         EXPECT_TRUE(isUtf8(r.out));
+         const auto first = csvRow(r.out, "'=cmd|'/C");
+         EXPECT_EQ(first.at("mark"), "ｱ");
+         EXPECT_EQ(first.at("club_name"), "'\tTab");
+         EXPECT_EQ(first.at("modifier1"), "-1");  // a number stays a number
+         for (const char* name : {"'+SUM(1,40)", "'-2+3", "'@SUM(A1)"}) csvRow(r.out, name);
+         EXPECT_EQ(csvRow(r.out, "AB" + kReplacement).at("club"), "0");
+       }},
+  };
+  for (const DoorCase& c : cases) runDoorCase(c);
+}
+
+// Fills the disk (a file size limit, with SIGXFSZ ignored so that the write fails as on a full
+// disk) for the command that follows.
+std::vector<std::string> onAFullDisk(std::vector<std::string> commandLine) {
+  std::vector<std::string> line = {"sh", "-c", "ulimit -f 8; trap '' XFSZ; exec \"$0\" \"$@\"",
+                                   programPath(commandLine.front())};
+  line.insert(line.end(), commandLine.begin() + 1, commandLine.end());
+  return line;
+}
+
+// A roster move says what it did only once it is done: a run that fails at its commit prints no
+// success, and a run that commits says so.
+TEST(FrontDoorText, RosterMovesReportOnlyWhatWasCommitted) {
+  const std::vector<std::string> swap = {"league", "swap", cp932("港南一郎"), cp932("港南二郎")};
+  const std::vector<std::string> sign = {"league", "sign", cp932("港南新人"), "--for", cp932("港南一郎")};
+  auto plant = [](DoorLeague& l) {
+    plantNames(l);
+    // One of each name, so that the moves are allowed.
+    editRoster(l, [](League& league) { storeText(league.blocks[kClubs].fielders[3].name, cp932("港南三郎")); });
+  };
+  auto printsNothing = [](const DoorLeague&, const RunResult& r) { EXPECT_EQ(r.out, ""); };
+  const std::string club = "港南\\x01シーガルズ";  // the control character of the file, escaped
+  auto reports = [](std::vector<std::string> lines) {
+    return [lines](const DoorLeague&, const RunResult& r) {
+      std::string expected;
+      for (const std::string& line : lines) expected += cp932(line) + "\n";
+      EXPECT_EQ(r.out, expected);
+    };
+  };
+  const DoorCase cases[] = {
+      {"swap on a full disk", plant, onAFullDisk(swap), 1, "File too large", {}, kCp932Locale, printsNothing},
+      {"sign on a full disk", plant, onAFullDisk(sign), 1, "File too large", {}, kCp932Locale, printsNothing},
+      {"swap", plant, swap, 0, "", {"league/out.txt"}, kCp932Locale,
+       reports({"港南一郎: " + club + " first squad, fielder 2 (レギュラー)",
+                "港南二郎: " + club + " first squad, fielder 1 (レギュラー)"})},
+      {"sign", plant, sign, 0, "", {"league/out.txt", "league/prospects.txt"}, kCp932Locale,
+       reports({"港南新人 signed: " + club + " first squad, fielder 1 (レギュラー)",
+                "港南一郎 released: now a prospect"})},
+  };
+  for (const DoorCase& c : cases) runDoorCase(c);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kBundled[] = {"teamdata.txt", "SEdata.txt", "NAdata.txt", "importgen.txt"};
+
+std::set<std::string> bundledIn(const std::string& dir) {
+  std::set<std::string> files = {dir};
+  for (const char* name : kBundled) files.insert(dir + "/" + name);
+  return files;
+}
+
+// Runs the "next:" line that `league new` printed, with leaguegen replaced by a look at what it
+// would read, in a POSIX shell from where league new ran.
+void followHint(const DoorLeague& l, const RunResult& r) {
+  const std::string marker = "next: ";
+  const auto at = r.out.find(marker);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::string hint = r.out.substr(at + marker.size());
+  hint = hint.substr(0, hint.find(" && leaguegen\n"));
+  const RunResult followed = runIn(l.path, "/bin/sh", {"-c", hint + " && test -f teamdata.txt"});
+  EXPECT_EQ(followed.status, 0) << hint << ": " << followed.err;
+}
+
+TEST(FrontDoorText, NewMakesTheWholeDirectoryOrNothing) {
+  const DoorCase cases[] = {
+      {"a name that starts with a dash", nullptr, {"league", "new", "--", "-x"}, 0, "", bundledIn("league/-x"),
+       kCp932Locale, followHint},
+      {"an empty directory keeps its mode",
+       [](DoorLeague& l) {
+         std::filesystem::create_directory(l.top.path() + "/empty");
+         ::chmod((l.top.path() + "/empty").c_str(), 0750);
+       },
+       {"league", "new", "../empty/"}, 0, "", bundledIn("empty"), kCp932Locale,
+       [](const DoorLeague& l, const RunResult& r) {
+         struct stat st {};
+         ASSERT_EQ(::stat((l.top.path() + "/empty").c_str(), &st), 0);
+         EXPECT_EQ(st.st_mode & 07777, 0750u);
+         followHint(l, r);
+       }},
+      {"a link to an empty directory stays a link",
+       [](DoorLeague& l) {
+         std::filesystem::create_directory(l.top.path() + "/real");
+         std::filesystem::create_directory_symlink("real", l.top.path() + "/link");
+       },
+       {"league", "new", "../link"}, 0, "", bundledIn("real"), kCp932Locale, followHint},
+      {"a full disk leaves nothing", nullptr, onAFullDisk({"league", "new", "../fresh"}), 1,
+       "league new: ../fresh: cannot create the league directory: cannot write ", {}, kCp932Locale,
+       [](const DoorLeague&, const RunResult& r) {
+         EXPECT_NE(r.err.find("File too large; nothing was made\n"), std::string::npos) << r.err;
+         EXPECT_EQ(r.err.find("the old file is kept"), std::string::npos) << r.err;
+       }},
+  };
+  for (const DoorCase& c : cases) runDoorCase(c);
+}
+
+// Killed part way (here by the file size limit's signal), `league new` leaves no directory at
+// the name, so the same command then succeeds.
+TEST(FrontDoorText, NewKilledPartWayCanSimplyBeRunAgain) {
+  TempDir top;
+  const std::string league = programPath("league");
+  const RunResult killed = runIn(top.path(), "/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" new fresh", league});
+  ASSERT_EQ(killed.status, 128 + SIGXFSZ) << killed.err;
+  EXPECT_FALSE(std::filesystem::exists(top.file("fresh")));
+  const RunResult again = runIn(top.path(), league, {"new", "fresh"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  for (const char* name : kBundled) EXPECT_TRUE(fileExists(top.file("fresh/") + name)) << name;
 }
 
 }  // namespace
