@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "fatal.h"
 #include "options.h"
+#include "reported_run.h"
 #include "season_undo.h"
 #include "text.h"
 
@@ -19,12 +20,11 @@ const char kUsage[] =
 
 int runUndo(const std::vector<std::string>& args) {
   expectOperands(parseArgs(args, kUsage), 0, 0);
-  return runProgram("league undo", [] {
+  return runReportedProgram("league undo", [] {
     const SeasonUndone undone = undoLastSeason();
-    consoleWrite("undone: the league is back as it was before the last agerun\n");
-    if (undone.reportRemoved) {
-      consoleWrite("teamscan.txt reported the undone season and was removed; run teamscan for a new one\n");
-    }
+    std::string report = "undone: the league is back as it was before the last agerun\n";
+    if (undone.reportRemoved) report += "teamscan.txt reported the undone season and was removed; run teamscan for a new one\n";
+    return report;
   });
 }
 
