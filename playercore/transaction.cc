@@ -29,9 +29,9 @@
 // A start that finds ".league-commit" repeats step 3, which is safe to repeat, and step 4; a
 // start that finds only staged files or the marker deletes them. Either way the league is exactly
 // as before the run or as the whole run leaves it. A record is acted on only when it is whole,
-// names only league files and known steps, and every file it names holds the bytes it says
-// (staged, or already in place): anything else was not written by a run and is left alone, as a
-// database checks its journal before it rolls anything back.
+// names only league files and known steps, and every staged file it names holds the bytes it
+// says: anything else was not written by a run and is left alone, as a database checks its
+// journal before it rolls anything back.
 
 namespace {
 
@@ -282,34 +282,17 @@ std::optional<std::string> readRunFile(const std::string& path, long long maxSiz
   }
 }
 
-/// `size` bytes of a league file from `offset`, when it is a regular file that holds them.
-std::optional<std::string> leagueBytes(const std::string& name, long long offset, long long size) {
-  Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < offset + size) {
-    return std::nullopt;
-  }
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (::pread(fd.get(), bytes.data(), bytes.size(), offset) != static_cast<ssize_t>(size)) return std::nullopt;
-  return bytes;
-}
-
-// Every change the record names must find its bytes: staged, or already where step 3 puts them.
-// Only then is the record this directory's own and the roll-forward sure to give the whole run.
+// Every change the record brings must be staged with the bytes it names; a change whose staged
+// copy is gone was applied already (step 3 removes a staged copy only once it is in place) and
+// is not repeated. The league's own files are not opened here: recovery reads no league file
+// before it acts.
 void verifyStagedFiles(const CommitRecord& record) {
   for (const RecordLine& l : record.lines) {
     if (l.change == Change::Remove) continue;
-    auto matches = [&](const std::optional<std::string>& bytes) {
-      return bytes && static_cast<long long>(bytes->size()) == l.size && checksum(*bytes) == l.sum;
-    };
-    if (auto staged = readRunFile(stagedName(l.name), kMaxStagedSize)) {
-      if (!matches(staged)) damagedRecord(stagedName(l.name) + " does not hold what the record says");
-      continue;
+    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
+    if (staged && (static_cast<long long>(staged->size()) != l.size || checksum(*staged) != l.sum)) {
+      damagedRecord(stagedName(l.name) + " does not hold what the record says");
     }
-    const bool inPlace = l.change == Change::Replace ? matches(leagueBytes(l.name, 0, l.size)) &&
-                                                           statNoFollow(l.name)->st_size == l.size
-                                                     : matches(leagueBytes(l.name, l.baseSize, l.size));
-    if (!inPlace) damagedRecord("the new " + l.name + " is neither staged nor in place");
   }
 }
 

@@ -238,8 +238,6 @@ TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
       {"a file named twice", sealed(head + "remove out2.txt\nremove out2.txt\n"), "line 4 names out2.txt a second time"},
       {"staged bytes that differ", sealed(head + "replace out.txt " + sized("other roster\n") + "\n"),
        ".league-new.out.txt does not hold what the record says"},
-      {"nothing staged and not in place", sealed(head + "replace data.bak " + sized("x") + "\n"),
-       "the new data.bak is neither staged nor in place"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
