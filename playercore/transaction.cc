@@ -427,7 +427,8 @@ std::optional<struct stat> checkChangeable(const StagedFile& f) {
   }
   if (!S_ISREG(st->st_mode)) failWith(f.name, "is not a regular file");
   const char* verb = f.change == Change::Append ? "cannot append: " : f.change == Change::Remove ? "cannot delete: " : "cannot replace: ";
-  if (f.change != Change::Remove && ((st->st_mode & 0222) == 0 || ::access(f.name.c_str(), W_OK) != 0)) {
+  // Deleting needs no write bit on the file, but a keeper who took them all away wants it kept.
+  if ((st->st_mode & 0222) == 0 || (f.change != Change::Remove && ::access(f.name.c_str(), W_OK) != 0)) {
     if ((st->st_mode & 0222) == 0) errno = EACCES;
     failWith(f.name, verb + std::string("the file is read-only (") + errorText() + ")");
   }

@@ -353,12 +353,15 @@ TEST_F(Transaction, CommitKeepsModesAndRefusesLinksAndReadOnlyFiles) {
        "out.txt: cannot replace: the file is read-only"},
       {"read-only log", [] { fs::permissions("data2.txt", fs::perms::owner_read); },
        "data2.txt: cannot append: the file is read-only"},
+      {"read-only growth log", [] { fs::permissions("out2.txt", fs::perms::owner_read); },
+       "out2.txt: cannot delete: the file is read-only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove("real.txt");
     fs::remove("out.txt");
     fs::remove("data2.txt");
+    fs::remove("out2.txt");
     putLeague();
     fs::remove("teamscan.txt");
     c.plant();
