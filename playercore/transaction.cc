@@ -121,7 +121,8 @@ struct Distrust {
   distrust(kCommitRecord, "the record of an interrupted run is damaged (" + why + ")");
 }
 
-// FNV-1a: cheap, and any changed, lost or added byte changes it; a record is not a secret.
+// FNV-1a: cheap, and a cut, a lost line or a changed byte changes it; the record is no secret,
+// so guarding against a crafted one is the name and step checks' job, not this sum's.
 std::uint64_t checksum(std::string_view bytes) {
   std::uint64_t h = 14695981039346656037ULL;
   for (unsigned char c : bytes) {
