@@ -5,6 +5,7 @@
 #include "league_check.h"
 #include "options.h"
 #include "text.h"
+#include "transaction.h"
 
 namespace {
 
@@ -29,6 +30,15 @@ std::string findingLine(const Finding& f) {
 
 int runCheck(const std::vector<std::string>& args) {
   expectOperands(parseArgs(args, kUsage), 0, 0);
+  // Run files no program can finish stop every program before it reads a league file, the
+  // check's own run too; they are what there is to report, read without the lock or a change.
+  if (const std::vector<RunFileProblem> stuck = runFileProblems(); !stuck.empty()) {
+    initConsole();
+    for (const RunFileProblem& p : stuck) consoleWrite(findingLine(Finding{p.file, 0, p.problem, true}));
+    consoleWrite(formatText("%d error%s, 0 warnings\n", static_cast<int>(stuck.size()), stuck.size() == 1 ? "" : "s"));
+    consoleFlush();
+    return 1;
+  }
   bool found = false;
   // Under the lock, so that no run changes the files while they are read; the check stages no
   // change, so its commit writes nothing.

@@ -1,5 +1,6 @@
 // league export: the league as JSON or CSV for other tools.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "league_export.h"
 #include "league_lists.h"
 #include "options.h"
+#include "output_file.h"
 
 namespace {
 
@@ -38,16 +40,18 @@ int runExport(const std::vector<std::string>& args) {
   const std::string* format = parsed.value("--format");
   if (!format || (*format != "json" && *format != "csv")) throw UsageError("--format must be json or csv");
   const bool history = parsed.has("--history");
-  const std::string output = parsed.value("--output") ? *parsed.value("--output") : "";
+  const std::string* output = parsed.value("--output");
   return runProgram("league export", [&] {
+    // Checked before any work: the data goes to the user's file, never to one the league keeps.
+    const std::optional<OutputFile> file = output ? std::optional(checkOutputFile(*output)) : std::nullopt;
     const LeagueSnapshot snapshot = loadLeagueSnapshot();
     const std::string data = *format == "json" ? leagueJson(snapshot, leagueLists(snapshot, "league export"), history)
                              : history         ? historyCsv(snapshot)
                                                : rosterCsv(snapshot);
-    if (output.empty()) {
-      writeStandardOutput(data);
+    if (file) {
+      writeOutputFile(*file, data);
     } else {
-      replaceFile(output, data);
+      writeStandardOutput(data);
     }
   });
 }

@@ -12,7 +12,7 @@ namespace {
 
 const Command* const kCommands[] = {
     &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kUndoCommand, &kCheckCommand,
-    &kViewCommand, &kExportCommand,
+    &kViewCommand, &kExportCommand, &kRecoverCommand,
 };
 
 const char kUsage[] =

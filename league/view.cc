@@ -8,6 +8,7 @@
 #include "league_lists.h"
 #include "league_page.h"
 #include "options.h"
+#include "output_file.h"
 #include "projection.h"
 
 namespace {
@@ -28,8 +29,10 @@ int runView(const std::vector<std::string>& args) {
   expectOperands(parsed, 0, 0);
   const std::string output = parsed.value("--output") ? *parsed.value("--output") : "league.html";
   return runProgram("league view", [&] {
+    // Checked before any work: the page is the user's file, never one the league keeps.
+    const OutputFile page = checkOutputFile(output);
     const LeagueSnapshot snapshot = loadLeagueSnapshot();
-    replaceFile(output, leaguePage(snapshot, leagueLists(snapshot, "league view"), kProjectedFutures));
+    writeOutputFile(page, leaguePage(snapshot, leagueLists(snapshot, "league view"), kProjectedFutures));
   });
 }
 

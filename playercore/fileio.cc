@@ -12,9 +12,24 @@
 #include "transaction.h"
 
 
+namespace {
+
+// The name a running transaction stages `path` under; nothing outside a run or for a file
+// elsewhere. "./out.txt" is out.txt: no spelling of a league file's path bypasses the run.
+std::optional<std::string> stagedNameOf(const std::string& path) {
+  return transactionActive() ? leagueNameOf(path) : std::nullopt;
+}
+
+void replaceWith(const std::string& path, std::string_view content, const std::optional<FileOwner>& owner) {
+  if (auto name = stagedNameOf(path)) return stageReplace(*name, content, owner);
+  replaceThroughUniqueTemp(path, content, path, owner);
+}
+
+}  // namespace
+
 std::optional<std::string> readFileIfExists(const std::string& path) {
-  if (stagesPath(path)) {
-    StagedView staged = stagedContent(path);
+  if (auto name = stagedNameOf(path)) {
+    StagedView staged = stagedContent(*name);
     if (staged.touched) return staged.content;
   }
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -33,26 +48,10 @@ std::string readRequiredFile(const std::string& path) {
   return std::move(*content);
 }
 
-void replaceFile(const std::string& path, std::string_view content) {
-  if (stagesPath(path)) return stageReplace(path, content);
-  const std::string tmp = path + ".tmp";
-  try {
-    writeDurably(tmp, content, path);
-  } catch (const FatalError& e) {
-    throw FatalError(std::string(e.what()) + " (the old file is kept)");
-  }
-  // Rename over the old file only after the new one is complete and flushed, so a crash or a
-  // power loss leaves either.
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string why = errorText();
-    ::unlink(tmp.c_str());
-    failWith(path, "cannot replace (the old file is kept): " + why);
-  }
-  syncDirectory(directoryOf(path));
-}
+void replaceFile(const std::string& path, std::string_view content) { replaceWith(path, content, std::nullopt); }
 
 void appendToFile(const std::string& path, std::string_view content) {
-  if (stagesPath(path)) return stageAppend(path, content);
+  if (auto name = stagedNameOf(path)) return stageAppend(*name, content);
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
   if (!fd.valid()) failWith(path, "cannot open for appending: " + errorText());
   struct stat before {};
@@ -69,7 +68,7 @@ void appendToFile(const std::string& path, std::string_view content) {
 }
 
 void removeFileIfExists(const std::string& path) {
-  if (stagesPath(path)) return stageRemove(path);
+  if (auto name = stagedNameOf(path)) return stageRemove(*name);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) failWith(path, "cannot delete: " + errorText());
 }
 
@@ -77,7 +76,9 @@ std::string copyFile(const std::string& from, const std::string& to) {
   try {
     auto content = readFileIfExists(from);
     if (!content) return from + ": file not found";
-    replaceFile(to, *content);
+    // A copy in a run is a backup, readable by no more people than its source; a copy made
+    // outside one (a new league's files from the bundled data) is the user's own new file.
+    replaceWith(to, *content, stagedNameOf(to) ? ownerOf(from) : std::nullopt);
     return {};
   } catch (const FatalError& e) {
     return e.what();
@@ -85,5 +86,6 @@ std::string copyFile(const std::string& from, const std::string& to) {
 }
 
 std::optional<char> lastByteOfFile(const std::string& path) {
-  return stagesPath(path) ? stagedLastByte(path) : lastByteOnDisk(path);
+  auto name = stagedNameOf(path);
+  return name ? stagedLastByte(*name) : lastByteOnDisk(path);
 }

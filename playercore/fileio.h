@@ -17,9 +17,10 @@ std::string readRequiredFile(const std::string& path);
 // together at the end of the run (transaction.h), and reads see them as staged; paths elsewhere
 // are written at once.
 
-/// Replaces a file with new content. Outside a run: writes "path.tmp" in the same directory,
-/// flushes it, then renames it over the old file, so a crash leaves the old or the new file
-/// whole. On failure the old file stays as it was and a FatalError is thrown.
+/// Replaces a file with new content, keeping its mode. Outside a run: writes a temporary file of
+/// a unique name in the same directory, flushes it, then renames it over the old file, so a
+/// crash leaves the old or the new file whole. On failure the old file stays as it was and a
+/// FatalError is thrown.
 void replaceFile(const std::string& path, std::string_view content);
 
 /// Appends one complete piece (normally one line). Outside a run it is a single write, so a run
@@ -29,7 +30,7 @@ void appendToFile(const std::string& path, std::string_view content);
 /// Deletes a file that a run rebuilds; a missing file is no error, any other failure is fatal.
 void removeFileIfExists(const std::string& path);
 
-/// Copies a file completely. Returns an error text, or an empty string on success; the caller
+/// Copies a file completely; in a run the copy gets the source's mode. Returns an error text, or an empty string on success; the caller
 /// decides whether the failure matters.
 std::string copyFile(const std::string& from, const std::string& to);
 

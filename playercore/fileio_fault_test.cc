@@ -100,8 +100,6 @@ TEST(FileFaults, FailedReplaceKeepsTheOldFile) {
   };
   const std::vector<Case> cases = {
       {"disk full while writing", [](const Scratch&) {}, 100, "cannot write: File too large (the old file is kept)"},
-      {"temporary file cannot be created", [](const Scratch& s) { fs::create_directory(s.file("data.txt.tmp")); }, 0,
-       "data.txt.tmp: Is a directory"},
       {"rename refused", [](const Scratch& s) {
          // A directory of that name cannot be replaced by a file; the old "file" is the directory.
          fs::remove(s.file("data.txt"));
@@ -124,7 +122,10 @@ TEST(FileFaults, FailedReplaceKeepsTheOldFile) {
     if (fs::is_regular_file(s.file("data.txt"))) {
       EXPECT_EQ(contentOf(s.file("data.txt")), kOld) << c.what;
     }
-    EXPECT_EQ(fs::is_regular_file(s.file("data.txt.tmp")), false) << c.what << ": temporary file left";
+    // Nothing but the file itself: no temporary file of any name is left behind.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(s.path())) files += e.path().filename() != "data.txt";
+    EXPECT_EQ(files, 0) << c.what << ": temporary file left";
   }
 }
 

@@ -32,12 +32,20 @@ TEST_F(FileIo, ReplaceKeepsTheOldFileWhenItCannotFinish) {
   EXPECT_EQ(contentOf("data.txt"), "new\n");
   EXPECT_FALSE(std::filesystem::exists("data.txt.tmp"));
 
-  // The temporary file cannot be created: a directory stands in its place.
+  // Whatever stands at a temporary name someone could guess (a directory, a link to another
+  // file) is neither in the way nor written through: the temporary name is made unique.
   std::filesystem::create_directory("data.txt.tmp");
-  EXPECT_NE(fatalMessage([] { replaceFile("data.txt", "newer\n"); }).find("data.txt: cannot create data.txt.tmp"),
+  put("victim.txt", "victim\n");
+  std::filesystem::create_symlink("victim.txt", ".data.txt.tmp");
+  replaceFile("data.txt", "newer\n");
+  EXPECT_EQ(contentOf("data.txt"), "newer\n");
+  EXPECT_EQ(contentOf("victim.txt"), "victim\n");
+  EXPECT_TRUE(std::filesystem::is_directory("data.txt.tmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(".data.txt.tmp"));
+
+  // The temporary file cannot be created: its directory is missing. No old file was there to keep.
+  EXPECT_NE(fatalMessage([] { replaceFile("nodir/data.txt", "x"); }).find("nodir/data.txt: cannot open its directory (no file was written)"),
             std::string::npos);
-  EXPECT_EQ(contentOf("data.txt"), "new\n");
-  std::filesystem::remove("data.txt.tmp");
 
   // The rename fails: the target is a directory that is not empty.
   std::filesystem::create_directories("dir.txt/inside");

@@ -20,3 +20,11 @@ inline constexpr const char* kSeasonUndoFile = "season.undo";
 inline constexpr const char* kReplacedRoster = "out.old";
 inline constexpr const char* kHistoryFile = "history.txt";
 inline constexpr const char* kSettingsFile = "league.conf";
+
+/// Every file above: the only names a run may change, and the names a user's output may not take.
+inline constexpr const char* kLeagueFiles[] = {
+    kRosterFile,     kRegistryFile,    kRegistryLogFile, kGrowthLogFile,  kRegistryBackup, kRosterBackup,
+    kGrowthLogBackup, kReportFile,     kTemplateFile,    kSurnamePool,     kGivenNamePool,  kForeignNamePool,
+    kNewPlayerFile,  kScoutingFile,    kProspectFile,    kSeasonUndoFile,  kReplacedRoster, kHistoryFile,
+    kSettingsFile,
+};

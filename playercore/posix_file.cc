@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "fatal.h"
 
@@ -55,16 +57,99 @@ bool readAll(int fd, std::string& out) {
   return true;
 }
 
-void writeDurably(const std::string& path, std::string_view content, const std::string& shownAs) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!fd.valid()) failWith(shownAs, "cannot create " + path + ": " + errorText());
+namespace {
+
+// Gives a new file the mode and owner of the file it replaces. The owner is asked for only where
+// the run may set it (root, or a group of its own); a refusal is no failure, as with cp -p.
+bool takeOwner(int fd, const std::optional<FileOwner>& owner) {
+  if (!owner) return true;
+  if (::fchown(fd, owner->uid, owner->gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), owner->gid);
+  return ::fchmod(fd, owner->mode & 07777) == 0;
+}
+
+// Writes, flushes and closes a new file; on failure removes it and says why.
+void finishNewFile(Descriptor& fd, int dirfd, const std::string& name, std::string_view content,
+                   const std::optional<FileOwner>& owner, const std::string& shownAs, const char* kept) {
   // fsync before anything can rename the file into place: otherwise a power loss may leave the
   // name pointing at a file whose content never reached the disk.
-  if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
+  if (!takeOwner(fd.get(), owner) || !writeAll(fd.get(), content) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
     std::string why = errorText();
-    ::unlink(path.c_str());
-    failWith(shownAs, "cannot write: " + why);
+    ::unlinkat(dirfd, name.c_str(), 0);
+    failWith(shownAs, "cannot write: " + why + kept);
   }
+}
+
+}  // namespace
+
+void writeDurably(const std::string& path, std::string_view content, const std::string& shownAs,
+                  const std::optional<FileOwner>& owner) {
+  // A file that will hold data kept from others starts unreadable to them.
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, owner ? 0600 : 0666));
+  if (!fd.valid()) failWith(shownAs, "cannot create " + path + ": " + errorText());
+  finishNewFile(fd, AT_FDCWD, path, content, owner, shownAs, "");
+}
+
+std::optional<FileOwner> ownerOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    failWith(path, "cannot examine: " + errorText());
+  }
+  return FileOwner{static_cast<unsigned>(st.st_mode), st.st_uid, st.st_gid};
+}
+
+void replaceThroughUniqueTemp(const std::string& path, std::string_view content, const std::string& shownAs,
+                              const std::optional<FileOwner>& owner) {
+  const std::string dir = directoryOf(path);
+  const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  const std::optional<FileOwner> old = ownerOf(path);
+  const char* kept = old ? " (the old file is kept)" : " (no file was written)";
+  Descriptor dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirfd.valid()) failWith(shownAs, "cannot open its directory" + std::string(kept) + ": " + errorText());
+  // A name of our own that nothing else can hold: O_EXCL fails on any existing file or link, so
+  // neither another file nor a planted link is ever written through.
+  static unsigned serial = 0;
+  const std::string stem = "." + name.substr(0, 200);
+  std::string temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%u.%lx.tmp", static_cast<long>(::getpid()), ++serial,
+                  static_cast<unsigned long>(::clock()) ^ (static_cast<unsigned long>(attempt) << 20));
+    temp = stem + suffix;
+    raw = ::openat(dirfd.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   owner || old ? 0600 : 0666);
+    if (raw < 0 && errno != EEXIST) break;
+  }
+  Descriptor fd(raw);
+  if (!fd.valid()) failWith(shownAs, "cannot create a temporary file beside it" + std::string(kept) + ": " + errorText());
+  finishNewFile(fd, dirfd.get(), temp, content, owner ? owner : old, shownAs, kept);
+  // Rename over the old file only after the new one is complete and flushed, so a crash or a
+  // power loss leaves either.
+  if (::renameat(dirfd.get(), temp.c_str(), dirfd.get(), name.c_str()) != 0) {
+    std::string why = errorText();
+    ::unlinkat(dirfd.get(), temp.c_str(), 0);
+    failWith(shownAs, "cannot replace" + std::string(kept) + ": " + why);
+  }
+  if (::fsync(dirfd.get()) != 0) failWith(dir, "cannot flush the directory: " + errorText());
+}
+
+std::optional<std::string> readSmallRegularFile(const std::string& path, long long maxSize) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP) failWith(path, "is a symbolic link, not a file a run wrote");
+    failWith(path, "cannot open for reading: " + errorText());
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) failWith(path, "cannot examine: " + errorText());
+  if (!S_ISREG(st.st_mode)) failWith(path, "is not a regular file, so no run wrote it");
+  if (st.st_size > maxSize) failWith(path, "is larger than any run writes (" + std::to_string(st.st_size) + " bytes)");
+  std::string content;
+  if (!readAll(fd.get(), content)) failWith(path, "cannot read: " + errorText());
+  if (static_cast<long long>(content.size()) > maxSize) failWith(path, "is larger than any run writes");
+  return content;
 }
 
 void syncDirectory(const std::string& dir) {

@@ -32,8 +32,31 @@ bool writeAll(int fd, std::string_view data);
 bool readAll(int fd, std::string& out);
 
 /// Creates or truncates `path`, writes `content`, flushes it to stable storage and closes it; a
-/// failure is a FatalError naming `shownAs`, and the half-written file is removed.
-void writeDurably(const std::string& path, std::string_view content, const std::string& shownAs);
+/// failure is a FatalError naming `shownAs`, and the half-written file is removed. `path` is
+/// never followed when it is a link. With a `mode`, the file gets that mode and, where allowed,
+/// `owner`'s user and group, and is never readable by others while it is written.
+struct FileOwner {
+  unsigned mode = 0;
+  unsigned uid = 0;
+  unsigned gid = 0;
+};
+void writeDurably(const std::string& path, std::string_view content, const std::string& shownAs,
+                  const std::optional<FileOwner>& owner = std::nullopt);
+
+/// Replaces `path` with `content` through a temporary file of a unique name in its directory
+/// (created with O_EXCL, so it is never an existing file or a link), flushed and then renamed
+/// over it; an existing file's mode (and owner where allowed) is kept, or `owner` is given. A
+/// failure is a FatalError naming `shownAs` that says whether an old file was kept.
+void replaceThroughUniqueTemp(const std::string& path, std::string_view content, const std::string& shownAs,
+                              const std::optional<FileOwner>& owner = std::nullopt);
+
+/// The mode and owner of an existing file (links followed), or nothing for a missing one.
+std::optional<FileOwner> ownerOf(const std::string& path);
+
+/// Reads a small file that must be a regular file, without blocking on a FIFO or following a
+/// link: nothing when it is missing, else its content, or a FatalError naming `path` when it is
+/// something else or larger than `maxSize` bytes.
+std::optional<std::string> readSmallRegularFile(const std::string& path, long long maxSize);
 
 /// Flushes a directory, which makes the creations, renames and deletions in it durable.
 void syncDirectory(const std::string& dir);

@@ -6,25 +6,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "fatal.h"
+#include "files.h"
 #include "posix_file.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
 //   1. writes ".league-run" (the program's name), and every new file and every appended tail as
 //      ".league-new.NAME", each flushed, then flushes the directory;
-//   2. writes the commit record ".league-commit.tmp", flushes it and renames it to
+//   2. writes the commit record ".league-commit.tmp": every change with the size and checksum of
+//      the bytes it brings, and a checksum over the record itself; flushes it and renames it to
 //      ".league-commit": that rename is the commit point;
 //   3. renames each new file over its league file, writes each tail at the end of its file
 //      (flushed), deletes what the run deleted, and flushes the directory;
 //   4. deletes the record and the marker.
 // A start that finds ".league-commit" repeats step 3, which is safe to repeat, and step 4; a
 // start that finds only staged files or the marker deletes them. Either way the league is exactly
-// as before the run or as the whole run leaves it.
+// as before the run or as the whole run leaves it. A record is acted on only when it is whole,
+// names only league files and known steps, and every staged file it names holds the bytes it
+// says: anything else was not written by a run and is left alone, as a database checks its
+// journal before it rolls anything back.
 
 namespace {
 
@@ -32,7 +39,16 @@ constexpr const char* kRunMarker = ".league-run";
 constexpr const char* kCommitRecord = ".league-commit";
 constexpr const char* kCommitTemp = ".league-commit.tmp";
 constexpr const char* kStagedPrefix = ".league-new.";
-constexpr const char* kRecordHead = "league commit 1";
+constexpr const char* kRunFilePrefix = ".league-";
+constexpr const char* kRecordHead = "league commit 2";
+constexpr const char* kSetAsidePrefix = "league-interrupted-run-";
+// The record and the marker hold a few names; anything bigger was not written by a run.
+constexpr long long kMaxRecordSize = 64 * 1024;
+// A staged file holds at most a league file; a registry of 10000 entries and years of history
+// stay far below this.
+constexpr long long kMaxStagedSize = 1LL << 31;
+constexpr const char* kRecoverHint =
+    "run 'league recover' to set the run files aside (it deletes nothing) and use the league as its files are now";
 
 enum class Change { Replace, Append, Remove };
 
@@ -43,6 +59,7 @@ struct StagedFile {
   std::string content;             // Replace: the whole new file; Append: the bytes added
   long long baseSize = 0;          // Append: the size of the file when the run first appended
   std::optional<std::string> base;  // Append: the file as it was, read when the run reads it
+  std::optional<FileOwner> owner;   // Replace: the mode and owner it gets, when not the old file's
 };
 
 struct Transaction {
@@ -63,7 +80,11 @@ StagedFile* find(const std::string& name) {
   return nullptr;
 }
 
+// Only the league's own files go into a commit record, which recovery checks name by name.
 StagedFile newStagedFile(const std::string& name) {
+  if (!isLeagueFileName(name) || name.rfind(kRunFilePrefix, 0) == 0) {
+    failWith(name, "is not a league file; a run changes only the league's own files");
+  }
   StagedFile f;
   f.name = name;
   return f;
@@ -71,7 +92,15 @@ StagedFile newStagedFile(const std::string& name) {
 
 std::string stagedName(const std::string& name) { return kStagedPrefix + name; }
 
-bool exists(const std::string& path) { return sizeOfFile(path).has_value(); }
+/// What lstat says about a name: nothing when it does not exist; other failures are fatal.
+std::optional<struct stat> statNoFollow(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return st;
+  if (errno == ENOENT) return std::nullopt;
+  failWith(path, "cannot examine: " + errorText());
+}
+
+bool exists(const std::string& path) { return statNoFollow(path).has_value(); }
 
 std::string readOnDisk(const std::string& path) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -80,11 +109,93 @@ std::string readOnDisk(const std::string& path) {
   return content;
 }
 
-/// One line of the commit record: what happens to one league file.
+/// Why a run file is not trusted: thrown inside this file, reported by its callers.
+struct Distrust {
+  std::string file;
+  std::string problem;
+};
+
+[[noreturn]] void distrust(const std::string& file, const std::string& problem) { throw Distrust{file, problem}; }
+
+[[noreturn]] void damagedRecord(const std::string& why) {
+  distrust(kCommitRecord, "the record of an interrupted run is damaged (" + why + ")");
+}
+
+// FNV-1a: cheap, and a cut, a lost line or a changed byte changes it; the record is no secret,
+// so guarding against a crafted one is the name and step checks' job, not this sum's.
+std::uint64_t checksum(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+std::string hex(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// Every byte that is not a visible ASCII character is written as %XX, so a name with spaces,
+// line ends or CP932 bytes reads back exactly as it was written.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c <= 0x20 || c >= 0x7f || c == '%') {
+      char code[4];
+      std::snprintf(code, sizeof code, "%%%02X", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const std::string code(text.substr(i + 1, 2));
+    if (code.size() != 2 || !std::isxdigit(static_cast<unsigned char>(code[0])) ||
+        !std::isxdigit(static_cast<unsigned char>(code[1]))) {
+      return std::nullopt;
+    }
+    out += static_cast<char>(std::stoi(code, nullptr, 16));
+    i += 2;
+  }
+  return out;
+}
+
+std::optional<long long> number(const std::string& word) {
+  if (word.empty() || word.size() > 18 || word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoll(word);
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t space = line.find(' ', from);
+    words.push_back(line.substr(from, space - from));
+    if (space == std::string::npos) return words;
+    from = space + 1;
+  }
+}
+
+/// One line of the commit record: what happens to one league file, and the bytes it brings.
 struct RecordLine {
-  Change change;
+  Change change = Change::Replace;
   std::string name;
-  long long baseSize = 0;
+  long long baseSize = 0;  // Append: where the tail starts
+  long long size = 0;      // Replace, Append: how many bytes are staged
+  std::uint64_t sum = 0;   // Replace, Append: their checksum
 };
 
 struct CommitRecord {
@@ -93,50 +204,97 @@ struct CommitRecord {
 };
 
 std::string recordText(const Transaction& t) {
-  std::string text = std::string(kRecordHead) + "\nprogram " + t.program + "\n";
+  std::string text = std::string(kRecordHead) + "\nprogram " + escaped(t.program) + "\n";
   for (const StagedFile& f : t.files) {
+    const std::string bytes = std::to_string(f.content.size()) + " " + hex(checksum(f.content));
     switch (f.change) {
-      case Change::Replace: text += "replace " + f.name + "\n"; break;
-      case Change::Append: text += "append " + f.name + " " + std::to_string(f.baseSize) + "\n"; break;
-      case Change::Remove: text += "remove " + f.name + "\n"; break;
+      case Change::Replace: text += "replace " + escaped(f.name) + " " + bytes + "\n"; break;
+      case Change::Append:
+        text += "append " + escaped(f.name) + " " + std::to_string(f.baseSize) + " " + bytes + "\n";
+        break;
+      case Change::Remove: text += "remove " + escaped(f.name) + "\n"; break;
     }
   }
-  return text + "end\n";
+  return text + "end " + hex(checksum(text)) + "\n";
 }
 
 // A record that does not read completely is never acted on: guessing could damage the league.
 CommitRecord parseRecord(const std::string& text) {
-  auto damaged = [] { failWith(kCommitRecord, "the record of an interrupted run is damaged; nothing was changed"); };
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != kRecordHead) damaged();
+  const std::size_t endLine = text.rfind("\nend ");
+  if (endLine == std::string::npos || text.back() != '\n') damagedRecord("it is not complete");
+  const std::string body = text.substr(0, endLine + 1);
+  if (text.substr(endLine + 1) != "end " + hex(checksum(body)) + "\n") damagedRecord("its checksum does not match");
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < body.size();) {
+    const std::size_t nl = body.find('\n', from);
+    lines.push_back(body.substr(from, nl - from));
+    from = nl + 1;
+  }
+  if (lines.size() < 2 || lines[0] != kRecordHead) damagedRecord("it is not a record of this version");
+  const std::vector<std::string> head = wordsOf(lines[1]);
+  const auto program = head.size() == 2 && head[0] == "program" ? unescaped(head[1]) : std::nullopt;
+  if (!program) damagedRecord("line 2 does not name the program");
   CommitRecord record;
-  if (!std::getline(in, line) || line.rfind("program ", 0) != 0) damaged();
-  record.program = line.substr(8);
-  bool ended = false;
-  while (std::getline(in, line)) {
-    if (line == "end") {
-      ended = true;
-      break;
+  record.program = *program;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::vector<std::string> words = wordsOf(lines[i]);
+    const std::string where = "line " + std::to_string(i + 1);
+    const auto name = words.size() >= 2 ? unescaped(words[1]) : std::nullopt;
+    if (!name || !isLeagueFileName(*name) || name->rfind(kRunFilePrefix, 0) == 0) {
+      damagedRecord(where + " names no league file");
     }
-    std::istringstream words(line);
-    std::string verb;
     RecordLine l;
-    words >> verb >> l.name;
-    if (l.name.empty() || l.name.find('/') != std::string::npos) damaged();
-    if (verb == "replace") {
+    l.name = *name;
+    auto sum = [&](const std::string& word) {
+      if (word.size() != 16 || word.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        damagedRecord(where + " has no checksum");
+      }
+      return static_cast<std::uint64_t>(std::stoull(word, nullptr, 16));
+    };
+    if (words[0] == "replace" && words.size() == 4 && number(words[2])) {
       l.change = Change::Replace;
-    } else if (verb == "remove") {
-      l.change = Change::Remove;
-    } else if (verb == "append" && (words >> l.baseSize) && l.baseSize >= 0) {
+      l.size = *number(words[2]);
+      l.sum = sum(words[3]);
+    } else if (words[0] == "append" && words.size() == 5 && number(words[2]) && number(words[3])) {
       l.change = Change::Append;
+      l.baseSize = *number(words[2]);
+      l.size = *number(words[3]);
+      l.sum = sum(words[4]);
+    } else if (words[0] == "remove" && words.size() == 2) {
+      l.change = Change::Remove;
     } else {
-      damaged();
+      damagedRecord(where + " is no step a run takes");
+    }
+    for (const RecordLine& other : record.lines) {
+      if (other.name == l.name) damagedRecord(where + " names " + l.name + " a second time");
     }
     record.lines.push_back(l);
   }
-  if (!ended) damaged();
   return record;
+}
+
+/// A run file's bytes, without following a link or waiting on a FIFO; nothing when missing.
+std::optional<std::string> readRunFile(const std::string& path, long long maxSize) {
+  try {
+    return readSmallRegularFile(path, maxSize);
+  } catch (const FatalError& e) {
+    const std::string what = e.what();
+    distrust(path, what.substr(what.find(": ") == std::string::npos ? 0 : what.find(": ") + 2));
+  }
+}
+
+// Every change the record brings must be staged with the bytes it names; a change whose staged
+// copy is gone was applied already (step 3 removes a staged copy only once it is in place) and
+// is not repeated. The league's own files are not opened here: recovery reads no league file
+// before it acts.
+void verifyStagedFiles(const CommitRecord& record) {
+  for (const RecordLine& l : record.lines) {
+    if (l.change == Change::Remove) continue;
+    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
+    if (staged && (static_cast<long long>(staged->size()) != l.size || checksum(*staged) != l.sum)) {
+      damagedRecord(stagedName(l.name) + " does not hold what the record says");
+    }
+  }
 }
 
 // Brings every file to the state the record describes. Each step checks what is already done,
@@ -153,7 +311,7 @@ void rollForward(const CommitRecord& record) {
       case Change::Append: {
         if (!exists(staged)) break;
         const std::string tail = readOnDisk(staged);
-        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd.valid()) failWith(l.name, "cannot open for appending: " + errorText());
         struct stat st {};
         if (::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot examine: " + errorText());
@@ -195,6 +353,18 @@ std::vector<std::string> leftovers() {
   return found;
 }
 
+// Only a run writes run files, and it writes regular files; anything else at their names (a
+// FIFO, a directory, a link) is not to be read, deleted or written through.
+void expectRegularRunFiles(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const auto st = statNoFollow(name);
+    if (st && !S_ISREG(st->st_mode)) distrust(name, "is not a regular file, so no run wrote it");
+    if (st && name.rfind(kStagedPrefix, 0) != 0 && st->st_size > kMaxRecordSize) {
+      distrust(name, "is larger than any run writes (" + std::to_string(st->st_size) + " bytes)");
+    }
+  }
+}
+
 void removeAll(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     if (::unlink(name.c_str()) != 0 && errno != ENOENT) failWith(name, "cannot delete: " + errorText());
@@ -209,12 +379,21 @@ void discardStaging() {
   ::unlink(kRunMarker);
 }
 
+// The interrupted program as its marker names it, or empty when the marker says nothing usable:
+// the name only decorates a message, so no problem with it stops a start.
 std::string programOfMarker() {
-  Descriptor fd(::open(kRunMarker, O_RDONLY | O_CLOEXEC));
-  std::string text;
-  if (!fd.valid() || !readAll(fd.get(), text)) return {};
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
+  std::optional<std::string> text;
+  try {
+    text = readSmallRegularFile(kRunMarker, kMaxRecordSize);
+  } catch (const FatalError&) {
+    return {};
+  }
+  if (!text) return {};
+  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+  for (unsigned char c : *text) {
+    if (c < 0x20 || c == 0x7f) return {};
+  }
+  return *text;
 }
 
 void finishCommitted() {
@@ -228,27 +407,115 @@ void say(const char* program, const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", program, what.c_str());
 }
 
+/// The record of a committed run, checked whole; nothing when there is none.
+std::optional<CommitRecord> checkedRecord() {
+  const auto text = readRunFile(kCommitRecord, kMaxRecordSize);
+  if (!text) return std::nullopt;
+  CommitRecord record = parseRecord(*text);
+  verifyStagedFiles(record);
+  return record;
+}
+
+// The files a run stages or keeps its state in, as the commit point sees them: a link or
+// anything but a regular file would be broken or written through, and a file without a write
+// bit is one its keeper does not want replaced (root passes access(), so the bits are asked).
+std::optional<struct stat> checkChangeable(const StagedFile& f) {
+  const auto st = statNoFollow(f.name);
+  if (!st) return st;
+  if (S_ISLNK(st->st_mode)) {
+    failWith(f.name, "is a symbolic link; the league's files must be plain files, since a run would otherwise "
+                     "break the link or write through it: put a copy of the file it points to in its place");
+  }
+  if (!S_ISREG(st->st_mode)) failWith(f.name, "is not a regular file");
+  const char* verb = f.change == Change::Append ? "cannot append: " : f.change == Change::Remove ? "cannot delete: " : "cannot replace: ";
+  // Deleting needs no write bit on the file, but a keeper who took them all away wants it kept.
+  if ((st->st_mode & 0222) == 0 || (f.change != Change::Remove && ::access(f.name.c_str(), W_OK) != 0)) {
+    if ((st->st_mode & 0222) == 0) errno = EACCES;
+    failWith(f.name, verb + std::string("the file is read-only (") + errorText() + ")");
+  }
+  return st;
+}
+
 }  // namespace
 
-void recoverInterruptedRun(const char* program) {
-  if (exists(kCommitRecord)) {
-    const CommitRecord record = parseRecord(readOnDisk(kCommitRecord));
-    rollForward(record);
-    std::vector<std::string> rest = leftovers();
-    removeAll(rest);
-    finishCommitted();
-    say(program, "the interrupted run of " + record.program +
-                     " was completed: the league is as that run left it");
-    return;
+bool isLeagueFileName(std::string_view name) {
+  if (name.rfind(kRunFilePrefix, 0) == 0) return true;
+  for (const char* file : kLeagueFiles) {
+    if (name == file) return true;
   }
-  std::vector<std::string> rest = leftovers();
-  if (rest.empty()) return;
-  std::string interrupted = programOfMarker();
-  if (interrupted.empty()) interrupted = "a league program";
-  removeAll(rest);
+  return false;
+}
+
+std::optional<std::string> leagueNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  const std::string name = path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  struct stat dir {}, here {};
+  if (::stat(directoryOf(path).c_str(), &dir) != 0 || ::stat(".", &here) != 0) return std::nullopt;
+  if (dir.st_dev != here.st_dev || dir.st_ino != here.st_ino) return std::nullopt;
+  return name;
+}
+
+bool recoverInterruptedRun(const char* program) {
+  try {
+    if (const auto record = checkedRecord()) {
+      const std::vector<std::string> rest = leftovers();
+      expectRegularRunFiles(rest);
+      try {
+        rollForward(*record);
+        removeAll(leftovers());
+        finishCommitted();
+      } catch (const FatalError& e) {
+        throw FatalError(std::string(e.what()) + "; the interrupted run of " + record->program +
+                         " is committed: once that is put right, any league program started here completes it");
+      }
+      say(program, "the interrupted run of " + record->program +
+                       " was completed: the league is as that run left it");
+      return true;
+    }
+    std::vector<std::string> rest = leftovers();
+    if (rest.empty()) return false;
+    expectRegularRunFiles(rest);
+    std::string interrupted = programOfMarker();
+    if (interrupted.empty()) interrupted = "a league program";
+    removeAll(rest);
+    syncDirectory(".");
+    say(program, "the interrupted run of " + interrupted +
+                     " was rolled back: the league is as it was before that run");
+    return true;
+  } catch (const Distrust& d) {
+    throw DamagedRunFiles(d.file + ": " + d.problem + "; nothing was changed; " + kRecoverHint);
+  }
+}
+
+std::vector<RunFileProblem> runFileProblems() {
+  try {
+    expectRegularRunFiles(leftovers());
+    checkedRecord();
+    return {};
+  } catch (const Distrust& d) {
+    return {{d.file, d.problem + "; every program refuses to start: " + kRecoverHint}};
+  }
+}
+
+std::string setAsideRunFiles() {
+  std::vector<std::string> names = leftovers();
+  if (exists(kCommitRecord)) names.push_back(kCommitRecord);
+  if (names.empty()) return {};
+  std::string dir;
+  for (int n = 1;; ++n) {
+    dir = kSetAsidePrefix + std::to_string(n);
+    if (::mkdir(dir.c_str(), 0700) == 0) break;
+    if (errno != EEXIST) failWith(dir, "cannot create the directory: " + errorText());
+  }
+  // Renaming moves a FIFO or a directory as it is, without opening it.
+  for (const std::string& name : names) {
+    if (::rename(name.c_str(), (dir + "/" + name).c_str()) != 0) failWith(name, "cannot move: " + errorText());
+  }
+  syncDirectory(dir);
   syncDirectory(".");
-  say(program, "the interrupted run of " + interrupted +
-                   " was rolled back: the league is as it was before that run");
+  return dir;
 }
 
 void beginTransaction(const char* program) {
@@ -282,19 +549,20 @@ void commitTransaction() {
       failWith(".", std::string("cannot write in the league directory: ") + e.what());
     }
     for (StagedFile& f : t.files) {
+      const auto st = checkChangeable(f);
       if (f.change == Change::Remove) continue;
-      // A league file the user made read-only is not to be replaced behind his back.
-      if (f.change == Change::Replace && ::access(f.name.c_str(), W_OK) != 0 && errno != ENOENT) {
-        failWith(f.name, "cannot replace: " + errorText());
-      }
-      writeDurably(stagedName(f.name), f.content, f.name);
+      // A replaced file keeps the mode and owner its keeper gave it; the staged copy has them
+      // from its creation, so the data is never readable to more people than before.
+      std::optional<FileOwner> owner = f.owner;
+      if (!owner && st) owner = FileOwner{static_cast<unsigned>(st->st_mode), st->st_uid, st->st_gid};
+      writeDurably(stagedName(f.name), f.content, f.name, owner);
       if (f.change != Change::Append) continue;
       // The file must still be the one the run read, and must take the tail: a read-only file
       // fails here, before the commit point, and not after it.
-      Descriptor fd(::open(f.name.c_str(), O_WRONLY | O_CLOEXEC));
-      struct stat st {};
-      if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(f.name, "cannot open for appending: " + errorText());
-      if (st.st_size != f.baseSize) failWith(f.name, "changed while the run was working");
+      Descriptor fd(::open(f.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+      struct stat now {};
+      if (!fd.valid() || ::fstat(fd.get(), &now) != 0) failWith(f.name, "cannot open for appending: " + errorText());
+      if (now.st_size != f.baseSize) failWith(f.name, "changed while the run was working");
       // A file size limit would stop the tail after the commit point; reserving room (below)
       // does not meet it, so it is checked here.
       rlimit limit{};
@@ -337,14 +605,15 @@ void commitTransaction() {
     t.files.clear();
     throw FatalError(std::string(e.what()) +
                      "; the run is committed, and the next league program started here completes it");
+  } catch (const Distrust& d) {
+    // The record was built just above; failing to read it back is a fault of this program.
+    t.files.clear();
+    throw FatalError(d.file + ": " + d.problem + "; the run is committed, and the next league program started here completes it");
   }
   t.files.clear();
 }
 
-bool stagesPath(const std::string& path) {
-  // League files are plain names in the working directory; a path elsewhere is not league data.
-  return current().active && path.find('/') == std::string::npos;
-}
+bool stagesPath(const std::string& path) { return current().active && leagueNameOf(path).has_value(); }
 
 StagedView stagedContent(const std::string& path) {
   StagedFile* f = find(path);
@@ -371,12 +640,13 @@ std::optional<char> stagedLastByte(const std::string& path) {
   return lastByteOnDisk(path);
 }
 
-void stageReplace(const std::string& path, std::string_view content) {
+void stageReplace(const std::string& path, std::string_view content, const std::optional<FileOwner>& owner) {
   StagedFile* f = find(path);
   if (!f) f = &current().files.emplace_back(newStagedFile(path));
   f->change = Change::Replace;
   f->content.assign(content);
   f->base.reset();
+  f->owner = owner;
 }
 
 void stageAppend(const std::string& path, std::string_view content) {
@@ -386,8 +656,9 @@ void stageAppend(const std::string& path, std::string_view content) {
     f->content.clear();
   }
   if (!f) {
+    StagedFile added = newStagedFile(path);
     auto size = sizeOfFile(path);
-    f = &current().files.emplace_back(newStagedFile(path));
+    f = &current().files.emplace_back(std::move(added));
     // A new file is simply written whole; an existing one keeps its bytes and gains a tail.
     f->change = size ? Change::Append : Change::Replace;
     f->baseSize = size.value_or(0);
@@ -401,4 +672,5 @@ void stageRemove(const std::string& path) {
   f->change = Change::Remove;
   f->content.clear();
   f->base.reset();
+  f->owner.reset();
 }

@@ -6,11 +6,47 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "fatal.h"
+#include "posix_file.h"
+
+/// Run files that no run of this league wrote, or that cannot be read back whole: a damaged
+/// commit record, or something other than a small regular file at a run file's name. Nothing is
+/// acted on; the message says which command sets them aside.
+class DamagedRunFiles : public FatalError {
+ public:
+  using FatalError::FatalError;
+};
 
 /// Finishes a run that was interrupted in the working directory: one that had passed its commit
 /// point is completed, any other is rolled back, and either is said in one line on stderr as
-/// `program: ...`. Called under the directory lock, before the run reads anything.
-void recoverInterruptedRun(const char* program);
+/// `program: ...`. Called under the directory lock, before the run reads anything. Returns
+/// whether there was such a run. Throws DamagedRunFiles, changing nothing, for run files it
+/// cannot trust.
+bool recoverInterruptedRun(const char* program);
+
+/// Moves every run file of the working directory into a new directory beside the league files,
+/// where no program looks, and returns its name (empty when there was none). Nothing is deleted,
+/// so whatever an interrupted run wrote stays there to be looked at. Called under the lock.
+std::string setAsideRunFiles();
+
+/// One problem of the run files that would stop every program, for `league check`.
+struct RunFileProblem {
+  std::string file;
+  std::string problem;
+};
+
+/// What is wrong with the run files left in the working directory, changing nothing: empty when
+/// there are none or the next program can finish them.
+std::vector<RunFileProblem> runFileProblems();
+
+/// True for a name the league keeps in its directory: its files and the run's own.
+bool isLeagueFileName(std::string_view name);
+
+/// The name under which a run stages `path` when it names a file of the working directory (a
+/// plain name, "./out.txt", or any path to the same directory), or nothing for a file elsewhere.
+std::optional<std::string> leagueNameOf(const std::string& path);
 
 /// Starts staging the writes of `program`'s run. From here until commit or abort, the file
 /// functions of fileio.h stage their changes to files of the working directory and read them back
@@ -31,6 +67,8 @@ void abortTransaction();
 // The staging face that fileio.h uses; programs never call these.
 
 /// True when `path` names a file of the working directory that the running transaction stages.
+/// `path` is then one of the league's names (see leagueNameOf); any other file of the working
+/// directory is no league data, and staging it is a FatalError.
 bool stagesPath(const std::string& path);
 
 /// The file's content as the run has staged it: the new content, nothing for a deleted file;
@@ -45,6 +83,8 @@ StagedView stagedContent(const std::string& path);
 /// reads only that byte of the file on disk when the run did not stage the end.
 std::optional<char> stagedLastByte(const std::string& path);
 
-void stageReplace(const std::string& path, std::string_view content);
+/// `owner`: the mode and owner the new file gets; by default those of the file it replaces.
+void stageReplace(const std::string& path, std::string_view content,
+                  const std::optional<FileOwner>& owner = std::nullopt);
 void stageAppend(const std::string& path, std::string_view content);
 void stageRemove(const std::string& path);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -70,8 +75,37 @@ void expectLeagueUnchanged() {
   EXPECT_EQ(onDisk("teamscan.txt"), "<missing>");
 }
 
-const char kRecord[] =
-    "league commit 1\nprogram agerun\nreplace out.txt\nappend data2.txt 5\nremove out2.txt\nreplace teamscan.txt\nend\n";
+// The commit record's checksum, computed here on its own (FNV-1a, 64 bits) so that a change of
+// the record's format shows up as a failing test.
+std::string sumOf(const std::string& bytes) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+std::string sized(const std::string& bytes) { return std::to_string(bytes.size()) + " " + sumOf(bytes); }
+
+/// A whole record with a correct checksum over `body` (everything before its last line).
+std::string sealed(const std::string& body) { return body + "end " + sumOf(body) + "\n"; }
+
+// The record a commit of stageRun() writes.
+const std::string kRecord = sealed("league commit 2\nprogram agerun\nreplace out.txt " + sized("new roster\n") +
+                                   "\nappend data2.txt 5 " + sized("log2\nlog3\n") + "\nremove out2.txt\nreplace teamscan.txt " +
+                                   sized("report\n") + "\n");
+
+// The staged files of a commit of stageRun() that stopped right after its commit point.
+void putCommittedRun() {
+  putOnDisk(".league-run", "agerun\n");
+  putOnDisk(".league-new.out.txt", "new roster\n");
+  putOnDisk(".league-new.data2.txt", "log2\nlog3\n");
+  putOnDisk(".league-new.teamscan.txt", "report\n");
+  putOnDisk(".league-commit", kRecord);
+}
 
 }  // namespace
 
@@ -153,11 +187,7 @@ TEST_F(Transaction, StartCompletesACommittedRunWhereverItStopped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     putLeague();
-    putOnDisk(".league-run", "agerun\n");
-    putOnDisk(".league-new.out.txt", "new roster\n");
-    putOnDisk(".league-new.data2.txt", "log2\nlog3\n");
-    putOnDisk(".league-new.teamscan.txt", "report\n");
-    putOnDisk(".league-commit", kRecord);
+    putCommittedRun();
     c.arrange();
     testing::internal::CaptureStderr();
     recoverInterruptedRun("teamscan");
@@ -187,14 +217,178 @@ TEST_F(Transaction, StartRollsBackARunThatDidNotCommit) {
 }
 
 TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
-  for (const char* record : {"league commit 1\nprogram agerun\nreplace out.txt\n", "league commit 1\nprogram agerun\nreplace ../out.txt\nend\n",
-                             "league commit 1\nprogram agerun\nappend data2.txt -4\nend\n", "other\n"}) {
-    SCOPED_TRACE(record);
+  // Records no run of this directory wrote, or that its files do not bear out. A forged record
+  // must not delete the registry, and none of them may change a file.
+  struct Case {
+    const char* what;
+    std::string record;
+    std::string problem;
+  };
+  const std::string head = "league commit 2\nprogram agerun\n";
+  const std::vector<Case> cases = {
+      {"cut off", kRecord.substr(0, kRecord.size() - 20), "it is not complete"},
+      {"a hand-made removal", head + "remove data.txt\nend\n", "it is not complete"},
+      {"a changed byte", std::string(kRecord).replace(kRecord.find("out2"), 4, "data"), "its checksum does not match"},
+      {"an older version", sealed("league commit 1\nprogram agerun\nremove data.txt\n"), "it is not a record of this version"},
+      {"a path outside", sealed(head + "remove ../out.txt\n"), "line 3 names no league file"},
+      {"a file the league does not keep", sealed(head + "remove notes.txt\n"), "line 3 names no league file"},
+      {"a run file", sealed(head + "remove .league-run\n"), "line 3 names no league file"},
+      {"an unknown step", sealed(head + "truncate data.txt\n"), "line 3 is no step a run takes"},
+      {"a negative size", sealed(head + "append data2.txt -4 " + sized("x") + "\n"), "line 3 is no step a run takes"},
+      {"a file named twice", sealed(head + "remove out2.txt\nremove out2.txt\n"), "line 4 names out2.txt a second time"},
+      {"staged bytes that differ", sealed(head + "replace out.txt " + sized("other roster\n") + "\n"),
+       ".league-new.out.txt does not hold what the record says"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     putLeague();
+    putOnDisk("data.txt", "registry\n");
     putOnDisk(".league-new.out.txt", "new roster\n");
-    putOnDisk(".league-commit", record);
-    EXPECT_EQ(fatalMessage([] { recoverInterruptedRun("agerun"); }),
-              ".league-commit: the record of an interrupted run is damaged; nothing was changed");
+    putOnDisk(".league-commit", c.record);
+    const std::string message = fatalMessage([] { recoverInterruptedRun("agerun"); });
+    EXPECT_EQ(message, ".league-commit: the record of an interrupted run is damaged (" + c.problem +
+                           "); nothing was changed; run 'league recover' to set the run files aside (it deletes "
+                           "nothing) and use the league as its files are now");
     expectLeagueUnchanged();
+    EXPECT_EQ(onDisk("data.txt"), "registry\n");
+    EXPECT_EQ(onDisk(".league-commit"), c.record);
+    // league check reads the same problem without changing anything.
+    const std::vector<RunFileProblem> problems = runFileProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, ".league-commit");
+    EXPECT_EQ(problems[0].problem.rfind("the record of an interrupted run is damaged (" + c.problem + ")", 0), 0u)
+        << problems[0].problem;
+    EXPECT_EQ(onDisk(".league-commit"), c.record);
+    std::filesystem::remove(".league-commit");
   }
+}
+
+TEST_F(Transaction, RunFilesThatAreNoFilesAreRefusedAtOnce) {
+  // A FIFO would make a reader wait for ever, a link point anywhere, a huge file be printed.
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void()> plant;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"FIFO as the record", ".league-commit", [] { ASSERT_EQ(::mkfifo(".league-commit", 0644), 0); },
+       "is not a regular file, so no run wrote it"},
+      {"FIFO as the marker", ".league-run", [] { ASSERT_EQ(::mkfifo(".league-run", 0644), 0); },
+       "is not a regular file, so no run wrote it"},
+      {"link as the record", ".league-commit", [] { std::filesystem::create_symlink("out.txt", ".league-commit"); },
+       "is a symbolic link, not a file a run wrote"},
+      {"directory as a staged file", ".league-new.out.txt",
+       [] { std::filesystem::create_directory(".league-new.out.txt"); }, "is not a regular file, so no run wrote it"},
+      {"huge record", ".league-commit", [] { putOnDisk(".league-commit", std::string(100000, 'x')); },
+       "is larger than any run writes (100000 bytes)"},
+      {"huge marker", ".league-run", [] { putOnDisk(".league-run", std::string(100000, 'x')); },
+       "is larger than any run writes (100000 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putLeague();
+    c.plant();
+    EXPECT_EQ(fatalMessage([] { recoverInterruptedRun("agerun"); }).rfind(std::string(c.name) + ": " + c.problem, 0), 0u)
+        << fatalMessage([] { recoverInterruptedRun("agerun"); });
+    expectLeagueUnchanged();
+    const std::vector<RunFileProblem> problems = runFileProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, c.name);
+
+    // Setting the run files aside moves them, whatever they are, and the league starts again.
+    const std::string dir = setAsideRunFiles();
+    EXPECT_EQ(dir, "league-interrupted-run-1");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/" + c.name)));
+    EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
+    EXPECT_FALSE(recoverInterruptedRun("agerun"));
+    EXPECT_EQ(runFileProblems().size(), 0u);
+    expectLeagueUnchanged();
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST_F(Transaction, EveryByteOfTheProgramNameRoundTripsThroughTheRecord) {
+  putLeague();
+  putCommittedRun();
+  const std::string program = "league 100%\n\x8d\x60 view";
+  const std::string escaped = "league%20100%25%0A%8D%60%20view";
+  putOnDisk(".league-commit", sealed("league commit 2\nprogram " + escaped + kRecord.substr(kRecord.find("\nreplace"),
+                                                                                            kRecord.rfind("end ") - kRecord.find("\nreplace"))));
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(recoverInterruptedRun("teamscan"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "teamscan: the interrupted run of " + program + " was completed: the league is as that run left it\n");
+  expectRunCommitted();
+}
+
+TEST_F(Transaction, CommitKeepsModesAndRefusesLinksAndReadOnlyFiles) {
+  namespace fs = std::filesystem;
+  // A replaced file keeps its mode; a copy made in a run takes its source's.
+  putLeague();
+  putOnDisk("data.txt", "registry\n");
+  fs::permissions("out.txt", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions("data.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  beginTransaction("agerun");
+  ASSERT_EQ(copyFile("data.txt", "data.bak"), "");
+  stageRun();
+  commitTransaction();
+  expectRunCommitted();
+  EXPECT_EQ(fs::status("out.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status("data.bak").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  // A link at a league file's name is neither broken nor written through; a file without a write
+  // bit is not replaced, even for root, who passes access(). Nothing changes either way.
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"linked roster", [] { fs::rename("out.txt", "real.txt"); fs::create_symlink("real.txt", "out.txt"); },
+       "out.txt: is a symbolic link"},
+      {"linked log", [] { fs::rename("data2.txt", "real.txt"); fs::create_symlink("real.txt", "data2.txt"); },
+       "data2.txt: is a symbolic link"},
+      {"read-only roster", [] { fs::permissions("out.txt", fs::perms::owner_read | fs::perms::group_read); },
+       "out.txt: cannot replace: the file is read-only"},
+      {"read-only log", [] { fs::permissions("data2.txt", fs::perms::owner_read); },
+       "data2.txt: cannot append: the file is read-only"},
+      {"read-only growth log", [] { fs::permissions("out2.txt", fs::perms::owner_read); },
+       "out2.txt: cannot delete: the file is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("real.txt");
+    fs::remove("out.txt");
+    fs::remove("data2.txt");
+    fs::remove("out2.txt");
+    putLeague();
+    fs::remove("teamscan.txt");
+    c.plant();
+    beginTransaction("agerun");
+    stageRun();
+    const std::string message = fatalMessage(commitTransaction);
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    EXPECT_NE(message.find("nothing was changed"), std::string::npos) << message;
+    expectLeagueUnchanged();
+    EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(Transaction, APathToALeagueFileIsStagedUnderItsNameAndOtherFilesAreRefused) {
+  putLeague();
+  beginTransaction("agerun");
+  // However the path is spelt, the run reads and writes the staged league file, not the disk.
+  replaceFile("./out.txt", "new roster\n");
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(contentOf(here + "/out.txt"), "new roster\n");
+  EXPECT_EQ(contentOf("out.txt"), "new roster\n");
+  EXPECT_EQ(onDisk("out.txt"), "old roster\n");
+  // A file of the directory that is no league file has no place in a run.
+  EXPECT_EQ(fatalMessage([] { replaceFile("notes.txt", "x"); }),
+            "notes.txt: is not a league file; a run changes only the league's own files");
+  EXPECT_EQ(fatalMessage([] { appendToFile("./.league-run", "x"); }),
+            ".league-run: is not a league file; a run changes only the league's own files");
+  abortTransaction();
+  EXPECT_EQ(onDisk("notes.txt"), "<missing>");
 }

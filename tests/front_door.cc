@@ -60,7 +60,7 @@ void runDoorCase(const DoorCase& c) {
   DoorLeague league;
   if (c.prepare) c.prepare(league);
   const DirSnapshot before = snapshotDir(league.top.path());
-  const RunResult result = league.run(c.commandLine, c.env);
+  const RunResult result = league.run(c.makeCommandLine ? c.makeCommandLine(league) : c.commandLine, c.env);
   const DirSnapshot after = snapshotDir(league.top.path());
   EXPECT_EQ(result.status, c.status) << "stderr: " << result.err;
   if (!c.errHas.empty()) EXPECT_NE(result.err.find(c.errHas), std::string::npos) << "stderr: " << result.err;

@@ -50,6 +50,9 @@ struct DoorCase {
   std::vector<std::string> env = {"LANG=C", "LC_ALL=C"};
   /// Extra checks on what the run left, after the snapshot comparison.
   std::function<void(const DoorLeague&, const RunResult&)> check;
+  /// When set, makes the command line from the prepared league (for names drawn at random),
+  /// instead of `commandLine`.
+  std::function<std::vector<std::string>(const DoorLeague&)> makeCommandLine;
 };
 
 /// Runs one case in a fresh league and reports every way it differs from what it must leave.
