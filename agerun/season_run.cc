@@ -8,6 +8,7 @@
 #include "fileio.h"
 #include "files.h"
 #include "league_check.h"
+#include "league_walk.h"
 #include "rating_codes.h"
 #include "registry.h"
 #include "roster.h"
@@ -15,8 +16,6 @@
 #include "text.h"
 
 namespace {
-
-void printDot() { consoleWrite("."); }
 
 template <typename Record, std::size_t N>
 void sortByPoints(std::array<Record, N>& records) {
@@ -65,29 +64,18 @@ void prepareSeasonFiles() {
 }
 
 void growLeague(SeasonRun& run) {
-  static const std::string kLoaded = cp932("チームデータ読み込み完了\n");
-  static const std::string kFieldersDone = cp932("\n野手成長完了\n");
-  consoleWrite(kLoaded);
-
-  for (int f = 0; f < kLeagueFielders; ++f) {
-    auto [block, slot] = fielderPlace(f);
-    if (slot == kFieldersPerBlock - 1) printDot();
-    FielderLine& line = run.league.blocks[block].fielders[slot];
-    parseFielder(line, run.fielders[f], Scale::Growth);
-    updateFielderFromRegistry(kRegistryFile, run.fielders[f]);
-    formatFielder(run.fielders[f], line, Variant::Season);
-  }
-  consoleWrite(kFieldersDone);
-
-  for (int p = 0; p < kLeaguePitchers; ++p) {
-    auto [block, slot] = pitcherPlace(p);
-    if (slot == kPitchersPerBlock - 1) printDot();
-    PitcherLine& line = run.league.blocks[block].pitchers[slot];
-    parsePitcher(line, run.pitchers[p], Scale::Growth);
-    updatePitcherFromRegistry(kRegistryFile, run.pitchers[p]);
-    formatPitcher(run.pitchers[p], line, Variant::Season);
-  }
-
+  walkLeague(
+      run.league,
+      [&](int f, FielderLine& line) {
+        parseFielder(line, run.fielders[f], Scale::Growth);
+        updateFielderFromRegistry(kRegistryFile, run.fielders[f]);
+        formatFielder(run.fielders[f], line, Variant::Season);
+      },
+      [&](int p, PitcherLine& line) {
+        parsePitcher(line, run.pitchers[p], Scale::Growth);
+        updatePitcherFromRegistry(kRegistryFile, run.pitchers[p]);
+        formatPitcher(run.pitchers[p], line, Variant::Season);
+      });
   writeRoster(run.league);
   warnUnregistered(run.unregistered, "not grown");
 }

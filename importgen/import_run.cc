@@ -4,24 +4,25 @@
 #include <vector>
 
 #include "aptitude_seed.h"
-#include "cards.h"
-#include "creation_history.h"
 #include "fatal.h"
 #include "files.h"
 #include "foreign_careers.h"
 #include "growth_parameters.h"
 #include "name_pool.h"
 #include "new_player_file.h"
-#include "player_console.h"
-#include "prospects.h"
+#include "player_creation.h"
 #include "random_source.h"
 #include "registry.h"
 #include "scouting_report.h"
-#include "text.h"
 
 namespace {
 
 int drawForeignAge() { return drawRandom(5) + 29; }
+
+template <typename Record>
+void drawForeignName(Record& record) {
+  drawUnusedName(kForeignNamePool, kForeignPoolNames, kRegistryFile, record.name);
+}
 
 }  // namespace
 
@@ -51,31 +52,24 @@ void checkForeignNamesLeft(int players) {
 }
 
 void createForeignFielder(FielderRecord& record) {
-  startRecord(record, drawForeignFielderParameters());
-  seedRookieAptitudes(record);
-  simulateFielderCareer(record, record.potential, record.growthYears, record.age, kForeignFielderCareer);
-  drawUnusedName(kForeignNamePool, kForeignPoolNames, kRegistryFile, record.name);
-  // Registered before the next name is drawn, so one run cannot give a name twice.
-  appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
-  consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
-  writeNewFielderLine(record, kImportForm);
-  listFielderProspect(record);
-  writeFielderScoutingLine(record);
-  recordCreatedFielder(record, {record.potential, record.growthYears, record.age});
-  printFielderCard(record);
-  consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
+  createPlayer(record, PlayerKind<FielderRecord>{
+      .drawParameters = drawForeignFielderParameters,
+      .seedAptitudes = seedRookieAptitudes,
+      .career = &kForeignFielderCareer,
+      .drawName = drawForeignName<FielderRecord>,
+      .writeLine = [](const FielderRecord& r, const GrowthParameters&) { writeNewFielderLine(r, kImportForm); },
+      .listedAsProspect = true,
+      .scout = writeFielderScoutingLine,
+  });
 }
 
 void createForeignPitcher(PitcherRecord& record) {
-  startRecord(record, drawForeignPitcherParameters());
-  simulatePitcherCareer(record, record.potential, record.growthYears, record.age, kForeignPitcherCareer);
-  drawUnusedName(kForeignNamePool, kForeignPoolNames, kRegistryFile, record.name);
-  appendRegistryEntry(kRegistryFile, record.name.data(), record.growthYears, record.age, record.potential);
-  consoleWrite(newPlayerConsoleHead(record.name.data(), record.age, record.potential, record.growthYears));
-  writeNewPitcherLine(record, kImportForm);
-  listPitcherProspect(record);
-  writePitcherScoutingLine(record);
-  recordCreatedPitcher(record, {record.potential, record.growthYears, record.age});
-  printPitcherCard(record);
-  consoleWrite(peakAgeConsoleTail(record.growthYears, record.potential));
+  createPlayer(record, PlayerKind<PitcherRecord>{
+      .drawParameters = drawForeignPitcherParameters,
+      .career = &kForeignPitcherCareer,
+      .drawName = drawForeignName<PitcherRecord>,
+      .writeLine = [](const PitcherRecord& r, const GrowthParameters&) { writeNewPitcherLine(r, kImportForm); },
+      .listedAsProspect = true,
+      .scout = writePitcherScoutingLine,
+  });
 }

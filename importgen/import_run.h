@@ -1,4 +1,4 @@
-// The steps that create one foreign player: draws, career, name, registry, lists, console.
+// importgen's kind of new player: the foreign draws, the name pool check and his lists.
 #pragma once
 
 #include "growth_parameters.h"

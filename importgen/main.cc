@@ -1,12 +1,8 @@
 // importgen: creates a group of foreign players, registers them, lists and scouts them.
 #include "fatal.h"
-#include "fileio.h"
 #include "files.h"
 #include "import_run.h"
-#include "prospects.h"
-#include "random_source.h"
-#include "registry.h"
-#include "registry_names.h"
+#include "player_class.h"
 
 namespace {
 
@@ -25,17 +21,16 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  static FielderRecord fielder;
-  static PitcherRecord pitcher;
   return runProgram("importgen", argc, argv, kUsage, [] {
-    checkRegistryReadable();
-    checkRegistryRoom(kForeignFielders + kForeignPitchers, "a foreign group");
-    checkForeignNamesLeft(kForeignFielders + kForeignPitchers);
-    keepUnlistedNewPlayers("importgen");
-    removeFileIfExists(kNewPlayerFile);
-    removeFileIfExists(kScoutingFile);
-    seedRandomSourceFromClock();
-    for (int i = 0; i < kForeignFielders; ++i) createForeignFielder(fielder);
-    for (int i = 0; i < kForeignPitchers; ++i) createForeignPitcher(pitcher);
+    createPlayerClass({
+        .program = "importgen",
+        .group = "a foreign group",
+        .fielders = kForeignFielders,
+        .pitchers = kForeignPitchers,
+        .rebuiltFiles = {kNewPlayerFile, kScoutingFile},
+        .checkNamesLeft = checkForeignNamesLeft,
+        .createFielder = createForeignFielder,
+        .createPitcher = createForeignPitcher,
+    });
   });
 }

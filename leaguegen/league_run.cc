@@ -1,8 +1,6 @@
 #include "league_run.h"
 
 #include "aptitude_draw.h"
-#include "cards.h"
-#include "creation_history.h"
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
@@ -10,7 +8,7 @@
 #include "league_growth_log.h"
 #include "league_name.h"
 #include "pitcher_growth.h"
-#include "player_console.h"
+#include "player_creation.h"
 #include "random_source.h"
 #include "rating_codes.h"
 #include "registry.h"
@@ -38,35 +36,40 @@ void seedLeagueAptitude(FielderRecord& record, int slot) {
   record.aptitudes[kSeededAptitudeOfSlot[slot]] = drawRandom(2) + 2;
 }
 
+// A league player is placed on the roster as he is created: his line goes into his slot and the
+// growth log, and his history entry says where he plays.
 void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPools& pools, League& league) {
   const PlayerPlace place = fielderPlace(number);
-  const GrowthParameters p = drawLeagueParameters();
-  seedLeagueAptitude(record, place.slot);
-  drawSecondaryAptitudes(record);
-  simulateFielderCareer(record, p.potential, p.growthYears, p.age, kLeagueFielderCareer);
-  drawLeagueName(pools, record.name);
-  formatFielder(record, league.blocks[place.block].fielders[place.slot], Variant::Plain);
-  // Registered before the next name is drawn, so no two players of the league share a name.
-  appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
-  consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
-  appendLeagueFielderGrowthLog(record, p.growthYears, p.age, p.potential);
-  recordCreatedFielder(record, p, place.block, place.slot);
-  printFielderCard(record);
-  consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
+  createPlayer(record, PlayerKind<FielderRecord>{
+      .drawParameters = drawLeagueParameters,
+      .seedAptitudes = [&](FielderRecord& r) {
+        seedLeagueAptitude(r, place.slot);
+        drawSecondaryAptitudes(r);
+      },
+      .career = &kLeagueFielderCareer,
+      .drawName = [&](FielderRecord& r) { drawLeagueName(pools, r.name); },
+      .writeLine = [&](const FielderRecord& r, const GrowthParameters& p) {
+        formatFielder(r, league.blocks[place.block].fielders[place.slot], Variant::Plain);
+        appendLeagueFielderGrowthLog(r, p.growthYears, p.age, p.potential);
+      },
+      .block = place.block,
+      .slot = place.slot,
+  });
 }
 
 void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league) {
   const PlayerPlace place = pitcherPlace(number);
-  const GrowthParameters p = drawLeagueParameters();
-  simulatePitcherCareer(record, p.potential, p.growthYears, p.age);
-  drawLeagueName(pools, record.name);
-  formatPitcher(record, league.blocks[place.block].pitchers[place.slot], Variant::Plain);
-  appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
-  consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
-  appendLeaguePitcherGrowthLog(record, p.growthYears, p.age, p.potential);
-  recordCreatedPitcher(record, p, place.block, place.slot);
-  printPitcherCard(record);
-  consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
+  createPlayer(record, PlayerKind<PitcherRecord>{
+      .drawParameters = drawLeagueParameters,
+      .career = &kPitcherCareer,
+      .drawName = [&](PitcherRecord& r) { drawLeagueName(pools, r.name); },
+      .writeLine = [&](const PitcherRecord& r, const GrowthParameters& p) {
+        formatPitcher(r, league.blocks[place.block].pitchers[place.slot], Variant::Plain);
+        appendLeaguePitcherGrowthLog(r, p.growthYears, p.age, p.potential);
+      },
+      .block = place.block,
+      .slot = place.slot,
+  });
 }
 
 void guardExistingRoster(bool replace) {

@@ -1,4 +1,4 @@
-// The steps that create one league player: draws, career, name, line, registry, log, console.
+// leaguegen's kind of new player: the league draws, his roster slot and growth log line.
 #pragma once
 
 #include "family_given_pools.h"

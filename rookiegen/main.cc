@@ -1,12 +1,8 @@
 // rookiegen: creates a rookie class, registers it and lists it in the new player file.
-#include "fatal.h"
 #include "family_given_pools.h"
-#include "fileio.h"
+#include "fatal.h"
 #include "files.h"
-#include "prospects.h"
-#include "random_source.h"
-#include "registry.h"
-#include "registry_names.h"
+#include "player_class.h"
 #include "rookie_name.h"
 #include "rookie_run.h"
 
@@ -26,17 +22,17 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  static FielderRecord fielder;
-  static PitcherRecord pitcher;
   return runProgram("rookiegen", argc, argv, kUsage, [] {
     const FamilyGivenPools pools = loadFamilyGivenPools();
-    checkRegistryReadable();
-    checkRegistryRoom(kRookieFielders + kRookiePitchers, "a rookie class");
-    checkRookieNamesLeft(pools, kRookieFielders + kRookiePitchers);
-    keepUnlistedNewPlayers("rookiegen");
-    removeFileIfExists(kNewPlayerFile);
-    seedRandomSourceFromClock();
-    for (int i = 0; i < kRookieFielders; ++i) createRookieFielder(fielder, pools);
-    for (int i = 0; i < kRookiePitchers; ++i) createRookiePitcher(pitcher, pools);
+    createPlayerClass({
+        .program = "rookiegen",
+        .group = "a rookie class",
+        .fielders = kRookieFielders,
+        .pitchers = kRookiePitchers,
+        .rebuiltFiles = {kNewPlayerFile},
+        .checkNamesLeft = [&](int players) { checkRookieNamesLeft(pools, players); },
+        .createFielder = [&](FielderRecord& record) { createRookieFielder(record, pools); },
+        .createPitcher = [&](PitcherRecord& record) { createRookiePitcher(record, pools); },
+    });
   });
 }

@@ -1,4 +1,4 @@
-// The steps that create one rookie: draws, career, name, registry entry, list line, console.
+// rookiegen's kind of new player: what is drawn for a rookie and where he is listed.
 #pragma once
 
 #include "family_given_pools.h"

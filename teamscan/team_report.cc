@@ -5,6 +5,7 @@
 #include "fileio.h"
 #include "files.h"
 #include "league_check.h"
+#include "league_walk.h"
 #include "pitcher_growth.h"
 #include "rating_codes.h"
 #include "registry.h"
@@ -40,22 +41,16 @@ void checkScanInputs(TeamScan& scan) {
 }
 
 void lookUpLeague(TeamScan& scan) {
-  static const std::string kLoaded = cp932("チームデータ読み込み完了\n");
-  static const std::string kFieldersDone = cp932("\n野手成長完了\n");
-  consoleWrite(kLoaded);
-  for (int f = 0; f < kLeagueFielders; ++f) {
-    auto [block, slot] = fielderPlace(f);
-    if (slot == kFieldersPerBlock - 1) consoleWrite(".");
-    parseFielder(scan.league.blocks[block].fielders[slot], scan.fielders[f], Scale::Growth);
-    lookUpFielderInRegistry(kRegistryFile, scan.fielders[f]);
-  }
-  consoleWrite(kFieldersDone);
-  for (int p = 0; p < kLeaguePitchers; ++p) {
-    auto [block, slot] = pitcherPlace(p);
-    if (slot == kPitchersPerBlock - 1) consoleWrite(".");
-    parsePitcher(scan.league.blocks[block].pitchers[slot], scan.pitchers[p], Scale::Growth);
-    lookUpPitcherInRegistry(kRegistryFile, scan.pitchers[p]);
-  }
+  walkLeague(
+      scan.league,
+      [&](int f, FielderLine& line) {
+        parseFielder(line, scan.fielders[f], Scale::Growth);
+        lookUpFielderInRegistry(kRegistryFile, scan.fielders[f]);
+      },
+      [&](int p, PitcherLine& line) {
+        parsePitcher(line, scan.pitchers[p], Scale::Growth);
+        lookUpPitcherInRegistry(kRegistryFile, scan.pitchers[p]);
+      });
   warnUnregistered(scan.unregistered, "counted as zero in the report");
 }
 

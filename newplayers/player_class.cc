@@ -1,0 +1,22 @@
+#include "player_class.h"
+
+#include "fileio.h"
+#include "prospects.h"
+#include "random_source.h"
+#include "registry.h"
+#include "registry_names.h"
+
+void createPlayerClass(const PlayerClass& playerClass) {
+  const int players = playerClass.fielders + playerClass.pitchers;
+  checkRegistryReadable();
+  checkRegistryRoom(players, playerClass.group);
+  playerClass.checkNamesLeft(players);
+  // Before the class's files are started anew, so no earlier player who is on no list is lost.
+  keepUnlistedNewPlayers(playerClass.program);
+  for (const char* file : playerClass.rebuiltFiles) removeFileIfExists(file);
+  seedRandomSourceFromClock();
+  FielderRecord fielder;
+  PitcherRecord pitcher;
+  for (int i = 0; i < playerClass.fielders; ++i) playerClass.createFielder(fielder);
+  for (int i = 0; i < playerClass.pitchers; ++i) playerClass.createPitcher(pitcher);
+}

@@ -1,0 +1,54 @@
+#include "player_creation.h"
+
+#include "cards.h"
+#include "creation_history.h"
+#include "files.h"
+#include "player_console.h"
+#include "prospects.h"
+#include "registry.h"
+#include "text.h"
+
+namespace {
+
+void simulateCareer(FielderRecord& record, const FielderCareerRules& rules) {
+  simulateFielderCareer(record, record.potential, record.growthYears, record.age, rules);
+}
+void simulateCareer(PitcherRecord& record, const PitcherCareerRules& rules) {
+  simulatePitcherCareer(record, record.potential, record.growthYears, record.age, rules);
+}
+
+void listProspect(const FielderRecord& record) { listFielderProspect(record); }
+void listProspect(const PitcherRecord& record) { listPitcherProspect(record); }
+
+void recordCreated(const FielderRecord& record, const GrowthParameters& p, int block, int slot) {
+  recordCreatedFielder(record, p, block, slot);
+}
+void recordCreated(const PitcherRecord& record, const GrowthParameters& p, int block, int slot) {
+  recordCreatedPitcher(record, p, block, slot);
+}
+
+void printCard(const FielderRecord& record) { printFielderCard(record); }
+void printCard(const PitcherRecord& record) { printPitcherCard(record); }
+
+}  // namespace
+
+template <typename Record>
+void createPlayer(Record& record, const PlayerKind<Record>& kind) {
+  const GrowthParameters p = kind.drawParameters();
+  startRecord(record, p);
+  if (kind.seedAptitudes) kind.seedAptitudes(record);
+  simulateCareer(record, *kind.career);
+  kind.drawName(record);
+  // Registered before the next name is drawn, so one run cannot give a name twice.
+  appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
+  consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
+  kind.writeLine(record, p);
+  if (kind.listedAsProspect) listProspect(record);
+  if (kind.scout) kind.scout(record);
+  recordCreated(record, p, kind.block, kind.slot);
+  printCard(record);
+  consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
+}
+
+template void createPlayer(FielderRecord&, const PlayerKind<FielderRecord>&);
+template void createPlayer(PitcherRecord&, const PlayerKind<PitcherRecord>&);

@@ -1,0 +1,13 @@
+// The pass over every rostered player that agerun and teamscan make, with its console progress.
+#pragma once
+
+#include <functional>
+
+#include "records.h"
+
+/// Visits every rostered player in league order, fielders before pitchers, with his number in
+/// that order (fielder 0-191, pitcher 0-143) and his roster line, and shows the progress on the
+/// console: the loaded line, a dot per squad's fielders, the fielders-done line, a dot per
+/// squad's pitchers.
+void walkLeague(League& league, const std::function<void(int fielder, FielderLine& line)>& visitFielder,
+                const std::function<void(int pitcher, PitcherLine& line)>& visitPitcher);
