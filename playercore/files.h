@@ -20,3 +20,5 @@ inline constexpr const char* kSeasonUndoFile = "season.undo";
 inline constexpr const char* kReplacedRoster = "out.old";
 inline constexpr const char* kHistoryFile = "history.txt";
 inline constexpr const char* kSettingsFile = "league.conf";
+inline constexpr const char* kArchiveFile = "archive.txt";
+inline constexpr const char* kProspectSinceFile = "prospects.since";
