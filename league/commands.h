@@ -16,3 +16,4 @@ extern const Command kUndoCommand;
 extern const Command kCheckCommand;
 extern const Command kViewCommand;
 extern const Command kExportCommand;
+extern const Command kMovesCommand;

@@ -11,7 +11,7 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kUndoCommand, &kCheckCommand,
+    &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kMovesCommand, &kUndoCommand, &kCheckCommand,
     &kViewCommand, &kExportCommand,
 };
 
