@@ -312,9 +312,11 @@ int seasonOnDisk() {
   Tail tail = historyTail([](std::string_view complete) { return !lastLine(complete).empty(); });
   std::string_view last = lastLine(tail.text);
   if (last.empty()) return 0;
-  const int season = seasonOfLine(last);
-  if (season >= 0) return season;
-  // A damaged last line: read the whole file so the message names its line number.
+  try {
+    return parseLine(kHistoryFile, 0, last).season;
+  } catch (const FatalError&) {
+    // A damaged last line: read the whole file once so that the message names its line.
+  }
   const std::optional<std::string> text = readFileIfExists(kHistoryFile);
   if (!text) return 0;
   std::string_view whole = lastLine(*text);
