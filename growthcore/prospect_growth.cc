@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "fatal.h"
+#include "fileio.h"
 #include "files.h"
 #include "history.h"
 #include "prospects.h"
@@ -13,6 +15,14 @@
 #include "season_update.h"
 
 void growProspects(const League& league) {
+  // The list as the season found it, for undoing the season; a stale copy would be put back
+  // instead of none.
+  if (readFileIfExists(kProspectFile)) {
+    const std::string problem = copyFile(kProspectFile, kProspectBackup);
+    if (!problem.empty()) failWith(kProspectBackup, "cannot make the backup: " + problem);
+  } else {
+    removeFileIfExists(kProspectBackup);
+  }
   std::vector<Prospect> prospects = readProspects();
   if (prospects.empty()) return;
   std::set<std::string> skip;

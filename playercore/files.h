@@ -8,6 +8,7 @@ inline constexpr const char* kGrowthLogFile = "out2.txt";
 inline constexpr const char* kRegistryBackup = "data.bak";
 inline constexpr const char* kRosterBackup = "out.bak";
 inline constexpr const char* kGrowthLogBackup = "out2.bak";
+inline constexpr const char* kProspectBackup = "prospects.bak";
 inline constexpr const char* kReportFile = "teamscan.txt";
 inline constexpr const char* kTemplateFile = "teamdata.txt";
 inline constexpr const char* kSurnamePool = "SEdata.txt";
