@@ -56,7 +56,11 @@ TEST(Lifecycle, ThirtySeasonsKeepTheLeagueBoundedRetiredAndRecorded) {
   const std::string dir = top.path() + "/league";
   ASSERT_EQ(runIn(top.path(), kLeague, {"new", "league"}).status, 0);
   ASSERT_EQ(runIn(dir, kLeaguegen).status, 0);
-  const LeagueSettings settings;  // league new writes the defaults, or the league has none
+  // league new names the league after its directory and writes the default policy.
+  const LeagueSettings settings = parseSettings(readFile(dir + "/league.conf"), "league.conf");
+  LeagueSettings expected;
+  expected.name = "league";
+  ASSERT_EQ(settings, expected);
 
   std::size_t archiveLines = 0;
   for (int season = 1; season <= kSeasons; ++season) {
