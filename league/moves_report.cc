@@ -13,10 +13,10 @@ std::string shown(const std::string& name) { return "'" + escapeControls(name) +
 std::string movesReport(const ClubMovesOutcome& outcome, const League& league) {
   std::string text;
   for (const auto& r : outcome.retirements) {
-    const std::string why = r.byDecline ? formatText("at %d, after a season that cost him points", r.age)
+    const std::string why = r.byDecline ? formatText("at %d after a season that cost him points", r.age)
                                         : formatText("at %d", r.age);
     if (r.successor.empty()) {
-      text += shown(r.name) + " would retire " + why + " but stays: no prospect of his kind for " +
+      text += shown(r.name) + " would retire " + why + ", but stays: no prospect of his kind for " +
               escapeControls(describePlace(league, r.place)) + "\n";
     } else {
       text += shown(r.name) + " retired " + why + "; " + shown(r.successor) + " signed: " +

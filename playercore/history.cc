@@ -274,7 +274,11 @@ int seasonOfLine(std::string_view line) {
 }
 
 // The season a run has appended to the history while the file on disk stayed as it was: once a
-// run has staged lines, the last one is known here without reading the file back whole.
+// run has staged lines, the last one is known here without reading the file back whole (the
+// staging face offers a staged file only whole, and a generator asks once per player). It
+// holds only inside a run and for the file on disk it was noted on. A run that is aborted and
+// followed in the same process by another before any read outside a run would still see it;
+// the programs end at the first failed run.
 struct AppendedSeason {
   bool valid = false;
   int season = 0;
