@@ -2,6 +2,7 @@
 // by one as a keeper runs them, in a league made by `league new` and leaguegen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -113,6 +114,46 @@ TEST(Lifecycle, ThirtySeasonsKeepTheLeagueBoundedRetiredAndRecorded) {
   for (const auto& [name, registered] : lines) EXPECT_NE(history.find(" " + name + " "), std::string::npos) << name;
   const RunResult check = runIn(dir, kLeague, {"check"});
   EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The league directory's files and their contents.
+std::map<std::string, std::string> filesOf(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files[entry.path().filename().string()] = readFile(entry.path().string());
+  return files;
+}
+
+TEST(Lifecycle, MovesRefuseADamagedPoolOrPolicyAndChangeNothing) {
+  TempDir top;
+  const std::string dir = top.path() + "/league";
+  ASSERT_EQ(runIn(top.path(), kLeague, {"new", "league"}).status, 0);
+  ASSERT_EQ(runIn(dir, kLeaguegen).status, 0);
+  ASSERT_EQ(runIn(dir, kRookiegen).status, 0);
+  const std::string conf = readFile(dir + "/league.conf");
+  const struct {
+    const char* file;
+    std::string content;
+    std::string message;
+  } cases[] = {
+      {"prospects.since", "Someone 3\nNoSeason\n",
+       "league moves: prospects.since:2: a line holds a prospect's name and the season he joined the pool\n"},
+      {"league.conf", conf + "retirement-age = 7\n", "league moves: league.conf:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    writeFile(dir + "/" + c.file, c.content);
+    const auto before = filesOf(dir);
+    const RunResult r = runIn(dir, kLeague, {"moves"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(filesOf(dir), before);
+    writeFile(dir + "/" + c.file, c.file == std::string("league.conf") ? conf : "");
+  }
 }
 
 }  // namespace
