@@ -1,6 +1,7 @@
 // agerun: advances the league in the working directory by one season.
 #include "fatal.h"
 #include "history.h"
+#include "prospect_growth.h"
 #include "random_source.h"
 #include "season_run.h"
 #include "season_undo.h"
@@ -9,12 +10,13 @@ namespace {
 
 const char kUsage[] =
     "usage: agerun\n"
-    "Advances the league in the current directory by one season. Only players on the roster\n"
-    "age: each rostered player found in the registry grows one season and his entry gets one\n"
-    "year older. A rostered player missing from the registry is reported and not grown;\n"
-    "registered players who stand on no squad are not touched.\n"
-    "Reads    out.txt (roster), data.txt (player registry)\n"
+    "Advances the league in the current directory by one season. Each rostered player found in\n"
+    "the registry grows one season and his entry gets one year older; then each registered\n"
+    "prospect of prospects.txt grows the same way. A rostered player missing from the registry\n"
+    "is reported and not grown; an unregistered prospect is left as he is.\n"
+    "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
     "Writes   out.txt (the rostered players grown), data.txt (their entries one year older),\n"
+    "         prospects.txt (the prospects grown),\n"
     "         data2.txt (registry log, appended), out2.txt (growth log, rebuilt),\n"
     "         data.bak, out.bak and out2.bak (copies of data.txt, out.txt and out2.txt from\n"
     "         before the run; out2.bak is removed when there was no out2.txt),\n"
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     prepareSeasonFiles();
     growLeague(run);
     appendSeasonHistory(run.fielders, run.pitchers);
+    growProspects(run.league);
     writeGrowthLog(run);
     recordSeasonUndo(start);
   });

@@ -17,3 +17,4 @@ extern const Command kCheckCommand;
 extern const Command kViewCommand;
 extern const Command kExportCommand;
 extern const Command kRecoverCommand;
+extern const Command kMovesCommand;

@@ -11,8 +11,8 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kNewCommand, &kShowCommand, &kProspectsCommand, &kSignCommand, &kSwapCommand, &kUndoCommand, &kCheckCommand,
-    &kViewCommand, &kExportCommand, &kRecoverCommand,
+    &kNewCommand,   &kShowCommand,  &kProspectsCommand, &kSignCommand,   &kSwapCommand,   &kMovesCommand,
+    &kUndoCommand,  &kCheckCommand, &kViewCommand,      &kExportCommand, &kRecoverCommand,
 };
 
 const char kUsage[] =

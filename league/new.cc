@@ -14,6 +14,7 @@
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
+#include "league_settings.h"
 #include "options.h"
 #include "posix_file.h"
 #include "text.h"
@@ -25,8 +26,9 @@ namespace {
 const char kUsage[] =
     "usage: league new DIR\n"
     "Starts a league directory: creates DIR (it must not exist, or be empty) and copies the\n"
-    "league template and the three name pools into it. Then run leaguegen there. The directory\n"
-    "appears complete or not at all.\n"
+    "league template and the three name pools into it, and writes league.conf, the league's\n"
+    "settings, with the defaults and DIR's name as the league's. Then run leaguegen there. The\n"
+    "directory appears complete or not at all.\n"
     "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad command line.\n";
 
 const char* const kBundledFiles[] = {kTemplateFile, kSurnamePool, kGivenNamePool, kForeignNamePool};
@@ -97,6 +99,20 @@ void writeNewFile(const fs::path& path, const std::string& content) {
 // Fills a directory beside the target under a hidden temporary name and renames it into place
 // only when it is complete: killed or out of room, the run leaves no half league that the next
 // `league new` would refuse and leaguegen could not use.
+// The settings a new league starts with: the defaults, named after its directory. A name that
+// CP932 cannot hold, or that holds a control character, would not read back; the league then
+// starts unnamed.
+std::string newSettingsText(const fs::path& dir) {
+  LeagueSettings settings;
+  try {
+    std::string name = argumentText(dir.filename().string());
+    if (std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+      settings.name = std::move(name);
+  } catch (const UsageError&) {
+  }
+  return settingsText(settings);
+}
+
 void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs::path& data) {
   std::error_code ec;
   fs::path parent = dir.parent_path();
@@ -116,6 +132,11 @@ void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs
       } catch (const std::exception& e) {
         throw std::runtime_error(std::string("cannot write ") + name + ": " + e.what());
       }
+    }
+    try {
+      writeNewFile(building / kSettingsFile, newSettingsText(dir));
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("cannot write ") + kSettingsFile + ": " + e.what());
     }
     syncDirectory(building.string());
     if (::rename(building.c_str(), dir.c_str()) != 0) throw std::runtime_error(errorText());

@@ -67,27 +67,7 @@ RosterPlace signProspect(League& league, std::vector<Prospect>& prospects, const
   if (!registry.find(prospectName))
     refuse(shown(prospectName) + " is not in the player registry (data.txt), so no season could grow him");
 
-  Prospect released;
-  released.isPitcher = place.isPitcher;
-  TeamBlock& block = league.blocks[place.block];
-  if (place.isPitcher) {
-    PitcherLine& slot = block.pitchers[place.slot];
-    released.pitcher = slot;
-    released.pitcher.carriedNumber = 0;
-    PitcherLine line = signing.pitcher;
-    line.mark = slot.mark;
-    line.carriedNumber = slot.carriedNumber;
-    slot = line;
-  } else {
-    FielderLine& slot = block.fielders[place.slot];
-    released.fielder = slot;
-    FielderLine line = signing.fielder;
-    line.mark = slot.mark;
-    slot = line;
-  }
-  storeText(released.isPitcher ? released.pitcher.mark : released.fielder.mark, "-");
-  std::erase_if(prospects, [&](const Prospect& p) { return p.name() == prospectName || p.name() == playerName; });
-  prospects.push_back(released);
+  signIntoSlot(league, prospects, place, signing);
   return place;
 }
 

@@ -9,13 +9,7 @@
 #include "prospects.h"
 #include "records.h"
 #include "roster_view.h"
-
-/// One roster slot.
-struct RosterPlace {
-  int block = 0;
-  int slot = 0;  // 0-based
-  bool isPitcher = false;
-};
+#include "signing.h"
 
 /// Every slot whose player carries exactly this name.
 std::vector<RosterPlace> placesOf(const League& league, std::string_view name);

@@ -8,6 +8,7 @@ inline constexpr const char* kGrowthLogFile = "out2.txt";
 inline constexpr const char* kRegistryBackup = "data.bak";
 inline constexpr const char* kRosterBackup = "out.bak";
 inline constexpr const char* kGrowthLogBackup = "out2.bak";
+inline constexpr const char* kProspectBackup = "prospects.bak";
 inline constexpr const char* kReportFile = "teamscan.txt";
 inline constexpr const char* kTemplateFile = "teamdata.txt";
 inline constexpr const char* kSurnamePool = "SEdata.txt";
@@ -20,11 +21,13 @@ inline constexpr const char* kSeasonUndoFile = "season.undo";
 inline constexpr const char* kReplacedRoster = "out.old";
 inline constexpr const char* kHistoryFile = "history.txt";
 inline constexpr const char* kSettingsFile = "league.conf";
+inline constexpr const char* kArchiveFile = "archive.txt";
+inline constexpr const char* kProspectSinceFile = "prospects.since";
 
 /// Every file above: the only names a run may change, and the names a user's output may not take.
 inline constexpr const char* kLeagueFiles[] = {
     kRosterFile,     kRegistryFile,    kRegistryLogFile, kGrowthLogFile,  kRegistryBackup, kRosterBackup,
-    kGrowthLogBackup, kReportFile,     kTemplateFile,    kSurnamePool,     kGivenNamePool,  kForeignNamePool,
-    kNewPlayerFile,  kScoutingFile,    kProspectFile,    kSeasonUndoFile,  kReplacedRoster, kHistoryFile,
-    kSettingsFile,
+    kGrowthLogBackup, kProspectBackup, kReportFile,      kTemplateFile,   kSurnamePool,    kGivenNamePool,
+    kForeignNamePool, kNewPlayerFile,  kScoutingFile,    kProspectFile,   kSeasonUndoFile, kReplacedRoster,
+    kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile,
 };

@@ -1,13 +1,21 @@
 #include "history.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 
 #include "appended_file.h"
 #include "diagnostics.h"
+#include "fatal.h"
 #include "fileio.h"
 #include "text.h"
+#include "transaction.h"
 
 namespace {
 
@@ -191,14 +199,169 @@ std::vector<HistoryRecord> readHistory(const std::string& file) {
   return records;
 }
 
-int recordedSeasons() {
+namespace {
+
+// The last `bytes` bytes of a file on disk (all of it when shorter) and whether that is all of it.
+struct Tail {
+  std::string text;
+  bool whole = true;
+  bool exists = false;
+};
+
+Tail diskTail(const std::string& file, std::size_t bytes) {
+  Tail tail;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return tail;
+    failWith(file, std::string("cannot read: ") + std::strerror(errno));
+  }
+  tail.exists = true;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    std::string why = std::strerror(errno);
+    ::close(fd);
+    failWith(file, "cannot read: " + why);
+  }
+  const auto size = static_cast<std::size_t>(st.st_size);
+  const std::size_t start = size > bytes ? size - bytes : 0;
+  tail.whole = start == 0;
+  tail.text.resize(size - start);
+  std::size_t done = 0;
+  while (done < tail.text.size()) {
+    ssize_t n = ::pread(fd, tail.text.data() + done, tail.text.size() - done, static_cast<off_t>(start + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string why = n < 0 ? std::strerror(errno) : "the file shrank while it was read";
+      ::close(fd);
+      failWith(file, "cannot read: " + why);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return tail;
+}
+
+// The history's tail as the run sees it: read from the end of the file on disk, growing until
+// `enough` says the complete lines it holds reach far enough back. A run that has already
+// staged lines of the history sees them too; the staging face offers the file only whole.
+template <typename Enough>
+Tail historyTail(Enough enough) {
+  if (stagesPath(kHistoryFile)) {
+    StagedView staged = stagedContent(kHistoryFile);
+    if (staged.touched) return {staged.content.value_or(std::string()), true, staged.content.has_value()};
+  }
+  for (std::size_t bytes = 8192;; bytes *= 4) {
+    Tail tail = diskTail(kHistoryFile, bytes);
+    if (tail.whole) return tail;
+    // The first line may be cut; only what follows its line end counts.
+    const std::size_t cut = tail.text.find('\n');
+    if (cut != std::string::npos) {
+      std::string_view complete = std::string_view(tail.text).substr(cut + 1);
+      if (enough(complete)) {
+        tail.text.erase(0, cut + 1);
+        return tail;
+      }
+    }
+  }
+}
+
+// The season of a line, or -1 when it does not start with a kind and a season number.
+int seasonOfLine(std::string_view line) {
+  if (line.size() < 3 || (line[0] != 'F' && line[0] != 'P') || line[1] != ' ') return -1;
+  int season = -1;
+  auto [end, ec] = std::from_chars(line.data() + 2, line.data() + line.size(), season);
+  return ec == std::errc() ? season : -1;
+}
+
+// The season a run has appended to the history while the file on disk stayed as it was: once a
+// run has staged lines, the last one is known here without reading the file back whole (the
+// staging face offers a staged file only whole, and a generator asks once per player). It
+// holds only inside a run and for the file on disk it was noted on. A run that is aborted and
+// followed in the same process by another before any read outside a run would still see it;
+// the programs end at the first failed run.
+struct AppendedSeason {
+  bool valid = false;
+  int season = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  struct timespec modified {};
+};
+
+AppendedSeason& appendedSeason() {
+  static AppendedSeason memo;
+  return memo;
+}
+
+bool sameFileOnDisk(const AppendedSeason& memo, const struct stat& st, bool exists) {
+  if (!exists) return memo.size == -1;
+  return memo.size == st.st_size && memo.device == st.st_dev && memo.inode == st.st_ino &&
+         memo.modified.tv_sec == st.st_mtim.tv_sec && memo.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Notes the season of lines just appended, for the file as it stands on disk under the run.
+void noteAppended(int season) {
+  AppendedSeason& memo = appendedSeason();
+  struct stat st{};
+  const bool exists = ::stat(kHistoryFile, &st) == 0;
+  memo.valid = transactionActive();
+  memo.season = season;
+  memo.size = exists ? st.st_size : -1;
+  memo.device = exists ? st.st_dev : 0;
+  memo.inode = exists ? st.st_ino : 0;
+  memo.modified = exists ? st.st_mtim : timespec{};
+}
+
+int seasonOnDisk() {
+  Tail tail = historyTail([](std::string_view complete) { return !lastLine(complete).empty(); });
+  std::string_view last = lastLine(tail.text);
+  if (last.empty()) return 0;
+  try {
+    return parseLine(kHistoryFile, 0, last).season;
+  } catch (const FatalError&) {
+    // A damaged last line: read the whole file once so that the message names its line.
+  }
   const std::optional<std::string> text = readFileIfExists(kHistoryFile);
   if (!text) return 0;
-  std::string_view last = lastLine(*text);
-  if (last.empty()) return 0;
+  std::string_view whole = lastLine(*text);
+  const auto lineNumber = std::count(text->begin(), text->begin() + (whole.data() - text->data()), '\n') + 1;
+  return parseLine(kHistoryFile, static_cast<int>(lineNumber), whole).season;
+}
+
+}  // namespace
+
+int recordedSeasons() {
   // Lines are appended in season order, so the last one carries the latest season.
-  const auto lineNumber = std::count(text->begin(), text->begin() + (last.data() - text->data()), '\n') + 1;
-  return parseLine(kHistoryFile, static_cast<int>(lineNumber), last).season;
+  AppendedSeason& memo = appendedSeason();
+  if (memo.valid && transactionActive()) {
+    struct stat st{};
+    const bool exists = ::stat(kHistoryFile, &st) == 0;
+    if (sameFileOnDisk(memo, st, exists)) return memo.season;
+  }
+  memo.valid = false;
+  return seasonOnDisk();
+}
+
+std::vector<HistoryRecord> recentHistory(int fromSeason) {
+  Tail tail = historyTail([&](std::string_view complete) {
+    const std::size_t end = complete.find('\n');
+    const int season = seasonOfLine(complete.substr(0, end));
+    return season >= 0 && season < fromSeason;
+  });
+  std::vector<HistoryRecord> records;
+  std::string_view rest = tail.text;
+  // Line numbers count from the tail, which may start anywhere in the file; say so.
+  const std::string where = tail.whole ? std::string(kHistoryFile) : std::string(kHistoryFile) + " (near its end)";
+  for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
+    std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.empty()) continue;
+    const int season = seasonOfLine(line);
+    if (season >= 0 && season < fromSeason) continue;
+    records.push_back(parseLine(where, lineNumber, line));
+  }
+  return records;
 }
 
 std::string historyDate() {
@@ -234,13 +397,29 @@ void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& field
     season += historyLine(r);
   }
   // One append for the whole season: a reader never meets half a season.
-  if (!season.empty()) appendLines(kHistoryFile, season);
+  if (!season.empty()) {
+    appendLines(kHistoryFile, season);
+    noteAppended(r.season);
+  }
+}
+
+void appendHistoryRecords(const std::vector<HistoryRecord>& records) {
+  if (records.empty()) return;
+  std::string text;
+  int latest = 0;
+  for (const HistoryRecord& r : records) {
+    text += historyLine(r);
+    latest = std::max(latest, r.season);
+  }
+  appendLines(kHistoryFile, text);
+  noteAppended(latest);
 }
 
 void appendCreatedFielder(const FielderRecord& record, int block, int slot) {
   HistoryRecord r = created(block, slot);
   r.fielder = record;
   appendLines(kHistoryFile, historyLine(r));
+  noteAppended(r.season);
 }
 
 void appendCreatedPitcher(const PitcherRecord& record, int block, int slot) {
@@ -248,4 +427,5 @@ void appendCreatedPitcher(const PitcherRecord& record, int block, int slot) {
   r.isPitcher = true;
   r.pitcher = record;
   appendLines(kHistoryFile, historyLine(r));
+  noteAppended(r.season);
 }

@@ -37,8 +37,12 @@ std::string historyLine(const HistoryRecord& record);
 std::vector<HistoryRecord> readHistory(const std::string& file = kHistoryFile);
 
 /// The number of seasons recorded in history.txt so far: the season of its last line, 0 when
-/// there is none.
+/// there is none. Reads only the file's end (or what the run has noted it appended).
 int recordedSeasons();
+
+/// The records of history.txt from season `fromSeason` on, in file order, read from the file's
+/// end so that the cost does not grow with the league's age.
+std::vector<HistoryRecord> recentHistory(int fromSeason);
 
 /// Today's date as the history writes it.
 std::string historyDate();
@@ -48,6 +52,10 @@ std::string historyDate();
 /// under the next season number. Unregistered players (age 0) have no history.
 void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& fielders,
                          const std::array<PitcherRecord, kLeaguePitchers>& pitchers);
+
+/// Appends records in one piece, in the given order: the season of players who stand on no
+/// roster, written after the roster's.
+void appendHistoryRecords(const std::vector<HistoryRecord>& records);
 
 /// Appends a new player's creation to history.txt under the current season; his record holds
 /// his potential, age, growth years and points. block and slot are -1 for a player not put on

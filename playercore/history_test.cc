@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files.h"
+#include "transaction.h"
 #include "scratch_dir_fixture.h"
 #include "text.h"
 
@@ -152,4 +153,49 @@ TEST_F(History, SeasonsFollowEachOtherAndNewPlayersJoinTheCurrentOne) {
   EXPECT_EQ(read.back().season, 2);
   EXPECT_EQ(recordedSeasons(), 2);
   EXPECT_EQ(read.back().date, historyDate());
+}
+
+TEST_F(History, TheSeasonAndTheLastSeasonsAreReadFromTheEnd) {
+  // Enough seasons that the last ones lie far beyond the first piece read from the end.
+  std::string text;
+  for (int season = 0; season <= 40; ++season) {
+    for (int player = 0; player < 12; ++player) {
+      HistoryRecord r = player % 2 ? examplePitcher() : exampleFielder();
+      r.season = season;
+      r.event = player == 0 ? HistoryEvent::Created : HistoryEvent::Season;
+      storeText(r.isPitcher ? r.pitcher.name : r.fielder.name, formatText("N%d", player));
+      text += historyLine(r);
+    }
+  }
+  put(kHistoryFile, text);
+  EXPECT_EQ(recordedSeasons(), 40);
+  const std::vector<HistoryRecord> all = readHistory();
+  for (int from : {41, 40, 39, 30, 0}) {
+    SCOPED_TRACE(from);
+    const std::vector<HistoryRecord> recent = recentHistory(from);
+    const std::vector<HistoryRecord> expected(all.begin() + 12 * std::min(from, 41), all.end());
+    ASSERT_EQ(recent.size(), expected.size());
+    for (std::size_t i = 0; i < recent.size(); ++i) expectSame(recent[i], expected[i]);
+  }
+}
+
+TEST_F(History, ARunSeesTheSeasonItAppendedAndAnAbortedRunLeavesNone) {
+  static std::array<FielderRecord, kLeagueFielders> fielders{};
+  static std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+  storeText(fielders[0].name, "F0");
+  fielders[0].age = 20;
+  put(kHistoryFile, historyLine(exampleFielder()));
+  beginTransaction("test");
+  appendSeasonHistory(fielders, pitchers);
+  EXPECT_EQ(recordedSeasons(), 4);
+  appendCreatedFielder(exampleFielder().fielder);
+  appendSeasonHistory(fielders, pitchers);
+  EXPECT_EQ(recordedSeasons(), 5);
+  abortTransaction();
+  EXPECT_EQ(recordedSeasons(), 3);
+  beginTransaction("test");
+  EXPECT_EQ(recordedSeasons(), 3);
+  abortTransaction();
+  const std::vector<HistoryRecord> read = readHistory();
+  EXPECT_EQ(read.size(), 1u);
 }

@@ -451,3 +451,41 @@ bool updateRegistryEntry(const std::string& file, std::string_view name,
   replaceFile(file, out);
   return true;
 }
+
+std::vector<RegistryEntry> removeRegistryEntries(const std::string& file, const std::vector<std::string>& names) {
+  std::vector<RegistryEntry> removed;
+  if (names.empty()) return removed;
+  auto content = readFileIfExists(file);
+  if (!content) return removed;
+  struct Line {
+    std::size_t begin;
+    std::size_t end;
+    RegistryEntry entry;
+  };
+  std::vector<Line> lines;
+  scanRegistry(file, *content, [&](const LineTokens& t, std::size_t begin, std::size_t end, bool) {
+    lines.push_back({begin, end, entryOf(t)});
+  });
+  std::vector<bool> drop(lines.size(), false);
+  for (const std::string& name : names) {
+    // The last entry of a name is the one that counts, as everywhere else.
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      if (!drop[i] && nameOf(lines[i].entry) == name) {
+        drop[i] = true;
+        removed.push_back(lines[i].entry);
+        break;
+      }
+    }
+  }
+  if (removed.empty()) return removed;
+  std::string out;
+  out.reserve(content->size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (drop[i]) continue;
+    // Only the file's last line can lack its line end, and it stays last.
+    out.append(*content, lines[i].begin, lines[i].end - lines[i].begin);
+  }
+  lastChecked().valid = false;
+  replaceFile(file, out);
+  return removed;
+}

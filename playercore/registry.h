@@ -58,3 +58,8 @@ int isNameUnused(const std::string& file, std::string_view name, int count);
 /// writing nothing.
 bool updateRegistryEntry(const std::string& file, std::string_view name,
                          const std::function<void(RegistryEntry&)>& onFound);
+
+/// Removes from a registry file the entry that counts for each of `names` (the last one of that
+/// name), in one read and one rewrite; every other line keeps its bytes. Returns the removed
+/// entries in the order of `names`; a name without an entry is skipped.
+std::vector<RegistryEntry> removeRegistryEntries(const std::string& file, const std::vector<std::string>& names);

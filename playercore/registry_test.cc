@@ -343,3 +343,38 @@ TEST_F(Registry, RoomIsCheckedForAWholeGroupBeforeAnyoneIsMade) {
     EXPECT_EQ(fatalMessage([&] { checkRegistryRoom(c.players, "a rookie class"); }), c.message) << c.entries;
   }
 }
+
+TEST_F(Registry, RemovingEntriesTakesTheOneThatCountsAndKeepsEveryOtherByte) {
+  // Hand-written forms (tabs, an unrounded potential, no last line end) survive byte for byte.
+  const std::string head = "Dup 10 20 1.00\nA\t12  30 0.5\n";
+  const struct {
+    const char* what;
+    std::string registry;
+    std::vector<std::string> names;
+    std::string after;
+    std::vector<std::string> removed;  // "name age"
+  } cases[] = {
+      {"the last entry of a name counts", head + "Dup 11 21 1.10\nB 1 2 0.30", {"Dup"},
+       head + "B 1 2 0.30", {"Dup 21"}},
+      {"two names in one rewrite, a missing one skipped", head + "B 1 2 0.30", {"B", "Nobody", "A"},
+       "Dup 10 20 1.00\n", {"B 2", "A 30"}},
+      {"a name given twice with one entry loses just that one", head, {"Dup", "Dup"}, "A\t12  30 0.5\n", {"Dup 20"}},
+      {"nothing to remove leaves the file alone", head, {"Nobody"}, head, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("data.txt", c.registry);
+    std::vector<std::string> removed;
+    for (const RegistryEntry& e : removeRegistryEntries("data.txt", c.names))
+      removed.push_back(nameOf(e) + " " + std::to_string(e.age));
+    EXPECT_EQ(contentOf("data.txt"), c.after);
+    EXPECT_EQ(removed, c.removed);
+  }
+}
+
+TEST_F(Registry, RemovingFromAMalformedRegistryIsRefusedAndChangesNothing) {
+  put("data.txt", "A 1 2 0.50\nB 1\n");
+  EXPECT_EQ(fatalMessage([] { removeRegistryEntries("data.txt", {"A"}); }),
+            "data.txt:2: the entry ends after 2 of its 4 fields (name, growth years, age, potential); nothing changed");
+  EXPECT_EQ(contentOf("data.txt"), "A 1 2 0.50\nB 1\n");
+}

@@ -22,8 +22,11 @@ namespace {
 // The first form of the record guessed what the season had appended from the roster and cut
 // history.txt by season number, which took an earlier season's lines off when a run appended
 // none; a record of that form is not acted on.
-constexpr std::string_view kRecordTitle = "season undo record 2";
+constexpr std::string_view kRecordTitle = "season undo record 3";
 constexpr std::string_view kFirstFormTitle = "season undo record";
+// The second form came before agerun grew the prospects: it guards no prospect list, and its
+// undo leaves the list alone, as that agerun did.
+constexpr std::string_view kSecondFormTitle = "season undo record 2";
 
 // A record is a few hundred bytes; anything much larger at its name is not one, and reading it
 // whole (or a FIFO, which would never end) is not worth the wait.
@@ -43,6 +46,9 @@ constexpr std::array kAppendedFiles = {kRegistryLogFile, kHistoryFile};
 // the run's own.
 constexpr std::array kGuardedFiles = {kRosterFile,    kRegistryFile, kRegistryLogFile, kHistoryFile,
                                       kGrowthLogFile, kRosterBackup, kRegistryBackup,  kGrowthLogBackup};
+
+// The prospect list the season grew, and its copy from before the season.
+constexpr std::array kProspectFiles = {kProspectFile, kProspectBackup};
 
 std::size_t indexOf(const auto& files, const char* file) {
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -82,6 +88,8 @@ struct UndoRecord {
   std::array<std::optional<std::size_t>, kAppendedFiles.size()> sizeBefore{};
   std::array<std::string, kGuardedFiles.size()> after{};
   std::string report;
+  bool guardsProspects = false;  // a record of the current form
+  std::array<std::string, kProspectFiles.size()> prospectsAfter{};
 };
 
 std::string recordText(const UndoRecord& r) {
@@ -94,6 +102,9 @@ std::string recordText(const UndoRecord& r) {
     text += formatText("after %s %s\n", kGuardedFiles[i], r.after[i].c_str());
   }
   text += formatText("report %s %s\n", kReportFile, r.report.c_str());
+  for (std::size_t i = 0; i < kProspectFiles.size(); ++i) {
+    text += formatText("after %s %s\n", kProspectFiles[i], r.prospectsAfter[i].c_str());
+  }
   // The check covers every byte above it, so a record that was cut, edited or mixed from two
   // runs is refused as a whole instead of driving a restore.
   return text + "check " + fingerprint(text) + "\n";
@@ -155,7 +166,7 @@ UndoRecord parseRecord(std::string_view text) {
   if (title == kFirstFormTitle) {
     in.fail("written by an earlier agerun in a form that does not tell which bytes its season appended");
   }
-  if (title != kRecordTitle) in.fail("not a season undo record");
+  if (title != kRecordTitle && title != kSecondFormTitle) in.fail("not a season undo record");
 
   // The check is verified before any field is read, so a damaged record is reported as damaged
   // rather than by whichever field the damage happened to hit.
@@ -174,6 +185,11 @@ UndoRecord parseRecord(std::string_view text) {
   for (std::size_t i = 0; i < kGuardedFiles.size(); ++i)
     r.after[i] = fingerprintValue(in, in.value("after", kGuardedFiles[i]));
   r.report = fingerprintValue(in, in.value("report", kReportFile));
+  r.guardsProspects = title == kRecordTitle;
+  if (r.guardsProspects) {
+    for (std::size_t i = 0; i < kProspectFiles.size(); ++i)
+      r.prospectsAfter[i] = fingerprintValue(in, in.value("after", kProspectFiles[i]));
+  }
   if (in.done().size() != body.size()) {
     in.nextLine();
     in.fail("a line this form of the record does not have");
@@ -239,6 +255,9 @@ void recordSeasonUndo(const SeasonStart& start) {
   for (std::size_t i = 0; i < kGuardedFiles.size(); ++i) r.after[i] = fingerprintOf(readFileIfExists(kGuardedFiles[i]));
   // The report is not the run's: its fingerprint only tells the undo whether teamscan ran since.
   r.report = fingerprintOf(readFileIfExists(kReportFile));
+  r.guardsProspects = true;
+  for (std::size_t i = 0; i < kProspectFiles.size(); ++i)
+    r.prospectsAfter[i] = fingerprintOf(readFileIfExists(kProspectFiles[i]));
   replaceFile(kSeasonUndoFile, recordText(r));
 }
 
@@ -255,6 +274,17 @@ SeasonUndone undoLastSeason() {
       failWith(
           kGuardedFiles[i],
           "changed since the last agerun; undoing that season would throw the change away, so nothing was changed");
+    }
+  }
+  std::array<std::optional<std::string>, kProspectFiles.size()> prospectsNow;
+  if (record->guardsProspects) {
+    for (std::size_t i = 0; i < kProspectFiles.size(); ++i) {
+      prospectsNow[i] = readFileIfExists(kProspectFiles[i]);
+      if (fingerprintOf(prospectsNow[i]) != record->prospectsAfter[i]) {
+        failWith(kProspectFiles[i],
+                 "changed since the last agerun; undoing that season would throw the change away, so nothing was "
+                 "changed");
+      }
     }
   }
   auto current = [&](const char* file) -> const std::optional<std::string>& {
@@ -287,7 +317,10 @@ SeasonUndone undoLastSeason() {
   plan.push_back({kSeasonUndoFile, std::nullopt});
 
   // A file that would end up as it is needs no change, and its mode does not matter.
+  // The prospects as the season found them: it grew them, and kept the list it found.
+  if (record->guardsProspects) plan.push_back({kProspectFile, prospectsNow[1]});
   std::erase_if(plan, [&](const Step& s) {
+    if (std::string_view(s.file) == kProspectFile) return prospectsNow[0] == s.content;
     const auto i = std::find(kGuardedFiles.begin(), kGuardedFiles.end(), std::string_view(s.file));
     return i != kGuardedFiles.end() && now[i - kGuardedFiles.begin()] == s.content;
   });

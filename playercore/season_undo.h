@@ -27,8 +27,9 @@ struct SeasonUndone {
   bool reportRemoved = false;  // teamscan.txt was written after the season and described it
 };
 
-/// Puts the league back as it was before the last season run: out.txt, data.txt and out2.txt
-/// from their backups (out2.txt removed when there was none), data2.txt and history.txt cut back
+/// Puts the league back as it was before the last season run: out.txt, data.txt, out2.txt and
+/// prospects.txt from their backups (out2.txt and prospects.txt removed when there was none),
+/// data2.txt and history.txt cut back
 /// to their sizes before the run, a club report written since the run removed, and season.undo
 /// too, so a season is undone once. Refuses with a FatalError naming the file, and changes
 /// nothing, when there is nothing to undo, the record is damaged, a file changed since the run,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -142,12 +143,77 @@ TEST_F(SeasonUndo, ARecordIsUsedOnlyWhole) {
     ASSERT_EQ(problems.size(), 1u) << "line " << line;
     EXPECT_TRUE(problems[0].isError);
     EXPECT_EQ(problems[0].file, kSeasonUndoFile);
-    EXPECT_EQ(problems[0].line, line == 1 ? 1 : 13) << problems[0].message;
+    EXPECT_EQ(problems[0].line, line == 1 ? 1 : 15) << problems[0].message;
     const Files before = currentFiles();
     EXPECT_NE(fatalMessage([] { undoLastSeason(); }), "no error");
     EXPECT_EQ(currentFiles(), before);
   }
-  EXPECT_EQ(line, 14) << "thirteen lines, each ended";
+  EXPECT_EQ(line, 16) << "fifteen lines, each ended";
 }
 
 }  // namespace
+
+namespace {
+
+// The season's part for the prospects: the list it found kept, the grown one written.
+void playSeasonWithProspects(const std::optional<std::string>& list) {
+  putAll(kLeagueBefore);
+  putAll({{kProspectFile, list}, {kProspectBackup, "stale copy\n"}});
+  const SeasonStart start = noteSeasonStart();
+  replaceFile(kRosterBackup, readRequiredFile(kRosterFile));
+  replaceFile(kRegistryBackup, readRequiredFile(kRegistryFile));
+  replaceFile(kGrowthLogBackup, readRequiredFile(kGrowthLogFile));
+  if (list) {
+    replaceFile(kProspectBackup, *list);
+    replaceFile(kProspectFile, "grown prospects\n");
+  } else {
+    removeFileIfExists(kProspectBackup);
+  }
+  replaceFile(kRosterFile, "roster after the season\n");
+  appendToFile(kHistoryFile, "season line\n");
+  recordSeasonUndo(start);
+}
+
+// The record's own check, as an older agerun computed it too.
+std::string checked(const std::string& body) {
+  uint64_t hash = 1469598103934665603ULL;
+  for (unsigned char c : body) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  }
+  char line[64];
+  std::snprintf(line, sizeof line, "check %zu:%016llx\n", body.size(), static_cast<unsigned long long>(hash));
+  return body + line;
+}
+
+}  // namespace
+
+TEST_F(SeasonUndo, TheProspectsComeBackAsTheSeasonFoundThem) {
+  for (const std::optional<std::string>& list : {std::optional<std::string>("prospect list\n"), std::optional<std::string>()}) {
+    SCOPED_TRACE(list ? "a list" : "no list");
+    playSeasonWithProspects(list);
+    undoLastSeason();
+    EXPECT_EQ(readFileIfExists(kProspectFile), list);
+    EXPECT_EQ(readFileIfExists(kRosterFile), kLeagueBefore.at(kRosterFile));
+  }
+
+  playSeasonWithProspects("prospect list\n");
+  replaceFile(kProspectFile, "signed since\n");
+  EXPECT_EQ(fatalMessage([] { undoLastSeason(); }),
+            "prospects.txt: changed since the last agerun; undoing that season would throw the change away, so nothing "
+            "was changed");
+  EXPECT_EQ(readFileIfExists(kProspectFile), "signed since\n");
+}
+
+TEST_F(SeasonUndo, ARecordFromBeforeTheProspectsGrewLeavesTheListAlone) {
+  playSeasonWithProspects("prospect list\n");
+  // The record as the agerun before this one wrote it: its own title, no prospect lines.
+  std::string record = readRequiredFile(kSeasonUndoFile);
+  record.erase(record.find("after prospects.txt"));
+  record.replace(0, record.find('\n'), "season undo record 2");
+  replaceFile(kSeasonUndoFile, checked(record));
+  EXPECT_TRUE(undoRecordProblems().empty());
+  undoLastSeason();
+  EXPECT_EQ(readFileIfExists(kRosterFile), kLeagueBefore.at(kRosterFile));
+  EXPECT_EQ(readFileIfExists(kProspectFile), "grown prospects\n");
+}

@@ -19,7 +19,8 @@ const std::set<std::string> kImportgenWrites = {"league/data.txt", "league/newda
                                                 "league/prospects.txt", "league/history.txt"};
 const std::set<std::string> kAgerunWrites = {"league/out.txt",  "league/data.txt", "league/data2.txt",
                                              "league/out2.txt", "league/data.bak", "league/out.bak",
-                                             "league/season.undo", "league/history.txt", "league/out2.bak"};
+                                             "league/season.undo", "league/history.txt", "league/out2.bak",
+                                             "league/prospects.txt", "league/prospects.bak"};
 
 void dropFinalLineEnd(const DoorLeague& league, const std::string& name) {
   std::string text = readFile(league.file(name));
@@ -136,7 +137,8 @@ TEST(FrontDoorFiles, AnAppendedFileWithoutItsLastLineEndGetsOneFirst) {
       {"history.txt", "rookiegen", 42, kRookiegenWrites},
       {"prospects.txt", "importgen", 18, kImportgenWrites},
       {"history.txt", "importgen", 18, kImportgenWrites},
-      {"history.txt", "agerun", 336, kAgerunWrites},
+      // The roster, then every prospect: the league has a class of each kind.
+      {"history.txt", "agerun", 336 + 42 + 18, kAgerunWrites},
   };
   for (const Case& k : cases) {
     auto before = std::make_shared<std::string>();

@@ -320,7 +320,7 @@ TEST(FrontDoorText, RosterMovesReportOnlyWhatWasCommitted) {
 
 namespace {
 
-const char* const kBundled[] = {"teamdata.txt", "SEdata.txt", "NAdata.txt", "importgen.txt"};
+const char* const kBundled[] = {"teamdata.txt", "SEdata.txt", "NAdata.txt", "importgen.txt", "league.conf"};
 
 std::set<std::string> bundledIn(const std::string& dir) {
   std::set<std::string> files = {dir};

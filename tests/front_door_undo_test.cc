@@ -43,7 +43,7 @@ void unregisterTheRoster(const DoorLeague& l) {
 // The files an undo may change; a case that must leave one alone says so through its check.
 const std::set<std::string> kUndoChanges = {"league/out.txt",     "league/data.txt",    "league/data2.txt",
                                             "league/history.txt", "league/out2.txt",    "league/season.undo",
-                                            "league/teamscan.txt"};
+                                            "league/teamscan.txt", "league/prospects.txt"};
 
 /// A season to take back: `setUp` brings the league to where the season starts, the league is
 /// photographed, and then `season` runs (agerun, perhaps a report after it).
@@ -60,7 +60,7 @@ void expectAsBeforeTheSeason(const DirSnapshot& beforeSeason, const DoorLeague& 
   DirSnapshot before = beforeSeason;
   DirSnapshot after = snapshotDir(l.path);
   EXPECT_FALSE(after.count("season.undo")) << "a season is undone once";
-  for (const char* backup : {"out.bak", "data.bak", "out2.bak", "season.undo"}) {
+  for (const char* backup : {"out.bak", "data.bak", "out2.bak", "prospects.bak", "season.undo"}) {
     before.erase(backup);
     after.erase(backup);
   }
@@ -194,14 +194,14 @@ TEST(FrontDoorUndo, RefusesWhatIsNotItsOwnAndChangesNothing) {
          oneSeason(l);
          edit(l, "season.undo", "before history.txt ", "before history.txt 1");
        },
-       "season.undo:13: damaged: its check does not match what it holds; league undo refuses it"},
+       "season.undo:15: damaged: its check does not match what it holds; league undo refuses it"},
       {"the record lost its end",
        [](DoorLeague& l) {
          oneSeason(l);
          const std::string record = readFile(l.file("season.undo"));
          writeFile(l.file("season.undo"), record.substr(0, record.size() - 1));
        },
-       "season.undo:13: the last line has no line end"},
+       "season.undo:15: the last line has no line end"},
       {"a record of the first form cannot tell what its season appended",
        [](DoorLeague& l) {
          oneSeason(l);
@@ -255,7 +255,7 @@ TEST(FrontDoorUndo, CheckReportsARecordThatUndoWouldRefuse) {
          oneSeason(l);
          edit(l, "season.undo", "after out.txt ", "after out.txt 9");
        },
-       "season.undo:13: error: damaged: its check does not match what it holds; league undo refuses it, and the "
+       "season.undo:15: error: damaged: its check does not match what it holds; league undo refuses it, and the "
        "next agerun writes a new one\n"},
       {"a record of the first form",
        [](DoorLeague& l) {

@@ -227,7 +227,8 @@ TEST(LeagueMoves, SwapPromoteTradeAndSignThenTheSeasonRunsClean) {
     EXPECT_EQ(agesAfter.at(m.second), agesBefore.at(m.second) + 1) << m.what;
   }
   EXPECT_EQ(agesAfter.at(rookie), agesBefore.at(rookie) + 1);
-  EXPECT_EQ(agesAfter.at(fielder(5, 5)), agesBefore.at(fielder(5, 5))) << "the released player stays off the season";
+  // Released, he is a prospect, and prospects age with the league.
+  EXPECT_EQ(agesAfter.at(fielder(5, 5)), agesBefore.at(fielder(5, 5)) + 1) << "the released player ages as a prospect";
 }
 
 TEST(LeagueProspects, EarlierClassesStayProspectsUntilSigned) {

@@ -1,0 +1,309 @@
+#include "club_policy.h"
+
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "diagnostics.h"
+#include "fielder_growth.h"
+#include "fileio.h"
+#include "files.h"
+#include "pitcher_growth.h"
+#include "rating_codes.h"
+#include "registry.h"
+#include "roster.h"
+#include "text.h"
+
+namespace {
+
+// Points as the growth engine counts them ("S" as "A"), from the line the player shows.
+int pointsOf(const Prospect& p) {
+  if (p.isPitcher) {
+    PitcherRecord r;
+    parsePitcher(p.pitcher, r, Scale::Growth);
+    return pitcherAbilityPoints(r);
+  }
+  FielderRecord r;
+  parseFielder(p.fielder, r, Scale::Growth);
+  return fielderAbilityPoints(r);
+}
+
+Prospect lineAt(const League& league, const RosterPlace& place) {
+  Prospect p;
+  p.isPitcher = place.isPitcher;
+  if (place.isPitcher) {
+    p.pitcher = league.blocks[place.block].pitchers[place.slot];
+    p.pitcher.carriedNumber = 0;
+    storeText(p.pitcher.mark, "-");
+  } else {
+    p.fielder = league.blocks[place.block].fielders[place.slot];
+    storeText(p.fielder.mark, "-");
+  }
+  return p;
+}
+
+std::string nameAt(const League& league, const RosterPlace& place) {
+  return std::string(place.isPitcher ? textOf(league.blocks[place.block].pitchers[place.slot].name)
+                                     : textOf(league.blocks[place.block].fielders[place.slot].name));
+}
+
+class Step {
+ public:
+  Step(ClubMovesState& state, const RegistryIndex& registry, const std::set<std::string>& declined,
+       const LeagueSettings& settings, int season)
+      : s_(state), registry_(registry), declined_(declined), settings_(settings), season_(season) {
+    for (int b = 0; b < kBlocks; ++b) {
+      for (const FielderLine& f : s_.league.blocks[b].fielders) rostered_.emplace(textOf(f.name));
+      for (const PitcherLine& p : s_.league.blocks[b].pitchers) rostered_.emplace(textOf(p.name));
+    }
+  }
+
+  ClubMovesOutcome run() {
+    retire();
+    if (settings_.moves == ClubMoves::Auto) {
+      for (int club = 0; club < kClubs; ++club) replaceWeak(club);
+    }
+    sendAwayProspects();
+    return std::move(out_);
+  }
+
+ private:
+  // The prospect a club signs for a slot of this kind: the most points; then the younger; then
+  // the newer. Only one who can stand on the roster and grow there counts.
+  std::optional<std::size_t> bestProspect(bool isPitcher) const {
+    std::optional<std::size_t> best;
+    int bestPoints = 0;
+    int bestAge = 0;
+    for (std::size_t i = 0; i < s_.prospects.size(); ++i) {
+      const Prospect& p = s_.prospects[i];
+      if (p.isPitcher != isPitcher || p.name().size() > kRosterNameBytes) continue;
+      const std::string name(p.name());
+      if (rostered_.count(name) || releasedNow_.count(name)) continue;
+      const RegistryEntry* entry = registry_.find(name);
+      if (!entry || entry->age >= settings_.retirementAge) continue;
+      const int points = pointsOf(p);
+      if (!best || points > bestPoints || (points == bestPoints && entry->age <= bestAge)) {
+        best = i;
+        bestPoints = points;
+        bestAge = entry->age;
+      }
+    }
+    return best;
+  }
+
+  // Signs prospect i into the slot; returns the player who stood there, now a prospect.
+  Prospect sign(std::size_t i, const RosterPlace& place) {
+    const Prospect signing = s_.prospects[i];
+    const std::string name(signing.name());
+    Prospect released = signIntoSlot(s_.league, s_.prospects, place, signing);
+    rostered_.insert(name);
+    rostered_.erase(std::string(released.name()));
+    filled_.insert({place.block, place.slot, place.isPitcher});
+    s_.joinedPool.erase(name);
+    return released;
+  }
+
+  void archive(Departure why, const Prospect& line) {
+    const RegistryEntry* entry = registry_.find(line.name());
+    out_.archived.push_back({season_, why, entry ? std::optional<RegistryEntry>(*entry) : std::nullopt, line});
+  }
+
+  void retire() {
+    std::set<std::string> done;
+    for (int b = 0; b < kBlocks; ++b) {
+      for (int kind = 0; kind < 2; ++kind) {
+        const bool isPitcher = kind == 1;
+        const int slots = isPitcher ? kPitchersPerBlock : kFieldersPerBlock;
+        for (int slot = 0; slot < slots; ++slot) {
+          const RosterPlace place{b, slot, isPitcher};
+          const std::string name = nameAt(s_.league, place);
+          const RegistryEntry* entry = registry_.find(name);
+          if (!entry || !done.insert(name).second) continue;
+          const bool byAge = entry->age >= settings_.retirementAge;
+          const bool byDecline = !byAge && entry->age >= settings_.declineRetirementAge && declined_.count(name);
+          if (!byAge && !byDecline) continue;
+          ClubMovesOutcome::Retirement r{name, place, entry->age, byDecline, {}};
+          // A slot cannot stay empty, so he retires only when someone can take it, by either
+          // kind of moves.
+          if (std::optional<std::size_t> best = bestProspect(isPitcher)) {
+            r.successor = std::string(s_.prospects[*best].name());
+            Prospect gone = sign(*best, place);
+            s_.prospects.pop_back();  // he retires rather than joining the pool
+            archive(Departure::Retired, gone);
+          }
+          out_.retirements.push_back(std::move(r));
+        }
+      }
+    }
+  }
+
+  struct Weakest {
+    RosterPlace place;
+    int points = 0;
+    bool found = false;
+  };
+
+  Weakest weakest(int club, bool isPitcher) const {
+    Weakest w;
+    for (int b : {firstSquadBlock(club), secondSquadBlock(club)}) {
+      const int slots = isPitcher ? kPitchersPerBlock : kFieldersPerBlock;
+      for (int slot = 0; slot < slots; ++slot) {
+        const RosterPlace place{b, slot, isPitcher};
+        // A player signed in this step is not sent away in the same step.
+        if (filled_.count({b, slot, isPitcher})) continue;
+        const int points = pointsOf(lineAt(s_.league, place));
+        if (!w.found || points < w.points) w = {place, points, true};
+      }
+    }
+    return w;
+  }
+
+  void replaceWeak(int club) {
+    for (int n = 0; n < settings_.weakSlotsPerClub; ++n) {
+      // Of the club's weakest fielder and weakest pitcher, the one a prospect improves most.
+      int bestGain = 0;
+      RosterPlace place;
+      std::size_t prospect = 0;
+      for (bool isPitcher : {false, true}) {
+        const Weakest w = weakest(club, isPitcher);
+        const std::optional<std::size_t> best = bestProspect(isPitcher);
+        if (!w.found || !best) continue;
+        const int gain = pointsOf(s_.prospects[*best]) - w.points;
+        if (gain > bestGain) {
+          bestGain = gain;
+          place = w.place;
+          prospect = *best;
+        }
+      }
+      if (bestGain <= 0) return;
+      const std::string signedName(s_.prospects[prospect].name());
+      Prospect released = sign(prospect, place);
+      const std::string releasedName(released.name());
+      releasedNow_.insert(releasedName);
+      s_.joinedPool[releasedName] = season_;
+      out_.signings.push_back({signedName, releasedName, place, bestGain});
+    }
+  }
+
+  void sendAwayProspects() {
+    std::vector<Prospect> staying;
+    for (const Prospect& p : s_.prospects) {
+      const std::string name(p.name());
+      // An old list may still name a player who has since joined a squad; he is no prospect.
+      if (rostered_.count(name)) {
+        staying.push_back(p);
+        continue;
+      }
+      auto [joined, fresh] = s_.joinedPool.try_emplace(name, season_);
+      const RegistryEntry* entry = registry_.find(name);
+      const bool tooOld = entry && entry->age >= settings_.retirementAge;
+      if (!tooOld && season_ - joined->second < settings_.prospectSeasons) {
+        staying.push_back(p);
+        continue;
+      }
+      archive(tooOld ? Departure::Retired : Departure::LeftUnsigned, p);
+      out_.departures.push_back({name, p.isPitcher, entry ? entry->age : 0, tooOld});
+    }
+    s_.prospects = std::move(staying);
+    // The pool file names exactly the prospects who stay.
+    std::map<std::string, int> pool;
+    for (const Prospect& p : s_.prospects) {
+      const std::string name(p.name());
+      if (auto it = s_.joinedPool.find(name); it != s_.joinedPool.end()) pool[name] = it->second;
+    }
+    s_.joinedPool = std::move(pool);
+  }
+
+  ClubMovesState& s_;
+  const RegistryIndex& registry_;
+  const std::set<std::string>& declined_;
+  const LeagueSettings& settings_;
+  const int season_;
+  std::set<std::string> rostered_;
+  std::set<std::string> releasedNow_;
+  std::set<std::tuple<int, int, bool>> filled_;
+  ClubMovesOutcome out_;
+};
+
+std::string joinedPoolText(const ClubMovesState& state) {
+  std::string text;
+  std::set<std::string> written;
+  for (const Prospect& p : state.prospects) {
+    const std::string name(p.name());
+    auto it = state.joinedPool.find(name);
+    if (it == state.joinedPool.end() || !written.insert(name).second) continue;
+    text += name + formatText(" %d\n", it->second);
+  }
+  return text;
+}
+
+}  // namespace
+
+ClubMovesOutcome applyClubMoves(ClubMovesState& state, const RegistryIndex& registry,
+                                const std::set<std::string>& declined, const LeagueSettings& settings, int season) {
+  return Step(state, registry, declined, settings, season).run();
+}
+
+std::set<std::string> playersWhoDeclined(const std::vector<HistoryRecord>& recent) {
+  std::map<std::string, std::pair<const HistoryRecord*, const HistoryRecord*>> lastTwo;  // earlier, later
+  for (const HistoryRecord& r : recent) {
+    auto& [earlier, later] = lastTwo[std::string(r.name())];
+    earlier = later;
+    later = &r;
+  }
+  std::set<std::string> declined;
+  for (const auto& [name, two] : lastTwo) {
+    const auto [earlier, later] = two;
+    if (earlier && later->event == HistoryEvent::Season && later->abilityPoints() < earlier->abilityPoints())
+      declined.insert(name);
+  }
+  return declined;
+}
+
+std::map<std::string, int> readJoinedPool() {
+  std::map<std::string, int> pool;
+  const std::optional<std::string> content = readFileIfExists(kProspectSinceFile);
+  if (!content) return pool;
+  std::string_view text = *content;
+  for (int lineNumber = 1; !text.empty(); ++lineNumber) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::size_t blank = line.rfind(' ');
+    int season = -1;
+    if (blank != std::string_view::npos && blank > 0) {
+      const std::string_view number = line.substr(blank + 1);
+      auto [stop, ec] = std::from_chars(number.data(), number.data() + number.size(), season);
+      if (ec != std::errc() || stop != number.data() + number.size()) season = -1;
+    }
+    if (season < 0) failAt(kProspectSinceFile, lineNumber, "a line holds a prospect's name and the season he joined the pool");
+    pool[std::string(line.substr(0, blank))] = season;
+  }
+  return pool;
+}
+
+ClubMovesOutcome runClubMoves(const char* program) {
+  const LeagueSettings settings = readLeagueSettings();
+  auto state = std::make_unique<ClubMovesState>();
+  readRoster(state->league);
+  const RegistryIndex registry(readRegistry(kRegistryFile));
+  state->prospects = readProspects();
+  for (Prospect& p : unlistedNewPlayers(state->prospects, program)) state->prospects.push_back(std::move(p));
+  state->joinedPool = readJoinedPool();
+  const int season = recordedSeasons();
+  const std::set<std::string> declined = playersWhoDeclined(recentHistory(season - 1));
+  ClubMovesOutcome outcome = applyClubMoves(*state, registry, declined, settings, season);
+
+  writeRoster(state->league);
+  writeProspects(state->prospects);
+  replaceFile(kProspectSinceFile, joinedPoolText(*state));
+  std::vector<std::string> gone;
+  for (const ArchiveRecord& r : outcome.archived)
+    if (r.entry) gone.emplace_back(r.line.name());
+  removeRegistryEntries(kRegistryFile, gone);
+  appendToArchive(outcome.archived);
+  return outcome;
+}

@@ -1,0 +1,77 @@
+// The clubs' moves between seasons, by the league's policy: retirements by age and decline,
+// each retired slot filled with the best prospect of its kind, weak players replaced, and
+// prospects who stayed unsigned too long sent away. Whoever leaves goes to the archive.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive.h"
+#include "history.h"
+#include "league_settings.h"
+#include "prospects.h"
+#include "records.h"
+#include "registry_index.h"
+#include "signing.h"
+
+/// What the step did, for the keeper's summary. Names are CP932.
+struct ClubMovesOutcome {
+  /// A rostered player who retired; `successor` took his slot, empty when no prospect of his
+  /// kind was there and he stays for another season.
+  struct Retirement {
+    std::string name;
+    RosterPlace place;
+    int age = 0;
+    bool byDecline = false;  // else by age
+    std::string successor;
+  };
+  /// A weak player replaced by a better prospect; the released player is a prospect now.
+  struct Signing {
+    std::string signedName;
+    std::string released;
+    RosterPlace place;
+    int pointsGained = 0;
+  };
+  /// A prospect who left the league: unsigned too long, or too old to be signed.
+  struct Leaving {
+    std::string name;
+    bool isPitcher = false;
+    int age = 0;  // 0 when he had no registry entry
+    bool retired = false;
+  };
+  std::vector<Retirement> retirements;
+  std::vector<Signing> signings;
+  std::vector<Leaving> departures;
+  std::vector<ArchiveRecord> archived;  // everyone who left, in the order they left
+};
+
+/// The league as the step works on it in memory.
+struct ClubMovesState {
+  League league;
+  std::vector<Prospect> prospects;        // prospects.txt, oldest first
+  std::map<std::string, int> joinedPool;  // prospect name -> season he joined the pool
+};
+
+/// Applies the policy to `state` after `season` seasons: `declined` names the players whose
+/// last season cost them ability points. Changes only `state`; the outcome lists the departures
+/// to archive and remove from the registry.
+ClubMovesOutcome applyClubMoves(ClubMovesState& state, const RegistryIndex& registry,
+                                const std::set<std::string>& declined, const LeagueSettings& settings, int season);
+
+/// The players whose last recorded season cost them ability points: of each name, his last two
+/// records of `recent` (file order), the later one a season's, compared.
+std::set<std::string> playersWhoDeclined(const std::vector<HistoryRecord>& recent);
+
+/// The pool file prospects.since: for each prospect, the season he joined the pool. A prospect
+/// the file does not name (a list from before it was kept, or one released by `league sign`)
+/// joins at the next step. Missing: empty. A malformed line is a FatalError "file:line: ...".
+std::map<std::string, int> readJoinedPool();
+
+/// The step on the league's files, inside the caller's run: reads out.txt, data.txt,
+/// prospects.txt, prospects.since, league.conf and the history's last seasons; writes out.txt,
+/// prospects.txt and prospects.since, removes the departed from data.txt and appends them to
+/// archive.txt. Players of newdata.txt missing from the list count as prospects, as for
+/// `league sign`; `program` names the run in a warning about that file.
+ClubMovesOutcome runClubMoves(const char* program);

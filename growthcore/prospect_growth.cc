@@ -1,0 +1,60 @@
+#include "prospect_growth.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fatal.h"
+#include "fileio.h"
+#include "files.h"
+#include "history.h"
+#include "prospects.h"
+#include "rating_codes.h"
+#include "registry.h"
+#include "registry_index.h"
+#include "season_update.h"
+
+void growProspects(const League& league) {
+  // The list as the season found it, for undoing the season; a stale copy would be put back
+  // instead of none.
+  if (readFileIfExists(kProspectFile)) {
+    const std::string problem = copyFile(kProspectFile, kProspectBackup);
+    if (!problem.empty()) failWith(kProspectBackup, "cannot make the backup: " + problem);
+  } else {
+    removeFileIfExists(kProspectBackup);
+  }
+  std::vector<Prospect> prospects = readProspects();
+  if (prospects.empty()) return;
+  std::set<std::string> skip;
+  for (const TeamBlock& block : league.blocks) {
+    for (const FielderLine& f : block.fielders) skip.emplace(textOf(f.name));
+    for (const PitcherLine& p : block.pitchers) skip.emplace(textOf(p.name));
+  }
+  // Looked up once: an unregistered prospect has no curve to grow along and is left as he is.
+  const RegistryIndex registry(readRegistry(kRegistryFile));
+  HistoryRecord r;
+  r.season = recordedSeasons();
+  r.date = historyDate();
+  r.event = HistoryEvent::Season;
+  std::vector<HistoryRecord> season;
+  for (Prospect& p : prospects) {
+    const std::string name(p.name());
+    if (!registry.find(name) || !skip.insert(name).second) continue;
+    r.isPitcher = p.isPitcher;
+    if (p.isPitcher) {
+      r.pitcher = {};
+      parsePitcher(p.pitcher, r.pitcher, Scale::Growth);
+      updatePitcherFromRegistry(kRegistryFile, r.pitcher);
+      formatPitcher(r.pitcher, p.pitcher, Variant::Season);
+    } else {
+      r.fielder = {};
+      parseFielder(p.fielder, r.fielder, Scale::Growth);
+      updateFielderFromRegistry(kRegistryFile, r.fielder);
+      formatFielder(r.fielder, p.fielder, Variant::Season);
+    }
+    season.push_back(r);
+  }
+  if (season.empty()) return;
+  writeProspects(prospects);
+  appendHistoryRecords(season);
+}

@@ -1,0 +1,40 @@
+// league moves: the clubs' moves between seasons, by the policy of league.conf.
+#include <memory>
+
+#include "club_policy.h"
+#include "commands.h"
+#include "moves_report.h"
+#include "options.h"
+#include "reported_run.h"
+#include "roster.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: league moves\n"
+    "Makes the clubs' moves of the season's end by the policy in league.conf: a rostered player\n"
+    "who has reached retirement-age retires, and one who has reached decline-retirement-age\n"
+    "retires when his last season cost him ability points; the best prospect of his kind takes\n"
+    "his slot (with no such prospect he stays). With moves = auto each club then replaces up to\n"
+    "weak-slots-per-club of its weakest players with better prospects, who become prospects\n"
+    "themselves. A prospect unsigned for prospect-seasons seasons leaves the league. Whoever\n"
+    "retires or leaves goes from data.txt to archive.txt; his history stays.\n"
+    "Reads    league.conf, out.txt, data.txt, prospects.txt, prospects.since, history.txt (its end)\n"
+    "Writes   out.txt, prospects.txt, prospects.since, data.txt (the departed removed),\n"
+    "         archive.txt (appended)\n"
+    "Exit status 0 when done, 1 when refused (nothing is changed then), 2 for a bad command line.\n";
+
+int runMoves(const std::vector<std::string>& args) {
+  expectOperands(parseArgs(args, kUsage), 0, 0);
+  return runReportedProgram("league moves", [] {
+    const ClubMovesOutcome outcome = runClubMoves("league moves");
+    // The club names for the report, from the roster as the moves left it.
+    auto league = std::make_unique<League>();
+    readRoster(*league);
+    return movesReport(outcome, *league);
+  });
+}
+
+}  // namespace
+
+const Command kMovesCommand = {"moves", "retire, sign and release players by the league's policy", kUsage, runMoves};

@@ -1,0 +1,11 @@
+// What the clubs' moves did, as the keeper reads it after `league moves` or a season.
+#pragma once
+
+#include <string>
+
+#include "club_policy.h"
+#include "records.h"
+
+/// The outcome as CP932 lines: each retirement (and his successor, or that he stays for want of
+/// a prospect), each signing, each prospect who left; one line when nothing happened.
+std::string movesReport(const ClubMovesOutcome& outcome, const League& league);
