@@ -185,8 +185,9 @@ TEST(FrontDoorOutput, ReplacedFilesAndBackupsKeepTheirModeAndReadOnlyFilesAreRef
                   0,
                   "",
                   {"league/out.txt", "league/data.txt", "league/data2.txt", "league/out2.txt", "league/data.bak",
-                   "league/out.bak", "league/out2.bak", "league/season.undo", "league/history.txt"}};
-  season.check = stayPrivate({"data.txt", "out.txt", "prospects.txt", "data.bak", "out.bak"});
+                   "league/out.bak", "league/out2.bak", "league/season.undo", "league/history.txt",
+                   "league/prospects.txt", "league/prospects.bak"}};
+  season.check = stayPrivate({"data.txt", "out.txt", "prospects.txt", "data.bak", "out.bak", "prospects.bak"});
   runDoorCase(sign);
   runDoorCase(season);
 
