@@ -50,8 +50,9 @@ Steps prepareExport(const ParsedArgs& parsed) {
   return [=]() -> Outcome {
     // Checked before any work: the data goes to the user's file, never to one the league keeps.
     const std::optional<OutputFile> file = output ? std::optional(checkOutputFile(*output)) : std::nullopt;
-    const LeagueSnapshot snapshot = loadLeagueSnapshot();
-    const std::string data = format == "json" ? leagueJson(snapshot, leagueLists(snapshot, "league export"), history)
+    // Only the JSON carries the lists, so only it reads the prospects.
+    const LeagueSnapshot snapshot = loadLeague("league export", kWithHistory | (format == "json" ? kWithProspects : kRosterAndRegistry));
+    const std::string data = format == "json" ? leagueJson(snapshot, leagueLists(snapshot), history)
                              : history         ? historyCsv(snapshot)
                                                : rosterCsv(snapshot);
     if (file) {

@@ -1,12 +1,9 @@
 // league prospects: the players who were created or released and stand on no squad.
 #include "commands.h"
 #include "fatal.h"
-#include "files.h"
 #include "options.h"
 #include "player_table.h"
-#include "prospects.h"
-#include "roster.h"
-#include "roster_view.h"
+#include "league_data.h"
 #include "text.h"
 
 namespace {
@@ -21,12 +18,8 @@ const CommandSyntax kSyntax = {
 Steps prepareProspects(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
   return []() -> Outcome {
-    static League league;
-    readRoster(league);
-    const RegistryIndex registry(readRegistry(kRegistryFile));
-    std::vector<Prospect> prospects = readProspects();
-    for (Prospect& p : unlistedNewPlayers(prospects, "league prospects")) prospects.push_back(std::move(p));
-    consoleWrite(playerTable(prospectRows(prospects, league, registry), league, TableKind::Prospects));
+    const LeagueSnapshot s = loadLeague("league prospects", kWithProspects);
+    consoleWrite(playerTable(s.prospects, s.league, TableKind::Prospects));
     return {};
   };
 }

@@ -1,11 +1,10 @@
 // league show: the roster, one club or squad of it, or the players who might retire.
 #include "commands.h"
 #include "fatal.h"
-#include "files.h"
 #include "options.h"
 #include "player_table.h"
 #include "roster.h"
-#include "roster_view.h"
+#include "league_data.h"
 #include "text.h"
 
 namespace {
@@ -43,14 +42,11 @@ Steps prepareShow(const ParsedArgs& parsed) {
   std::optional<ClubArgument> club;
   if (!parsed.operands.empty()) club = clubArgument(parsed.operands[0]);
   return [=]() -> Outcome {
-    static League league;
-    readRoster(league);
-    const RegistryIndex registry(readRegistry(kRegistryFile));
-    const int only = club ? clubIndex(league, *club) : -1;
-    std::vector<PlayerRow> rows = rosterRows(league, registry);
-    if (candidates) rows = retireCandidates(rows);
+    const LeagueSnapshot s = loadLeague("league show", kRosterAndRegistry);
+    const int only = club ? clubIndex(s.league, *club) : -1;
+    std::vector<PlayerRow> rows = candidates ? retireCandidates(s.players) : inLeagueOrder(s.players);
     std::erase_if(rows, [&](const PlayerRow& r) { return (only >= 0 && r.club != only) || (squad && r.squad != squad); });
-    consoleWrite(playerTable(rows, league, TableKind::Roster));
+    consoleWrite(playerTable(rows, s.league, TableKind::Roster));
     return {};
   };
 }

@@ -1,12 +1,11 @@
 // league sign: a prospect takes a rostered player's slot; that player becomes a prospect.
 #include "commands.h"
 #include "fatal.h"
-#include "files.h"
 #include "options.h"
 #include "prospects.h"
 #include "roster.h"
 #include "roster_moves.h"
-#include "roster_view.h"
+#include "league_data.h"
 #include "text.h"
 
 namespace {
@@ -29,16 +28,12 @@ Steps prepareSign(const ParsedArgs& parsed) {
   const std::string prospectName = argumentText(parsed.operands[0]);
   const std::string playerName = argumentText(*player);
   return [=]() -> Outcome {
-    static League league;
-    readRoster(league);
-    const RegistryIndex registry(readRegistry(kRegistryFile));
-    std::vector<Prospect> prospects = readProspects();
-    // A class created before the list was kept is signed from the new player file.
-    for (Prospect& p : unlistedNewPlayers(prospects, "league sign")) prospects.push_back(std::move(p));
-    const RosterPlace place = signProspect(league, prospects, registry, prospectName, playerName);
-    writeRoster(league);
-    writeProspects(prospects);
-    return {prospectName + " signed: " + describePlace(league, place) + "\n" + playerName +
+    // The list holds a class created before it was kept too, from the new player file.
+    LeagueSnapshot s = loadLeague("league sign", kWithProspects);
+    const RosterPlace place = signProspect(s.league, s.prospectList, s.registry, prospectName, playerName);
+    writeRoster(s.league);
+    writeProspects(s.prospectList);
+    return {prospectName + " signed: " + describePlace(s.league, place) + "\n" + playerName +
             " released: now a prospect\n"};
   };
 }

@@ -33,8 +33,8 @@ Steps prepareView(const ParsedArgs& parsed) {
   return [=]() -> Outcome {
     // Checked before any work: the page is the user's file, never one the league keeps.
     const OutputFile page = checkOutputFile(output);
-    const LeagueSnapshot snapshot = loadLeagueSnapshot();
-    writeOutputFile(page, leaguePage(snapshot, leagueLists(snapshot, "league view"), kProjectedFutures));
+    const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
+    writeOutputFile(page, leaguePage(snapshot, leagueLists(snapshot), kProjectedFutures));
     return {};
   };
 }
