@@ -29,9 +29,7 @@ LeagueSnapshot loadLeague(const char* program, unsigned parts) {
     }
   }
   if (parts & kWithProspects) {
-    s.prospectList = readProspects();
-    // A class created before the list was kept is still in the new player file only.
-    for (Prospect& p : unlistedNewPlayers(s.prospectList, program)) s.prospectList.push_back(std::move(p));
+    s.prospectList = readAllProspects(program);
     s.prospects = prospectRows(s.prospectList, s.league, s.registry);
   }
   return s;
