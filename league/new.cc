@@ -140,11 +140,7 @@ fs::path targetPath(const std::string& given) {
   return path;
 }
 
-Steps prepareNew(const ParsedArgs& parsed) {
-  expectOperands(parsed, 1, 1);
-  const std::string given = parsed.operands[0];
-  if (given.empty()) throw UsageError("the directory name is empty");
-  return [given]() -> Outcome {
+Outcome startLeague(const std::string& given) {
   const std::string shown = argumentShown(given);
   const fs::path dir = targetPath(given);
   fs::path data = bundledDataDir();
@@ -157,7 +153,13 @@ Steps prepareNew(const ParsedArgs& parsed) {
   std::printf("new league directory: %s\nnext: cd %s && leaguegen\n", consoleText(shown).c_str(),
               shellQuoted(wasHere ? dir.string() : given).c_str());
   return {"", std::fflush(stdout) == 0 ? 0 : 1};
-  };
+}
+
+Steps prepareNew(const ParsedArgs& parsed) {
+  expectOperands(parsed, 1, 1);
+  const std::string given = parsed.operands[0];
+  if (given.empty()) throw UsageError("the directory name is empty");
+  return [given] { return startLeague(given); };
 }
 
 }  // namespace
