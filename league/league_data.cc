@@ -1,10 +1,7 @@
 #include "league_data.h"
 
 #include "club_measures.h"
-#include "fielder_growth.h"
 #include "files.h"
-#include "pitcher_growth.h"
-#include "rating_codes.h"
 #include "registry.h"
 #include "registry_index.h"
 #include "roster.h"
