@@ -9,8 +9,8 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: league check\n"
+const CommandSyntax kSyntax = {
+    "check", "", {},
     "Reads the league files of the current directory (out.txt, data.txt, and prospects.txt,\n"
     "history.txt, teamdata.txt and the name pools when present) and lists, one line each as\n"
     "file:line:, what would stop a program (error) or be read differently than it looks\n"
@@ -19,7 +19,7 @@ const char kUsage[] =
     "another value, a registry value that is negative or not a decimal number, a file that is\n"
     "UTF-8 instead of Shift-JIS, a registry close to its capacity of 10000 entries, a foreign-name\n"
     "pool with names for only a few more groups. Changes no file.\n"
-    "Exit status 0 when nothing is found, 1 with the list, 2 for a bad command line.\n";
+    "Exit status 0 when nothing is found, 1 with the list, 2 for a bad command line.\n"};
 
 // The GNU form with the kind after the place: "file:line: error: message".
 std::string findingLine(const Finding& f) {
@@ -28,8 +28,7 @@ std::string findingLine(const Finding& f) {
   return findingText(shown) + "\n";
 }
 
-int runCheck(const std::vector<std::string>& args) {
-  expectOperands(parseArgs(args, kUsage), 0, 0);
+Outcome runCheck() {
   // Run files no program can finish stop every program before it reads a league file, the
   // check's own run too; they are what there is to report, read without the lock or a change.
   if (const std::vector<RunFileProblem> stuck = runFileProblems(); !stuck.empty()) {
@@ -37,7 +36,7 @@ int runCheck(const std::vector<std::string>& args) {
     for (const RunFileProblem& p : stuck) consoleWrite(findingLine(Finding{p.file, 0, p.problem, true}));
     consoleWrite(formatText("%d error%s, 0 warnings\n", static_cast<int>(stuck.size()), stuck.size() == 1 ? "" : "s"));
     consoleFlush();
-    return 1;
+    return {"", 1};
   }
   bool found = false;
   // Under the lock, so that no run changes the files while they are read; the check stages no
@@ -58,10 +57,15 @@ int runCheck(const std::vector<std::string>& args) {
       consoleWrite("no problems found\n");
     }
   });
-  return status != 0 ? status : found ? 1 : 0;
+  return {"", status != 0 ? status : found ? 1 : 0};
+}
+
+Steps prepareCheck(const ParsedArgs& parsed) {
+  expectOperands(parsed, 0, 0);
+  return runCheck;
 }
 
 }  // namespace
 
-const Command kCheckCommand = {"check", "list what in the league's files would go wrong or be misread", kUsage,
-                               runCheck};
+const Command kCheckCommand = {"check", "list what in the league's files would go wrong or be misread", &kSyntax,
+                               prepareCheck};

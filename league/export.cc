@@ -14,18 +14,23 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: league export --format json|csv [--history] [--output FILE]\n"
+const OptionSpec kOptions[] = {
+    {.name = "--format", .value = "json|csv", .required = true},
+    {.name = "--history",
+     .help = "add every player's record of every season (JSON: \"history\"; CSV: instead of\n"
+             "the roster, one row per player per season)"},
+    {.name = "--output", .value = "FILE", .help = "write to FILE instead of standard output", .shortName = 'o'},
+};
+
+const CommandSyntax kSyntax = {
+    "export", "", kOptions,
     "Writes the league in the current directory as data, in UTF-8, to standard output or FILE:\n"
     "clubs, squads and slots, every player's ratings as numbers, his registry values and points,\n"
     "prospects and retire candidates. JSON carries \"schemaVersion\" (export.schema.json describes\n"
-    "it); CSV has one header row and one row per rostered player.\n"
-    "  --history   add every player's record of every season (JSON: \"history\"; CSV: instead of\n"
-    "              the roster, one row per player per season)\n"
-    "  -o, --output FILE   write to FILE instead of standard output\n"
+    "it); CSV has one header row and one row per rostered player.\n",
     "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n"
     "Exit status 0 when the data is written, 1 when an input is missing or malformed, 2 for a\n"
-    "bad command line.\n";
+    "bad command line.\n"};
 
 void writeStandardOutput(const std::string& text) {
   // The export is UTF-8 whatever the console's codeset: it is data, not a message.
@@ -34,18 +39,20 @@ void writeStandardOutput(const std::string& text) {
   }
 }
 
-int runExport(const std::vector<std::string>& args) {
-  const ParsedArgs parsed = parseArgs(withLongOutput(args), kUsage);
+Steps prepareExport(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
-  const std::string* format = parsed.value("--format");
-  if (!format || (*format != "json" && *format != "csv")) throw UsageError("--format must be json or csv");
+  const std::string* given = parsed.value("--format");
+  if (!given || (*given != "json" && *given != "csv")) throw UsageError("--format must be json or csv");
+  const std::string format = *given;
   const bool history = parsed.has("--history");
-  const std::string* output = parsed.value("--output");
-  return runProgram("league export", [&] {
+  const std::optional<std::string> output =
+      parsed.value("--output") ? std::optional(*parsed.value("--output")) : std::nullopt;
+  return [=]() -> Outcome {
     // Checked before any work: the data goes to the user's file, never to one the league keeps.
     const std::optional<OutputFile> file = output ? std::optional(checkOutputFile(*output)) : std::nullopt;
-    const LeagueSnapshot snapshot = loadLeagueSnapshot();
-    const std::string data = *format == "json" ? leagueJson(snapshot, leagueLists(snapshot, "league export"), history)
+    // Only the JSON carries the lists, so only it reads the prospects.
+    const LeagueSnapshot snapshot = loadLeague("league export", kWithHistory | (format == "json" ? kWithProspects : kRosterAndRegistry));
+    const std::string data = format == "json" ? leagueJson(snapshot, leagueLists(snapshot), history)
                              : history         ? historyCsv(snapshot)
                                                : rosterCsv(snapshot);
     if (file) {
@@ -53,9 +60,10 @@ int runExport(const std::vector<std::string>& args) {
     } else {
       writeStandardOutput(data);
     }
-  });
+    return {};
+  };
 }
 
 }  // namespace
 
-const Command kExportCommand = {"export", "write the league as JSON or CSV", kUsage, runExport};
+const Command kExportCommand = {"export", "write the league as JSON or CSV", &kSyntax, prepareExport};

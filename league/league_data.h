@@ -1,55 +1,48 @@
-// The league as the page and the export show it: roster, registry data, points and history.
+// The league as the commands, the page and the export read it: roster, registry data, points,
+// prospects and history, loaded once by one loader.
 #pragma once
 
-#include <array>
 #include <map>
-#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "history.h"
+#include "prospects.h"
 #include "records.h"
+#include "registry_index.h"
+#include "roster_view.h"
 
-/// One rostered player with his codes as the roster shows them and his numbers.
-struct RosterPlayer {
-  int block = 0;
-  int slot = 0;
-  bool isPitcher = false;
-  FielderLine fielderLine{};
-  PitcherLine pitcherLine{};
-  FielderRecord fielder{};  // growth scale, with his registry data and points
-  PitcherRecord pitcher{};
-  bool registered = false;
-  std::optional<int> pointsLastSeason;  // from the history, when it holds the previous season
-
-  int club() const { return block % kClubs; }
-  int squad() const { return block < kClubs ? 1 : 2; }
-  std::string nameSjis() const;
-  int abilityPoints() const { return isPitcher ? pitcher.abilityPoints : fielder.abilityPoints; }
-  int age() const { return isPitcher ? pitcher.age : fielder.age; }
-  double potential() const { return isPitcher ? pitcher.potential : fielder.potential; }
-  int growthYears() const { return isPitcher ? pitcher.growthYears : fielder.growthYears; }
+/// Which files besides the roster and the registry a command reads: the prospect list (with the
+/// players of newdata.txt it lacks) and the history. A file not asked for is not read, so a
+/// damaged one stops only the commands that show it.
+enum LeagueParts : unsigned {
+  kRosterAndRegistry = 0,
+  kWithProspects = 1,
+  kWithHistory = 2,
 };
 
-/// Everything the page and the export read, loaded once and never written back.
+/// Everything the commands read of a league, loaded once. Changing it changes no file.
 struct LeagueSnapshot {
   League league;
-  std::vector<RosterPlayer> players;  // fielders 0-191, then pitchers 0-143
-  std::vector<HistoryRecord> history;
-  int seasons = 0;                    // seasons recorded in the history
+  RegistryIndex registry{{}};
+  std::vector<PlayerRow> players;      // fielders 0-191, then pitchers 0-143 (see rosterRows)
+  std::vector<Prospect> prospectList;  // with kWithProspects: the list, oldest first, then the unlisted new players
+  std::vector<PlayerRow> prospects;    // with kWithProspects: who of them stands on no squad, newest first
+  std::vector<HistoryRecord> history;  // with kWithHistory
+  int seasons = 0;                     // seasons recorded in the history
   std::map<std::string, std::vector<const HistoryRecord*>> historyByName;  // CP932 name, file order
 };
 
-/// Reads out.txt, data.txt and history.txt of the working directory; a missing or malformed
-/// roster or registry is a FatalError. Changes no file.
-LeagueSnapshot loadLeagueSnapshot();
+/// Reads out.txt and data.txt of the working directory, and prospects.txt and newdata.txt or
+/// history.txt as `parts` asks; a missing or malformed roster or registry, or a malformed file
+/// asked for, is a FatalError. `program` names the run in warnings about newdata.txt.
+LeagueSnapshot loadLeague(const char* program, unsigned parts);
 
 /// The club's name as UTF-8.
 std::string clubTitle(const League& league, int club);
 
-/// The role of a roster slot (0-based) as UTF-8: レギュラー, 控え, 先発, 中継ぎ or 抑え.
-std::string roleText(bool isPitcher, int slot);
+/// The role of a player's slot as UTF-8: レギュラー, 控え, 先発, 中継ぎ, 抑え or the prospect's.
+std::string roleText(const PlayerRow& player);
 
 /// The 34 team measures of a club in the order of the team analysis report: points of both
 /// squads' fielders and pitchers, then points, ages and potentials by role for each squad.
@@ -59,17 +52,3 @@ struct ClubMeasure {
 };
 const std::vector<ClubMeasure>& clubMeasureLabels();
 std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club);
-
-/// A value of a listed row: nothing (a value the registry cannot give), a whole number, a real
-/// or a UTF-8 text.
-using ListValue = std::variant<std::monostate, int, double, std::string>;
-
-/// A list of players drawn from the league (the prospects, the retire candidates), shown as a
-/// table on the page and exported as an array of objects.
-struct PlayerList {
-  std::string key;                    // JSON key and page anchor
-  std::string title;                  // UTF-8 heading
-  std::vector<std::string> fields;    // JSON field names
-  std::vector<std::string> headings;  // UTF-8 column headings, one per field
-  std::vector<std::vector<ListValue>> rows;
-};

@@ -55,13 +55,13 @@ class JsonObject {
 };
 
 // The roster's codes as numbers of the display scale, so that "S" comes back as "S".
-FielderRecord shownFielder(const RosterPlayer& p) {
+FielderRecord shownFielder(const PlayerRow& p) {
   FielderRecord r;
   parseFielder(p.fielderLine, r, Scale::Display);
   return r;
 }
 
-PitcherRecord shownPitcher(const RosterPlayer& p) {
+PitcherRecord shownPitcher(const PlayerRow& p) {
   PitcherRecord r;
   parsePitcher(p.pitcherLine, r, Scale::Display);
   return r;
@@ -87,19 +87,19 @@ JsonObject& addPitcherRatings(JsonObject& o, const PitcherRecord& r) {
         .integer("shiftedRating", r.shiftedRating);
 }
 
-std::string registryJson(const RosterPlayer& p) {
+std::string registryJson(const PlayerRow& p) {
   if (!p.registered) return "null";
   return JsonObject()
-      .integer("age", p.age())
-      .real("potential", p.potential())
-      .integer("growthYears", p.growthYears())
-      .real("peakAge", peakAge(p.growthYears(), p.potential()))
+      .integer("age", p.age)
+      .real("potential", p.potential)
+      .integer("growthYears", p.growthYears)
+      .real("peakAge", p.peakAge)
       .done();
 }
 
-std::string playerJson(const RosterPlayer& p) {
+std::string playerJson(const PlayerRow& p) {
   JsonObject o;
-  o.integer("slot", p.slot).text("role", roleText(p.isPitcher, p.slot)).fileText("name", p.nameSjis());
+  o.integer("slot", p.slot - 1).text("role", roleText(p)).fileText("name", p.name);
   if (p.isPitcher) {
     const PitcherRecord r = shownPitcher(p);
     o.fileText("mark", textOf(p.pitcherLine.mark));
@@ -109,7 +109,7 @@ std::string playerJson(const RosterPlayer& p) {
     o.fileText("mark", textOf(p.fielderLine.mark));
     addFielderRatings(o, r);
   }
-  return o.raw("registry", registryJson(p)).raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints()) : "null").done();
+  return o.raw("registry", registryJson(p)).raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints) : "null").done();
 }
 
 std::string listValueJson(const ListValue& v) {
@@ -174,8 +174,8 @@ std::string leagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& l
     std::string squads = "[";
     for (int block : {firstSquadBlock(c), secondSquadBlock(c)}) {
       std::string fielders = "[", pitchers = "[";
-      for (const RosterPlayer& p : s.players) {
-        if (p.block != block) continue;
+      for (const PlayerRow& p : s.players) {
+        if (p.block() != block) continue;
         std::string& list = p.isPitcher ? pitchers : fielders;
         list += (list.size() > 1 ? "," : "") + playerJson(p);
       }
@@ -193,9 +193,9 @@ std::string leagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& l
   doc.integer("schemaVersion", kExportSchemaVersion).integer("seasons", s.seasons).raw("clubs", clubs + "\n]");
   for (const PlayerList& list : lists) {
     std::string rows = "[";
-    for (const auto& row : list.rows) {
+    for (const PlayerRow& row : list.rows) {
       JsonObject o;
-      for (std::size_t i = 0; i < list.fields.size() && i < row.size(); ++i) o.raw(list.fields[i].c_str(), listValueJson(row[i]));
+      for (const ListColumn& c : listColumns(list.onRoster)) o.raw(c.field, listValueJson(c.value(row, s.league)));
       rows += (rows.size() > 1 ? ",\n" : "\n") + o.done();
     }
     doc.raw(list.key.c_str(), rows + "]");
@@ -214,24 +214,24 @@ std::string rosterCsv(const LeagueSnapshot& s) {
       "aptitude5,aptitude6,ability1,ability2,ability3,ability4,ability5,ability6,ability7,modifier1,modifier2,"
       "tenfold_rating,delivery,grade,doubled_rating,rating1,rating2,rating3,rating4,rating5,rating6,shifted_rating,"
       "carried_number,age,potential,growth_years,peak_age,ability_points\n";
-  for (const RosterPlayer& p : s.players) {
-    out += formatText("%d,", p.club()) + csvField(clubTitle(s.league, p.club())) +
-           formatText(",%d,%d,", p.squad(), p.slot) + csvField(roleText(p.isPitcher, p.slot)) +
+  for (const PlayerRow& p : s.players) {
+    out += formatText("%d,", p.club) + csvField(clubTitle(s.league, p.club)) +
+           formatText(",%d,%d,", p.squad, p.slot - 1) + csvField(roleText(p)) +
            (p.isPitcher ? ",pitcher," : ",fielder,");
     if (p.isPitcher) {
       const PitcherRecord r = shownPitcher(p);
-      out += csvFileText(textOf(p.pitcherLine.mark)) + "," + csvFileText(p.nameSjis()) +
+      out += csvFileText(textOf(p.pitcherLine.mark)) + "," + csvFileText(p.name) +
              blanks(18) + formatText(",%d,%d,%d", r.delivery, r.grade, r.doubledRating) + csvNumbers(r.ratings) +
              formatText(",%d,%d", r.shiftedRating, p.pitcherLine.carriedNumber);
     } else {
       const FielderRecord r = shownFielder(p);
-      out += csvFileText(textOf(p.fielderLine.mark)) + "," + csvFileText(p.nameSjis()) +
+      out += csvFileText(textOf(p.fielderLine.mark)) + "," + csvFileText(p.name) +
              formatText(",%d,%d", r.bats, r.hitterType) + csvNumbers(r.aptitudes) + csvNumbers(r.abilities) +
              formatText(",%d,%d,%d", r.modifier1, r.modifier2, r.tenfoldRating) + blanks(11);
     }
     if (p.registered) {
-      out += formatText(",%d,%.2f,%d,%.2f,%d\n", p.age(), p.potential(), p.growthYears(),
-                        peakAge(p.growthYears(), p.potential()), p.abilityPoints());
+      out += formatText(",%d,%.2f,%d,%.2f,%d\n", p.age, p.potential, p.growthYears,
+                        p.peakAge, p.abilityPoints);
     } else {
       out += ",,,,,\n";
     }

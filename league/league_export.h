@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "league_data.h"
+#include "league_lists.h"
 
 /// The version of the JSON layout; export.schema.json describes it.
 inline constexpr int kExportSchemaVersion = 1;

@@ -1,57 +1,51 @@
 #include "league_lists.h"
 
-#include "files.h"
-#include "prospects.h"
-#include "registry.h"
-#include "roster_view.h"
 #include "text.h"
 
 namespace {
 
-std::vector<ListValue> growthValues(const PlayerRow& r) {
-  if (!r.registered) return std::vector<ListValue>(5);
-  return {r.age, r.potential, r.growthYears, r.peakAge, r.abilityPoints};
+// A registry value of the row, or nothing for a player the registry lacks.
+template <auto Field>
+ListValue registryValue(const PlayerRow& r, const League&) {
+  return r.registered ? ListValue(r.*Field) : ListValue();
 }
 
-PlayerList rowsList(std::string key, std::string title, bool onRoster, const std::vector<PlayerRow>& rows,
-                    const League& league) {
-  PlayerList list;
-  list.key = std::move(key);
-  list.title = std::move(title);
-  if (onRoster) {
-    list.fields = {"club", "clubName", "squad", "slot", "role"};
-    list.headings = {"球団", "球団名", "軍", "枠", "役割"};
-  } else {
-    list.fields = {"place", "kind"};
-    list.headings = {"順", "種別"};
-  }
-  const std::vector<std::string> common = {"name", "ratings", "age", "potential", "growthYears", "peakAge",
-                                           "abilityPoints"};
-  const std::vector<std::string> commonHeadings = {"選手名", "能力", "年齢", "素質", "成長年数", "ピーク", "能力P"};
-  list.fields.insert(list.fields.end(), common.begin(), common.end());
-  list.headings.insert(list.headings.end(), commonHeadings.begin(), commonHeadings.end());
-  for (const PlayerRow& r : rows) {
-    std::vector<ListValue> row;
-    if (onRoster) {
-      row = {r.club + 1, cp932ToUtf8(clubName(league, r.club)), r.squad, r.slot, cp932ToUtf8(roleLabel(r.role, r.isPitcher))};
-    } else {
-      row = {r.slot, cp932ToUtf8(roleLabel(r.role, r.isPitcher))};
-    }
-    row.push_back(cp932ToUtf8(r.name));
-    row.push_back(cp932ToUtf8(r.ratings));
-    for (ListValue& v : growthValues(r)) row.push_back(std::move(v));
-    list.rows.push_back(std::move(row));
-  }
-  return list;
+ListValue text(const std::string& utf8) { return utf8; }
+
+// The columns of the player: name, ratings, registry values and points.
+const ListColumn kPlayerColumns[] = {
+    {"name", "選手名", [](const PlayerRow& r, const League&) { return text(cp932ToUtf8(r.name)); }},
+    {"ratings", "能力", [](const PlayerRow& r, const League&) { return text(cp932ToUtf8(r.ratings)); }},
+    {"age", "年齢", registryValue<&PlayerRow::age>},
+    {"potential", "素質", registryValue<&PlayerRow::potential>},
+    {"growthYears", "成長年数", registryValue<&PlayerRow::growthYears>},
+    {"peakAge", "ピーク", registryValue<&PlayerRow::peakAge>},
+    {"abilityPoints", "能力P", registryValue<&PlayerRow::abilityPoints>},
+};
+
+std::vector<ListColumn> columns(std::vector<ListColumn> place) {
+  place.insert(place.end(), std::begin(kPlayerColumns), std::end(kPlayerColumns));
+  return place;
 }
 
 }  // namespace
 
-std::vector<PlayerList> leagueLists(const LeagueSnapshot& snapshot, const char* program) {
-  const RegistryIndex registry(readRegistry(kRegistryFile));
-  std::vector<Prospect> prospects = readProspects();
-  for (Prospect& p : unlistedNewPlayers(prospects, program)) prospects.push_back(std::move(p));
-  return {rowsList("prospects", "プロスペクト", false, prospectRows(prospects, snapshot.league, registry), snapshot.league),
-          rowsList("retireCandidates", "引退候補", true, retireCandidates(rosterRows(snapshot.league, registry)),
-                   snapshot.league)};
+const std::vector<ListColumn>& listColumns(bool onRoster) {
+  static const std::vector<ListColumn> rostered = columns({
+      {"club", "球団", [](const PlayerRow& r, const League&) { return ListValue(r.club + 1); }},
+      {"clubName", "球団名", [](const PlayerRow& r, const League& l) { return text(clubTitle(l, r.club)); }},
+      {"squad", "軍", [](const PlayerRow& r, const League&) { return ListValue(r.squad); }},
+      {"slot", "枠", [](const PlayerRow& r, const League&) { return ListValue(r.slot); }},
+      {"role", "役割", [](const PlayerRow& r, const League&) { return text(roleText(r)); }},
+  });
+  static const std::vector<ListColumn> listed = columns({
+      {"place", "順", [](const PlayerRow& r, const League&) { return ListValue(r.slot); }},
+      {"kind", "種別", [](const PlayerRow& r, const League&) { return text(roleText(r)); }},
+  });
+  return onRoster ? rostered : listed;
+}
+
+std::vector<PlayerList> leagueLists(const LeagueSnapshot& snapshot) {
+  return {{"prospects", "プロスペクト", false, snapshot.prospects},
+          {"retireCandidates", "引退候補", true, retireCandidates(snapshot.players)}};
 }

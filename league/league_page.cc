@@ -57,21 +57,21 @@ std::string head(const std::vector<std::string>& columns) {
   return out + "</tr>";
 }
 
-std::string playerLink(const RosterPlayer& p) {
-  return "<a href=\"#" + playerAnchor(p) + "\">" + html(p.nameSjis()) + "</a>";
+std::string playerLink(const PlayerRow& p) {
+  return "<a href=\"#" + playerAnchor(p) + "\">" + html(p.name) + "</a>";
 }
 
-std::string changeCell(const RosterPlayer& p) {
+std::string changeCell(const PlayerRow& p) {
   if (!p.pointsLastSeason || !p.registered) return cell("");
-  const int change = p.abilityPoints() - *p.pointsLastSeason;
+  const int change = p.abilityPoints - *p.pointsLastSeason;
   return cell(formatText("%+d", change), change > 0 ? "up" : change < 0 ? "down" : nullptr);
 }
 
-std::string registryCells(const RosterPlayer& p) {
+std::string registryCells(const PlayerRow& p) {
   if (!p.registered) return cell("") + cell("") + cell("") + cell("") + cell("");
-  return cell(formatText("%d", p.age())) + cell(formatText("%.2f", p.potential())) +
-         cell(formatText("%d", p.growthYears())) + cell(formatText("%.0f", peakAge(p.growthYears(), p.potential()))) +
-         cell(formatText("%d", p.abilityPoints()));
+  return cell(formatText("%d", p.age)) + cell(formatText("%.2f", p.potential)) +
+         cell(formatText("%d", p.growthYears)) + cell(formatText("%.0f", p.peakAge)) +
+         cell(formatText("%d", p.abilityPoints));
 }
 
 const std::vector<std::string> kFielderColumns = {
@@ -81,9 +81,9 @@ const std::vector<std::string> kPitcherColumns = {"枠",  "役割", "印",  "選
                                                   "能1", "能2",  "能3", "能4",    "能5",  "スタミナ", "補",
                                                   "背番", "年齢", "素質", "成長年数", "ピーク", "能力P", "前季比"};
 
-std::string fielderRow(const RosterPlayer& p) {
+std::string fielderRow(const PlayerRow& p) {
   const FielderLine& l = p.fielderLine;
-  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(escapeHtml(roleText(false, p.slot))) +
+  std::string row = "<tr>" + cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
                     cell(html(textOf(l.mark))) + cell(playerLink(p), "name") + cell(html(textOf(l.bats))) +
                     cell(html(textOf(l.hitterType)));
   for (const auto& a : l.aptitudes) row += codeCell(textOf(a));
@@ -93,9 +93,9 @@ std::string fielderRow(const RosterPlayer& p) {
   return row + registryCells(p) + changeCell(p) + "</tr>";
 }
 
-std::string pitcherRow(const RosterPlayer& p) {
+std::string pitcherRow(const PlayerRow& p) {
   const PitcherLine& l = p.pitcherLine;
-  std::string row = "<tr>" + cell(formatText("%d", p.slot + 1)) + cell(escapeHtml(roleText(true, p.slot))) +
+  std::string row = "<tr>" + cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
                     cell(html(textOf(l.mark))) + cell(playerLink(p), "name") + cell(html(textOf(l.delivery))) +
                     cell(html(textOf(l.grade))) +
                     cell(formatText("%d", l.doubledShown));
@@ -106,12 +106,12 @@ std::string pitcherRow(const RosterPlayer& p) {
 
 std::string squadTables(const LeagueSnapshot& s, int block) {
   std::string out = "<table class=\"roster fielders\">" + head(kFielderColumns);
-  for (const RosterPlayer& p : s.players) {
-    if (p.block == block && !p.isPitcher) out += fielderRow(p);
+  for (const PlayerRow& p : s.players) {
+    if (p.block() == block && !p.isPitcher) out += fielderRow(p);
   }
   out += "</table><table class=\"roster pitchers\">" + head(kPitcherColumns);
-  for (const RosterPlayer& p : s.players) {
-    if (p.block == block && p.isPitcher) out += pitcherRow(p);
+  for (const PlayerRow& p : s.players) {
+    if (p.block() == block && p.isPitcher) out += pitcherRow(p);
   }
   return out + "</table>";
 }
@@ -146,16 +146,21 @@ std::string listValueText(const ListValue& v) {
   return escapeHtml(std::get<std::string>(v));
 }
 
-std::string listTable(const PlayerList& list) {
+std::string listTable(const PlayerList& list, const League& league) {
+  const std::vector<ListColumn>& columns = listColumns(list.onRoster);
+  std::vector<std::string> headings;
+  for (const ListColumn& c : columns) headings.push_back(c.heading);
   std::string out = "<section id=\"" + list.key + "\" class=\"page list\"><h2>" + escapeHtml(list.title) +
-                    "</h2><table>" + head(list.headings);
-  for (const auto& row : list.rows) {
+                    "</h2><table>" + head(headings);
+  for (const PlayerRow& row : list.rows) {
     out += "<tr>";
-    for (const ListValue& v : row) out += std::holds_alternative<std::string>(v) ? cell(listValueText(v), "name")
-                                                                                 : cell(listValueText(v));
+    for (const ListColumn& c : columns) {
+      const ListValue v = c.value(row, league);
+      out += std::holds_alternative<std::string>(v) ? cell(listValueText(v), "name") : cell(listValueText(v));
+    }
     out += "</tr>";
   }
-  if (list.rows.empty()) out += formatText("<tr><td colspan=\"%zu\">なし</td></tr>", list.headings.size());
+  if (list.rows.empty()) out += formatText("<tr><td colspan=\"%zu\">なし</td></tr>", headings.size());
   return out + "</table></section>";
 }
 
@@ -176,9 +181,9 @@ std::vector<Projection> projections(const LeagueSnapshot& s, int futures) {
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   auto work = [&](unsigned first) {
     for (std::size_t i = first; i < s.players.size(); i += workers) {
-      const RosterPlayer& p = s.players[i];
+      const PlayerRow& p = s.players[i];
       if (!p.registered) continue;
-      const uint64_t seed = projectionSeed(p.nameSjis().c_str(), p.age());
+      const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
       out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, futures) : projectFielder(p.fielder, seed, futures);
     }
   };
@@ -189,16 +194,16 @@ std::vector<Projection> projections(const LeagueSnapshot& s, int futures) {
   return out;
 }
 
-std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, const Projection& projection, int futures) {
-  std::string out = "<section id=\"" + playerAnchor(p) + "\" class=\"page player\"><h2>" + html(p.nameSjis()) +
+std::string playerPage(const LeagueSnapshot& s, const PlayerRow& p, const Projection& projection, int futures) {
+  std::string out = "<section id=\"" + playerAnchor(p) + "\" class=\"page player\"><h2>" + html(p.name) +
                     "</h2>";
-  out += formatText("<p><a href=\"#club-%d\">", p.club()) + escapeHtml(clubTitle(s.league, p.club())) +
-         formatText("</a> %d軍 %s %d番</p>", p.squad(), escapeHtml(roleText(p.isPitcher, p.slot)).c_str(), p.slot + 1);
+  out += formatText("<p><a href=\"#club-%d\">", p.club) + escapeHtml(clubTitle(s.league, p.club)) +
+         formatText("</a> %d軍 %s %d番</p>", p.squad, escapeHtml(roleText(p)).c_str(), p.slot);
   out += "<table class=\"now\">" + head(p.isPitcher ? kPitcherColumns : kFielderColumns) +
          (p.isPitcher ? pitcherRow(p) : fielderRow(p)) + "</table>";
 
   std::vector<const HistoryRecord*> seasons;
-  if (auto it = s.historyByName.find(p.nameSjis()); it != s.historyByName.end()) seasons = it->second;
+  if (auto it = s.historyByName.find(p.name); it != s.historyByName.end()) seasons = it->second;
 
   out += "<div class=\"charts\">";
   if (!seasons.empty()) {
@@ -255,9 +260,9 @@ std::string playerPage(const LeagueSnapshot& s, const RosterPlayer& p, const Pro
 
 }  // namespace
 
-std::string playerAnchor(const RosterPlayer& p) {
+std::string playerAnchor(const PlayerRow& p) {
   return formatText(p.isPitcher ? "p%d" : "f%d",
-                    p.block * (p.isPitcher ? kPitchersPerBlock : kFieldersPerBlock) + p.slot);
+                    p.block() * (p.isPitcher ? kPitchersPerBlock : kFieldersPerBlock) + p.slot - 1);
 }
 
 std::string leaguePage(const LeagueSnapshot& s, const std::vector<PlayerList>& lists, int futures) {
@@ -282,7 +287,7 @@ std::string leaguePage(const LeagueSnapshot& s, const std::vector<PlayerList>& l
     out += "<h3>２軍</h3>" + squadTables(s, secondSquadBlock(c));
     out += "</section>";
   }
-  for (const PlayerList& l : lists) out += listTable(l);
+  for (const PlayerList& l : lists) out += listTable(l, s.league);
   const std::vector<Projection> projected = projections(s, futures);
   for (std::size_t i = 0; i < s.players.size(); ++i) out += playerPage(s, s.players[i], projected[i], futures);
   // Last in the document, so the rule that hides it while another page is the target can see

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "league_data.h"
+#include "league_lists.h"
 
 /// The whole page as UTF-8 HTML: the clubs side by side on every team measure, a page per club
 /// and per player (his history and projected career from `futures` simulated futures), and the
@@ -12,4 +13,4 @@
 std::string leaguePage(const LeagueSnapshot& snapshot, const std::vector<PlayerList>& lists, int futures);
 
 /// The anchor of a rostered player's page: "f12" for fielder 12, "p40" for pitcher 40.
-std::string playerAnchor(const RosterPlayer& player);
+std::string playerAnchor(const PlayerRow& player);

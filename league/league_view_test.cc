@@ -43,7 +43,7 @@ TEST_F(LeagueView, ClubMeasuresAreTheTeamReportsNumbers) {
   put(kRosterFile, rosterText(league));
   put(kRegistryFile, registry);
 
-  const LeagueSnapshot snapshot = loadLeagueSnapshot();
+  const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
   static TeamScan scan;
   readRoster(scan.league);
   // Staged, so its 336 registry rewrites stay in memory.
@@ -70,7 +70,7 @@ TEST_F(LeagueView, PageShowsEveryPlayerWithHisChangeAndEscapesNames) {
   put(kRosterFile, rosterText(league));
   put(kRegistryFile, exampleRegistry(league));
   // Two seasons of history for fielder 0: three points fewer in the first than now.
-  const LeagueSnapshot before = loadLeagueSnapshot();
+  const LeagueSnapshot before = loadLeague("test", kWithHistory);
   const int now = before.players[0].fielder.abilityPoints;
   HistoryRecord r;
   r.date = "2026-01-01";
@@ -83,7 +83,7 @@ TEST_F(LeagueView, PageShowsEveryPlayerWithHisChangeAndEscapesNames) {
   history += historyLine(r);
   put(kHistoryFile, history);
 
-  const LeagueSnapshot snapshot = loadLeagueSnapshot();
+  const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
   EXPECT_EQ(snapshot.seasons, 2);
   ASSERT_EQ(snapshot.players[0].pointsLastSeason, now - 3);
   EXPECT_FALSE(snapshot.players[1].pointsLastSeason);

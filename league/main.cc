@@ -1,18 +1,39 @@
-// league: the front door to a league directory; one table of subcommands, each in its own file.
+// league: the front door to a league directory; one table of subcommands, each in its own file,
+// each entry saying whether the command changes the league.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "fatal.h"
 #include "options.h"
+#include "reported_run.h"
 #include "text.h"
 
 namespace {
 
-const Command* const kCommands[] = {
-    &kNewCommand,   &kShowCommand,  &kProspectsCommand, &kSignCommand,   &kSwapCommand,   &kMovesCommand,
-    &kUndoCommand,  &kCheckCommand, &kViewCommand,      &kExportCommand, &kRecoverCommand,
+/// A command of the table and what it does with the league, which decides how it is run.
+struct Entry {
+  const Command* command;
+  LeagueAccess access;
+};
+
+// In the order 'league help' lists them.
+const Entry kCommands[] = {
+    {&kNewCommand, LeagueAccess::None},
+    {&kShowCommand, LeagueAccess::Reads},
+    {&kProspectsCommand, LeagueAccess::Reads},
+    {&kSignCommand, LeagueAccess::Changes},
+    {&kSwapCommand, LeagueAccess::Changes},
+    {&kMovesCommand, LeagueAccess::Changes},
+    {&kUndoCommand, LeagueAccess::Changes},
+    // The check reports run files that would stop the lock's own recovery, so it takes the lock
+    // itself once it has looked for them.
+    {&kCheckCommand, LeagueAccess::None},
+    {&kViewCommand, LeagueAccess::Reads},
+    {&kExportCommand, LeagueAccess::Reads},
+    {&kRecoverCommand, LeagueAccess::None},
 };
 
 const char kUsage[] =
@@ -24,9 +45,9 @@ const char kUsage[] =
     "Exit status 0 on success, 1 when a command is refused or fails (nothing is changed then),\n"
     "2 for a bad command line.\n";
 
-const Command* findCommand(const std::string& name) {
-  for (const Command* command : kCommands)
-    if (name == command->name) return command;
+const Entry* findCommand(const std::string& name) {
+  for (const Entry& entry : kCommands)
+    if (name == entry.command->name) return &entry;
   return nullptr;
 }
 
@@ -40,7 +61,8 @@ int printed() { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 
 int printOverview(FILE* to) {
   std::fprintf(to, "%s\nCommands:\n", kUsage);
-  for (const Command* command : kCommands) std::fprintf(to, "  %-12s %s\n", command->name, command->summary);
+  for (const Entry& entry : kCommands)
+    std::fprintf(to, "  %-12s %s\n", entry.command->name, entry.command->summary);
   std::fprintf(to, "\nSee 'league help COMMAND' for the usage of one command.\n");
   return 0;
 }
@@ -50,13 +72,16 @@ int help(const std::vector<std::string>& args) {
     printOverview(stdout);
     return printed();
   }
-  const Command* command = args.size() == 1 ? findCommand(args[0]) : nullptr;
-  if (command == nullptr) {
-    const std::string& wrong = args.size() == 1 ? args[0] : args[1];
-    say("league help", "'" + argumentShown(wrong) + "' is not a league command (see 'league --help')");
+  const Entry* entry = findCommand(args[0]);
+  if (entry == nullptr) {
+    say("league help", "'" + argumentShown(args[0]) + "' is not a league command (see 'league --help')");
     return 2;
   }
-  std::fputs(command->usage, stdout);
+  if (args.size() > 1) {
+    say("league help", "unexpected argument '" + argumentShown(args[1]) + "' (see 'league --help')");
+    return 2;
+  }
+  std::fputs(usageText(*entry->command->syntax).c_str(), stdout);
   return printed();
 }
 
@@ -68,20 +93,47 @@ bool asksForHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-int runCommand(const Command& command, const std::vector<std::string>& args) {
+// Runs the command's steps as its table entry says: a command that changes the league runs as
+// one transaction under the lock and speaks only once the change is made; one that reads it runs
+// under the lock too, so that no run changes the files while it reads them.
+int runSteps(LeagueAccess access, const std::string& program, const Steps& steps) {
+  switch (access) {
+    case LeagueAccess::Changes: {
+      int status = 0;
+      const int run = runReportedProgram(program.c_str(), [&] {
+        Outcome outcome = steps();
+        status = outcome.status;
+        return outcome.report;
+      });
+      return run != 0 ? run : status;
+    }
+    case LeagueAccess::Reads: {
+      int status = 0;
+      const int run = runProgram(program.c_str(), [&] { status = steps().status; });
+      return run != 0 ? run : status;
+    }
+    case LeagueAccess::None:
+      break;
+  }
+  return steps().status;
+}
+
+int runCommand(const Entry& entry, const std::vector<std::string>& args) {
+  const Command& command = *entry.command;
+  const std::string program = std::string("league ") + command.name;
   if (asksForHelp(args)) {
-    std::fputs(command.usage, stdout);
+    std::fputs(usageText(*command.syntax).c_str(), stdout);
     return printed();
   }
   try {
-    return command.run(args);
+    const Steps steps = command.prepare(parseArgs(args, *command.syntax));
+    return runSteps(entry.access, program, steps);
   } catch (const UsageError& e) {
-    say(std::string("league ") + command.name,
-        std::string(e.what()) + " (see 'league help " + command.name + "')");
+    say(program, std::string(e.what()) + " (see 'league help " + command.name + "')");
     return 2;
   } catch (const std::exception& e) {
     std::fflush(stdout);
-    say(std::string("league ") + command.name, e.what());
+    say(program, e.what());
     return 1;
   }
 }
@@ -104,7 +156,7 @@ int main(int argc, char** argv) {
     return printed();
   }
   if (name == "help") return help(args);
-  if (const Command* command = findCommand(name)) return runCommand(*command, args);
+  if (const Entry* entry = findCommand(name)) return runCommand(*entry, args);
   say("league", "'" + argumentShown(name) + "' is not a league command (see 'league --help')");
   return 2;
 }

@@ -5,13 +5,12 @@
 #include "commands.h"
 #include "moves_report.h"
 #include "options.h"
-#include "reported_run.h"
 #include "roster.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: league moves\n"
+const CommandSyntax kSyntax = {
+    "moves", "", {},
     "Makes the clubs' moves of the season's end by the policy in league.conf: a rostered player\n"
     "who has reached retirement-age retires, and one who has reached decline-retirement-age\n"
     "retires when his last season cost him ability points; the best prospect of his kind takes\n"
@@ -22,19 +21,20 @@ const char kUsage[] =
     "Reads    league.conf, out.txt, data.txt, prospects.txt, prospects.since, history.txt (its end)\n"
     "Writes   out.txt, prospects.txt, prospects.since, data.txt (the departed removed),\n"
     "         archive.txt (appended)\n"
-    "Exit status 0 when done, 1 when refused (nothing is changed then), 2 for a bad command line.\n";
+    "Exit status 0 when done, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
 
-int runMoves(const std::vector<std::string>& args) {
-  expectOperands(parseArgs(args, kUsage), 0, 0);
-  return runReportedProgram("league moves", [] {
+Steps prepareMoves(const ParsedArgs& parsed) {
+  expectOperands(parsed, 0, 0);
+  return []() -> Outcome {
     const ClubMovesOutcome outcome = runClubMoves("league moves");
     // The club names for the report, from the roster as the moves left it.
     auto league = std::make_unique<League>();
     readRoster(*league);
-    return movesReport(outcome, *league);
-  });
+    return {movesReport(outcome, *league)};
+  };
 }
 
 }  // namespace
 
-const Command kMovesCommand = {"moves", "retire, sign and release players by the league's policy", kUsage, runMoves};
+const Command kMovesCommand = {"moves", "retire, sign and release players by the league's policy", &kSyntax,
+                               prepareMoves};

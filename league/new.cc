@@ -23,13 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kUsage[] =
-    "usage: league new DIR\n"
+const CommandSyntax kSyntax = {
+    "new", "DIR", {},
     "Starts a league directory: creates DIR (it must not exist, or be empty) and copies the\n"
     "league template and the three name pools into it, and writes league.conf, the league's\n"
     "settings, with the defaults and DIR's name as the league's. Then run leaguegen there. The\n"
     "directory appears complete or not at all.\n"
-    "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad command line.\n";
+    "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad command line.\n"};
 
 const char* const kBundledFiles[] = {kTemplateFile, kSurnamePool, kGivenNamePool, kForeignNamePool};
 
@@ -161,12 +161,8 @@ fs::path targetPath(const std::string& given) {
   return path;
 }
 
-int runNew(const std::vector<std::string>& args) {
-  ParsedArgs parsed = parseArgs(args, kUsage);
-  expectOperands(parsed, 1, 1);
-  const std::string given = parsed.operands[0];
+Outcome startLeague(const std::string& given) {
   const std::string shown = argumentShown(given);
-  if (given.empty()) throw UsageError("the directory name is empty");
   const fs::path dir = targetPath(given);
   fs::path data = bundledDataDir();
   checkTarget(dir, shown);
@@ -177,9 +173,16 @@ int runNew(const std::vector<std::string>& args) {
   makeLeagueDirectory(dir, shown, data);
   std::printf("new league directory: %s\nnext: cd %s && leaguegen\n", consoleText(shown).c_str(),
               shellQuoted(wasHere ? dir.string() : given).c_str());
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return {"", std::fflush(stdout) == 0 ? 0 : 1};
+}
+
+Steps prepareNew(const ParsedArgs& parsed) {
+  expectOperands(parsed, 1, 1);
+  const std::string given = parsed.operands[0];
+  if (given.empty()) throw UsageError("the directory name is empty");
+  return [given] { return startLeague(given); };
 }
 
 }  // namespace
 
-const Command kNewCommand = {"new", "start a league directory with the bundled data", kUsage, runNew};
+const Command kNewCommand = {"new", "start a league directory with the bundled data", &kSyntax, prepareNew};

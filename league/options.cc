@@ -1,58 +1,75 @@
 #include "options.h"
 
-#include <sstream>
+#include <string>
 
 #include "text.h"
 
 namespace {
 
-struct OptionNames {
-  std::set<std::string> valued;
-  std::set<std::string> flags;
-};
-
-bool isSynopsisLine(const std::string& line) {
-  return line.rfind("usage: ", 0) == 0 || line.rfind("   or: ", 0) == 0;
+// The option as the synopsis shows it: "--squad 1|2", bracketed unless required.
+std::string synopsisWord(const OptionSpec& o) {
+  std::string word = o.name;
+  if (o.value) word += std::string(" ") + o.value;
+  return o.required ? word : "[" + word + "]";
 }
 
-std::string stripBrackets(std::string word) {
-  while (!word.empty() && (word.front() == '[' || word.front() == '(')) word.erase(0, 1);
-  while (!word.empty() && (word.back() == ']' || word.back() == ')')) word.pop_back();
-  return word;
-}
-
-OptionNames optionsOf(const char* usage) {
-  OptionNames names;
-  std::istringstream text(usage);
-  std::string line;
-  while (std::getline(text, line)) {
-    if (!isSynopsisLine(line)) continue;
-    std::istringstream words(line);
-    std::vector<std::string> tokens;
-    for (std::string word; words >> word;) tokens.push_back(word);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      std::string name = stripBrackets(tokens[i]);
-      if (name.rfind("--", 0) != 0 || name.size() < 3) continue;
-      // A value follows inside the same bracket group: "[--squad 1|2]" or "--for PLAYER".
-      bool closes = tokens[i].back() == ']';
-      bool valueFollows = !closes && i + 1 < tokens.size() && tokens[i + 1].front() != '[' &&
-                          tokens[i + 1].front() != '-';
-      (valueFollows ? names.valued : names.flags).insert(name);
-    }
+// "  -o, --output FILE   write to FILE ...": the help starts three blanks after the option and
+// its continuation lines line up under it.
+std::string optionLines(const OptionSpec& o) {
+  std::string head = "  ";
+  if (o.shortName) head += std::string("-") + o.shortName + ", ";
+  head += o.name;
+  if (o.value) head += std::string(" ") + o.value;
+  head += "   ";
+  std::string out;
+  std::string help = o.help;
+  for (std::size_t start = 0; start <= help.size();) {
+    std::size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    out += (start == 0 ? head : std::string(head.size(), ' ')) + help.substr(start, end - start) + "\n";
+    start = end + 1;
   }
-  return names;
+  return out;
+}
+
+const OptionSpec* findOption(const CommandSyntax& syntax, const std::string& name) {
+  for (const OptionSpec& o : syntax.options) {
+    if (name == o.name) return &o;
+    if (o.shortName && name.size() == 2 && name[0] == '-' && name[1] == o.shortName) return &o;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-const std::string* ParsedArgs::value(const std::string& option) const {
-  auto it = values.find(option);
-  return it == values.end() ? nullptr : &it->second;
+std::string usageText(const CommandSyntax& syntax) {
+  std::string text = std::string("usage: league ") + syntax.command;
+  if (*syntax.operands) text += std::string(" ") + syntax.operands;
+  for (const OptionSpec& o : syntax.options) text += " " + synopsisWord(o);
+  text += "\n";
+  text += syntax.description;
+  for (const OptionSpec& o : syntax.options)
+    if (o.help) text += optionLines(o);
+  return text + syntax.epilogue;
 }
 
-ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage) {
-  OptionNames known = optionsOf(usage);
-  ParsedArgs parsed;
+const OptionSpec& ParsedArgs::declared(const std::string& name, bool valued) const {
+  const OptionSpec* o = findOption(*syntax_, name);
+  if (o == nullptr || name != o->name || (o->value != nullptr) != valued)
+    throw std::logic_error(std::string("league ") + syntax_->command + " declares no " +
+                           (valued ? "option with a value" : "flag") + " named '" + name + "'");
+  return *o;
+}
+
+bool ParsedArgs::has(const std::string& flag) const { return flags_.count(declared(flag, false).name) != 0; }
+
+const std::string* ParsedArgs::value(const std::string& option) const {
+  auto it = values_.find(declared(option, true).name);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+ParsedArgs parseArgs(const std::vector<std::string>& args, const CommandSyntax& syntax) {
+  ParsedArgs parsed(syntax);
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -72,17 +89,19 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage) {
       value = arg.substr(eq + 1);
       inlineValue = true;
     }
-    if (known.valued.count(name)) {
+    const OptionSpec* option = findOption(syntax, name);
+    if (option == nullptr) throw UsageError("unknown option '" + argumentShown(name) + "'");
+    if (option->value) {
       if (!inlineValue) {
         if (i + 1 >= args.size()) throw UsageError("option '" + argumentShown(name) + "' needs a value");
         value = args[++i];
       }
-      if (!parsed.values.emplace(name, value).second) throw UsageError("option '" + argumentShown(name) + "' given twice");
-    } else if (known.flags.count(name)) {
-      if (inlineValue) throw UsageError("option '" + argumentShown(name) + "' takes no value");
-      if (!parsed.flags.insert(name).second) throw UsageError("option '" + argumentShown(name) + "' given twice");
+      if (!parsed.values_.emplace(option->name, value).second)
+        throw UsageError("option '" + argumentShown(option->name) + "' given twice");
     } else {
-      throw UsageError("unknown option '" + argumentShown(name) + "'");
+      if (inlineValue) throw UsageError("option '" + argumentShown(name) + "' takes no value");
+      if (!parsed.flags_.insert(option->name).second)
+        throw UsageError("option '" + argumentShown(option->name) + "' given twice");
     }
   }
   return parsed;
@@ -114,13 +133,4 @@ ClubArgument clubArgument(const std::string& arg) {
     club.name = argumentText(arg);
   }
   return club;
-}
-
-std::vector<std::string> withLongOutput(const std::vector<std::string>& args) {
-  std::vector<std::string> out = args;
-  for (std::string& arg : out) {
-    if (arg == "--") break;
-    if (arg == "-o") arg = "--output";
-  }
-  return out;
 }

@@ -1,8 +1,10 @@
-// Command-line parsing for the subcommands, driven by each command's own usage text.
+// Command-line parsing for the subcommands: one table of options per command gives both the
+// usage text that 'league help COMMAND' prints and the parser that reads the command line.
 #pragma once
 
 #include <map>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,27 +15,55 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// A command line split into operands, options with a value and flags.
-struct ParsedArgs {
-  std::vector<std::string> operands;
-  std::map<std::string, std::string> values;
-  std::set<std::string> flags;
-
-  bool has(const std::string& flag) const { return flags.count(flag) != 0; }
-  /// The value given to an option, or nothing when it was not given.
-  const std::string* value(const std::string& option) const;
+/// One option a command declares: "--name VALUE" when it takes a value, "--name" as a flag.
+struct OptionSpec {
+  const char* name;              // "--output"
+  const char* value = nullptr;   // the value's name in the usage ("FILE"); nullptr for a flag
+  const char* help = nullptr;    // its line under the description, continued after "\n"; none when nullptr
+  char shortName = 0;            // 'o' for "-o", 0 for none
+  bool required = false;         // shown without brackets in the synopsis
 };
 
-/// Splits `args` by the options that the synopsis lines of `usage` ("usage: ..." and "   or: ...")
-/// name: "--name WORD" takes a value, "--name" alone or "[--name]" is a flag. Options may come
-/// anywhere, as "--name value" or "--name=value"; "--" ends them. An option the usage does not
-/// name, a missing value or a repeated option is a UsageError. The usage text is the one place
-/// both `league help COMMAND` and this parser read, so the two cannot drift apart.
-ParsedArgs parseArgs(const std::vector<std::string>& args, const char* usage);
+/// A command's syntax: the synopsis is "usage: league COMMAND OPERANDS OPTIONS...", then the
+/// description, the option lines of the options that have help, and the epilogue.
+struct CommandSyntax {
+  const char* command;                // "show"
+  const char* operands;               // "[CLUB]", "" for none
+  std::span<const OptionSpec> options;
+  const char* description;            // text before the option lines, each line ending in "\n"
+  const char* epilogue = "";          // text after them
+};
 
-/// `args` with each "-o" before a "--" spelled "--output", for the commands that offer the short
-/// form of that option.
-std::vector<std::string> withLongOutput(const std::vector<std::string>& args);
+/// The usage text of a command, as 'league help COMMAND' and 'league COMMAND --help' print it.
+std::string usageText(const CommandSyntax& syntax);
+
+/// A command line split into operands, options with a value and flags. Options are asked for by
+/// the name the table declares; asking for another name is a programming error (std::logic_error),
+/// so a misspelt name fails the first time the code runs instead of reading as "not given".
+class ParsedArgs {
+ public:
+  explicit ParsedArgs(const CommandSyntax& syntax) : syntax_(&syntax) {}
+
+  std::vector<std::string> operands;
+
+  /// Whether the flag was given.
+  bool has(const std::string& flag) const;
+  /// The value given to an option, or nothing when it was not given.
+  const std::string* value(const std::string& option) const;
+
+ private:
+  friend ParsedArgs parseArgs(const std::vector<std::string>& args, const CommandSyntax& syntax);
+  const OptionSpec& declared(const std::string& name, bool valued) const;
+
+  const CommandSyntax* syntax_;
+  std::map<std::string, std::string> values_;
+  std::set<std::string> flags_;
+};
+
+/// Splits `args` by the options the syntax declares. Options may come anywhere, as "--name value"
+/// or "--name=value" (a short one as "-o value"); "--" ends them. An option the table does not
+/// declare, a missing value, a value given to a flag or a repeated option is a UsageError.
+ParsedArgs parseArgs(const std::vector<std::string>& args, const CommandSyntax& syntax);
 
 /// Checks the number of operands; too few or too many is a UsageError naming what is wrong.
 void expectOperands(const ParsedArgs& parsed, size_t least, size_t most);

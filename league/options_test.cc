@@ -4,30 +4,61 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: league demo NAME [NAME] [--squad 1|2] [--all]\n"
-    "   or: league demo --for PLAYER --replace\n"
-    "Some text that names --not-an-option and is not read as a synopsis.\n";
+const OptionSpec kOptions[] = {
+    {.name = "--squad", .value = "1|2"},
+    {.name = "--all", .help = "every player, the prospects too"},
+    {.name = "--for", .value = "PLAYER", .required = true},
+    {.name = "--output", .value = "FILE", .help = "write to FILE\nand nowhere else", .shortName = 'o'},
+};
 
-TEST(ParseArgs, ReadsOptionsFromTheSynopsisLinesOfTheUsage) {
-  ParsedArgs parsed = parseArgs({"a", "--squad", "2", "--all", "--for=x y", "--replace", "--", "--b"}, kUsage);
+const CommandSyntax kSyntax = {"demo", "NAME [NAME]", kOptions, "Does nothing.\n", "Exit status 0.\n"};
+
+TEST(UsageText, ComesFromTheOptionTable) {
+  EXPECT_EQ(usageText(kSyntax),
+            "usage: league demo NAME [NAME] [--squad 1|2] [--all] --for PLAYER [--output FILE]\n"
+            "Does nothing.\n"
+            "  --all   every player, the prospects too\n"
+            "  -o, --output FILE   write to FILE\n"
+            "                      and nowhere else\n"
+            "Exit status 0.\n");
+  const CommandSyntax bare = {"bare", "", {}, "Text.\n"};
+  EXPECT_EQ(usageText(bare), "usage: league bare\nText.\n");
+}
+
+TEST(ParseArgs, ReadsTheDeclaredOptionsAnywhere) {
+  ParsedArgs parsed = parseArgs({"a", "--squad", "2", "--all", "--for=x y", "-o", "f", "--", "--b"}, kSyntax);
   EXPECT_EQ(parsed.operands, (std::vector<std::string>{"a", "--b"}));
   EXPECT_EQ(*parsed.value("--squad"), "2");
   EXPECT_EQ(*parsed.value("--for"), "x y");
-  EXPECT_EQ(parsed.value("--missing"), nullptr);
+  EXPECT_EQ(*parsed.value("--output"), "f");
   EXPECT_TRUE(parsed.has("--all"));
-  EXPECT_TRUE(parsed.has("--replace"));
-  EXPECT_EQ(parsed.flags.size(), 2u);
+
+  const ParsedArgs none = parseArgs({"a"}, kSyntax);
+  EXPECT_EQ(none.value("--squad"), nullptr);
+  EXPECT_FALSE(none.has("--all"));
+  // The value of an option is taken as it is, even when it looks like an option.
+  EXPECT_EQ(*parseArgs({"--for", "-o"}, kSyntax).value("--for"), "-o");
 }
 
-TEST(ParseArgs, RefusesWhatTheUsageDoesNotAllow) {
+TEST(ParseArgs, RefusesWhatTheTableDoesNotDeclare) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--not-an-option"}, {"--squad"}, {"--squad", "1", "--squad=2"}, {"--all=yes"}, {"--all", "--all"}, {"-x"}};
-  for (const auto& args : bad) EXPECT_THROW(parseArgs(args, kUsage), UsageError) << args[0];
+      {"--not-an-option"}, {"--squad"}, {"--squad", "1", "--squad=2"}, {"--all=yes"}, {"--all", "--all"},
+      {"-x"},             {"-o"},      {"-o", "a", "--output", "b"},  {"-o=a"},    {"--outp", "a"}};
+  for (const auto& args : bad) EXPECT_THROW(parseArgs(args, kSyntax), UsageError) << args[0];
+}
+
+TEST(ParsedArgs, AskingForAnUndeclaredNameIsAProgrammingError) {
+  const ParsedArgs parsed = parseArgs({"--all", "--output", "f"}, kSyntax);
+  // A misspelt name, a flag asked for as a value and the other way round, a short name.
+  EXPECT_THROW(parsed.value("--ouptut"), std::logic_error);
+  EXPECT_THROW(parsed.value("--all"), std::logic_error);
+  EXPECT_THROW(parsed.has("--output"), std::logic_error);
+  EXPECT_THROW(parsed.value("-o"), std::logic_error);
+  EXPECT_THROW(parsed.has("--everything"), std::logic_error);
 }
 
 TEST(ExpectOperands, NamesTheFirstArgumentTooMany) {
-  ParsedArgs parsed = parseArgs({"a", "b", "c"}, kUsage);
+  ParsedArgs parsed = parseArgs({"a", "b", "c"}, kSyntax);
   EXPECT_NO_THROW(expectOperands(parsed, 1, 3));
   try {
     expectOperands(parsed, 1, 2);

@@ -11,16 +11,15 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: league recover\n"
+const CommandSyntax kSyntax = {
+    "recover", "", {},
     "Finishes a run that was interrupted in the current directory, as every program does when it\n"
     "starts. When the files that run left cannot be trusted (a damaged commit record, something\n"
     "other than a file at their names), which stops every program, moves them unchanged into a\n"
     "new directory league-interrupted-run-N, so the league can be used as its files are now.\n"
-    "Nothing is deleted. Exit status 0 when the league can be used, 1 when it still cannot.\n";
+    "Nothing is deleted. Exit status 0 when the league can be used, 1 when it still cannot.\n"};
 
-int runRecover(const std::vector<std::string>& args) {
-  expectOperands(parseArgs(args, kUsage), 0, 0);
+Outcome runRecover() {
   initConsole();
   lockLeagueDirectory();
   try {
@@ -33,10 +32,15 @@ int runRecover(const std::vector<std::string>& args) {
                  "/; the league is as its files are now ('league check' reads them)\n");
   }
   consoleFlush();
-  return 0;
+  return {};
+}
+
+Steps prepareRecover(const ParsedArgs& parsed) {
+  expectOperands(parsed, 0, 0);
+  return runRecover;
 }
 
 }  // namespace
 
-const Command kRecoverCommand = {"recover", "set aside an interrupted run's files that cannot be trusted", kUsage,
-                                 runRecover};
+const Command kRecoverCommand = {"recover", "set aside an interrupted run's files that cannot be trusted", &kSyntax,
+                                 prepareRecover};

@@ -25,40 +25,42 @@ std::string ratingsText(std::string line, bool isPitcher) {
   return line;
 }
 
-void addGrowthData(PlayerRow& row, const RegistryIndex& registry) {
+template <typename Record>
+void addGrowthData(PlayerRow& row, Record& record, const RegistryIndex& registry) {
   if (const RegistryEntry* entry = registry.find(row.name)) {
     row.registered = true;
-    row.age = entry->age;
-    row.potential = entry->potential;
-    row.growthYears = entry->growthYears;
+    record.age = row.age = entry->age;
+    record.potential = row.potential = entry->potential;
+    record.growthYears = row.growthYears = entry->growthYears;
     row.peakAge = peakAge(entry->growthYears, entry->potential);
   }
 }
 
 PlayerRow fielderRow(const FielderLine& line, const RegistryIndex& registry) {
   PlayerRow row;
-  row.fielder = line;
+  row.fielderLine = line;
   row.name = std::string(textOf(line.name));
   row.ratings = ratingsText(fielderLineText(line), false);
-  FielderRecord record;
-  parseFielder(line, record, Scale::Growth);
-  row.abilityPoints = fielderAbilityPoints(record);
-  addGrowthData(row, registry);
+  parseFielder(line, row.fielder, Scale::Growth);
+  row.abilityPoints = row.fielder.abilityPoints = fielderAbilityPoints(row.fielder);
+  addGrowthData(row, row.fielder, registry);
   return row;
 }
 
 PlayerRow pitcherRow(const PitcherLine& line, const RegistryIndex& registry) {
   PlayerRow row;
   row.isPitcher = true;
-  row.pitcher = line;
+  row.pitcherLine = line;
   row.name = std::string(textOf(line.name));
   row.ratings = ratingsText(pitcherLineText(line), true);
-  PitcherRecord record;
-  parsePitcher(line, record, Scale::Growth);
-  row.abilityPoints = pitcherAbilityPoints(record);
-  addGrowthData(row, registry);
+  parsePitcher(line, row.pitcher, Scale::Growth);
+  row.abilityPoints = row.pitcher.abilityPoints = pitcherAbilityPoints(row.pitcher);
+  addGrowthData(row, row.pitcher, registry);
   return row;
 }
+
+// The order in which league order lists rostered players.
+auto leagueOrderKey(const PlayerRow& r) { return std::tuple(r.club, r.squad, r.isPitcher, r.slot); }
 
 std::string trimmed(std::string_view text) {
   static const std::string kWideSpace = cp932("　");
@@ -99,23 +101,31 @@ std::string clubName(const League& league, int club) {
   return first.substr(0, cut);
 }
 
+int PlayerRow::block() const { return squad == 1 ? firstSquadBlock(club) : secondSquadBlock(club); }
+
 std::vector<PlayerRow> rosterRows(const League& league, const RegistryIndex& registry) {
   std::vector<PlayerRow> rows;
-  for (int club = 0; club < kClubs; ++club) {
-    for (int squad = 1; squad <= 2; ++squad) {
-      const TeamBlock& block = league.blocks[squad == 1 ? firstSquadBlock(club) : secondSquadBlock(club)];
-      for (int s = 0; s < kFieldersPerBlock; ++s) {
-        PlayerRow row = fielderRow(block.fielders[s], registry);
-        row.club = club, row.squad = squad, row.slot = s + 1, row.role = roleOfSlot(false, s);
-        rows.push_back(std::move(row));
-      }
-      for (int s = 0; s < kPitchersPerBlock; ++s) {
-        PlayerRow row = pitcherRow(block.pitchers[s], registry);
-        row.club = club, row.squad = squad, row.slot = s + 1, row.role = roleOfSlot(true, s);
-        rows.push_back(std::move(row));
-      }
-    }
+  rows.reserve(kLeagueFielders + kLeaguePitchers);
+  auto place = [](PlayerRow& row, int block, int slot) {
+    row.club = block % kClubs, row.squad = block < kClubs ? 1 : 2, row.slot = slot + 1;
+    row.role = roleOfSlot(row.isPitcher, slot);
+  };
+  for (int f = 0; f < kLeagueFielders; ++f) {
+    const auto [block, slot] = fielderPlace(f);
+    rows.push_back(fielderRow(league.blocks[block].fielders[slot], registry));
+    place(rows.back(), block, slot);
   }
+  for (int n = 0; n < kLeaguePitchers; ++n) {
+    const auto [block, slot] = pitcherPlace(n);
+    rows.push_back(pitcherRow(league.blocks[block].pitchers[slot], registry));
+    place(rows.back(), block, slot);
+  }
+  return rows;
+}
+
+std::vector<PlayerRow> inLeagueOrder(std::vector<PlayerRow> rows) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const PlayerRow& a, const PlayerRow& b) { return leagueOrderKey(a) < leagueOrderKey(b); });
   return rows;
 }
 
@@ -152,7 +162,9 @@ std::vector<PlayerRow> retireCandidates(const std::vector<PlayerRow>& roster) {
     if (row.registered && row.age > row.peakAge && row.abilityPoints < average) candidates.push_back(row);
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const PlayerRow& a, const PlayerRow& b) {
-    return a.age != b.age ? a.age > b.age : a.abilityPoints < b.abilityPoints;
+    if (a.age != b.age) return a.age > b.age;
+    if (a.abilityPoints != b.abilityPoints) return a.abilityPoints < b.abilityPoints;
+    return leagueOrderKey(a) < leagueOrderKey(b);
   });
   return candidates;
 }

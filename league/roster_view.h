@@ -14,7 +14,10 @@
 #include "squad_roles.h"
 
 
-/// One player as the views show him. Texts are CP932.
+/// One player as the league's views show him: a roster slot's player or a prospect, with his
+/// roster line, his ratings as the line shows them, his numbers on the growth scale and his
+/// registry data. The console tables, the page, the export and the commands all show this row.
+/// Texts are CP932.
 struct PlayerRow {
   int club = -1;   // 0-5; -1 for a prospect
   int squad = 0;   // 1 (first) or 2 (second); 0 for a prospect
@@ -23,28 +26,39 @@ struct PlayerRow {
   Role role = Role::Prospect;
   std::string name;
   std::string ratings;  // the codes and numbers of his roster line, as it shows them
-  FielderLine fielder{};
-  PitcherLine pitcher{};
+  FielderLine fielderLine{};
+  PitcherLine pitcherLine{};
+  FielderRecord fielder{};  // growth scale, with his registry data and points
+  PitcherRecord pitcher{};
   int abilityPoints = 0;  // counted with "S" as "A", as the growth engine counts
   bool registered = false;
   int age = 0;
   double potential = 0.0;
   int growthYears = 0;
   double peakAge = 0.0;
+  std::optional<int> pointsLastSeason;  // from the history, when it holds the previous season
+
+  /// The roster block of a rostered player (0-11).
+  int block() const;
 };
 
 /// The club's name: the bracketed name of its first squad's third header line, else the first
 /// word of its first header line.
 std::string clubName(const League& league, int club);
 
-/// Every rostered player in league order: club by club, first squad then second, fielders then
-/// pitchers, each in slot order.
+/// Every rostered player as the roster's indexes count them: the fielders of blocks 0-11 in slot
+/// order (fielder 0-191), then the pitchers (pitcher 0-143).
 std::vector<PlayerRow> rosterRows(const League& league, const RegistryIndex& registry);
+
+/// The rows in league order: club by club, first squad then second, fielders then pitchers, each
+/// in slot order.
+std::vector<PlayerRow> inLeagueOrder(std::vector<PlayerRow> rows);
 
 /// The prospects who stand on no squad, newest first.
 std::vector<PlayerRow> prospectRows(const std::vector<Prospect>& prospects, const League& league,
                                     const RegistryIndex& registry);
 
 /// Rostered players past their peak age whose ability points are below the average of the
-/// players of their kind in their squad, oldest first (fewer points first among equals).
+/// players of their kind in their squad, oldest first (fewer points first among equals, then in
+/// league order).
 std::vector<PlayerRow> retireCandidates(const std::vector<PlayerRow>& roster);

@@ -38,6 +38,18 @@ TEST(RetireCandidates, PastPeakAndBelowTheSquadsAverageOfTheirKindOldestFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"older-weak", "peer-weaker", "old-weak", "pitcher"}));
 }
 
+// Among candidates of one age and one score the list keeps league order, however the rows came.
+TEST(RetireCandidates, EqualCandidatesStandInLeagueOrder) {
+  std::vector<PlayerRow> roster = {
+      row(1, 1, false, "club2", 33, 28.0, 10), row(1, 1, false, "club2-strong", 20, 28.0, 50),
+      row(0, 2, true, "club1-second", 33, 28.0, 10), row(0, 2, true, "club1-second-strong", 20, 28.0, 50),
+      row(0, 1, false, "club1", 33, 28.0, 10), row(0, 1, false, "club1-strong", 20, 28.0, 50),
+  };
+  std::vector<std::string> names;
+  for (const PlayerRow& r : retireCandidates(roster)) names.push_back(r.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"club1", "club1-second", "club2"}));
+}
+
 TEST(ProspectRows, NewestFirstOnceEachAndNeverARosteredPlayer) {
   League league;
   storeText(league.blocks[3].fielders[5].name, "Signed");

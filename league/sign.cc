@@ -1,48 +1,43 @@
 // league sign: a prospect takes a rostered player's slot; that player becomes a prospect.
 #include "commands.h"
 #include "fatal.h"
-#include "files.h"
 #include "options.h"
 #include "prospects.h"
-#include "reported_run.h"
 #include "roster.h"
 #include "roster_moves.h"
-#include "roster_view.h"
+#include "league_data.h"
 #include "text.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: league sign PROSPECT --for PLAYER\n"
+const OptionSpec kOptions[] = {{.name = "--for", .value = "PLAYER", .required = true}};
+
+const CommandSyntax kSyntax = {
+    "sign", "PROSPECT", kOptions,
     "Puts the prospect PROSPECT (see 'league prospects') on the roster in the slot of PLAYER, a\n"
     "rostered player of the same kind (fielder or pitcher). The slot keeps its mark and, for a\n"
     "pitcher, its number; PLAYER leaves the roster and becomes a prospect himself.\n"
     "Reads    out.txt, data.txt, prospects.txt\n"
     "Writes   out.txt (the slot), prospects.txt (PROSPECT out, PLAYER in)\n"
-    "Exit status 0 when signed, 1 when refused (nothing is changed then), 2 for a bad command line.\n";
+    "Exit status 0 when signed, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
 
-int runSign(const std::vector<std::string>& args) {
-  const ParsedArgs parsed = parseArgs(args, kUsage);
+Steps prepareSign(const ParsedArgs& parsed) {
   expectOperands(parsed, 1, 1);
   const std::string* player = parsed.value("--for");
   if (!player) throw UsageError("whose slot the prospect takes is missing: --for PLAYER");
   const std::string prospectName = argumentText(parsed.operands[0]);
   const std::string playerName = argumentText(*player);
-  return runReportedProgram("league sign", [&] {
-    static League league;
-    readRoster(league);
-    const RegistryIndex registry(readRegistry(kRegistryFile));
-    std::vector<Prospect> prospects = readProspects();
-    // A class created before the list was kept is signed from the new player file.
-    for (Prospect& p : unlistedNewPlayers(prospects, "league sign")) prospects.push_back(std::move(p));
-    const RosterPlace place = signProspect(league, prospects, registry, prospectName, playerName);
-    writeRoster(league);
-    writeProspects(prospects);
-    return prospectName + " signed: " + describePlace(league, place) + "\n" + playerName +
-           " released: now a prospect\n";
-  });
+  return [=]() -> Outcome {
+    // The list holds a class created before it was kept too, from the new player file.
+    LeagueSnapshot s = loadLeague("league sign", kWithProspects);
+    const RosterPlace place = signProspect(s.league, s.prospectList, s.registry, prospectName, playerName);
+    writeRoster(s.league);
+    writeProspects(s.prospectList);
+    return {prospectName + " signed: " + describePlace(s.league, place) + "\n" + playerName +
+            " released: now a prospect\n"};
+  };
 }
 
 }  // namespace
 
-const Command kSignCommand = {"sign", "put a prospect in a rostered player's slot", kUsage, runSign};
+const Command kSignCommand = {"sign", "put a prospect in a rostered player's slot", &kSyntax, prepareSign};

@@ -2,36 +2,34 @@
 #include "commands.h"
 #include "fatal.h"
 #include "options.h"
-#include "reported_run.h"
 #include "roster.h"
 #include "roster_moves.h"
 #include "text.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: league swap PLAYER PLAYER\n"
+const CommandSyntax kSyntax = {
+    "swap", "PLAYER PLAYER", {},
     "Two rostered players of the same kind exchange slots: within a squad (regulars and bench,\n"
     "rotation and bullpen), between a club's first and second squad (promotion and demotion) or\n"
     "between clubs (a trade). Marks and pitchers' numbers stay with the slots.\n"
     "Reads    out.txt\n"
     "Writes   out.txt (the two slots)\n"
-    "Exit status 0 when swapped, 1 when refused (nothing is changed then), 2 for a bad command line.\n";
+    "Exit status 0 when swapped, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
 
-int runSwap(const std::vector<std::string>& args) {
-  const ParsedArgs parsed = parseArgs(args, kUsage);
+Steps prepareSwap(const ParsedArgs& parsed) {
   expectOperands(parsed, 2, 2);
   const std::string first = argumentText(parsed.operands[0]);
   const std::string second = argumentText(parsed.operands[1]);
-  return runReportedProgram("league swap", [&] {
+  return [=]() -> Outcome {
     static League league;
     readRoster(league);
     const auto [a, b] = swapPlayers(league, first, second);
     writeRoster(league);
-    return first + ": " + describePlace(league, b) + "\n" + second + ": " + describePlace(league, a) + "\n";
-  });
+    return {first + ": " + describePlace(league, b) + "\n" + second + ": " + describePlace(league, a) + "\n"};
+  };
 }
 
 }  // namespace
 
-const Command kSwapCommand = {"swap", "let two rostered players exchange slots", kUsage, runSwap};
+const Command kSwapCommand = {"swap", "let two rostered players exchange slots", &kSyntax, prepareSwap};

@@ -2,32 +2,31 @@
 #include "commands.h"
 #include "fatal.h"
 #include "options.h"
-#include "reported_run.h"
 #include "season_undo.h"
 #include "text.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: league undo\n"
+const CommandSyntax kSyntax = {
+    "undo", "", {},
     "Puts the league back as it was before the last agerun: out.txt, data.txt and out2.txt from\n"
     "out.bak, data.bak and out2.bak (out2.txt removed when there was none), data2.txt and\n"
     "history.txt without the bytes the run appended. A teamscan.txt written since the run\n"
     "reports the undone season and is removed. A season is undone once. Refused when any of these\n"
     "files changed since the run (a roster move, a generator run, an edit), since undoing would\n"
     "throw that change away, and when a file it would replace or remove is read-only.\n"
-    "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad command line.\n";
+    "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
 
-int runUndo(const std::vector<std::string>& args) {
-  expectOperands(parseArgs(args, kUsage), 0, 0);
-  return runReportedProgram("league undo", [] {
+Steps prepareUndo(const ParsedArgs& parsed) {
+  expectOperands(parsed, 0, 0);
+  return []() -> Outcome {
     const SeasonUndone undone = undoLastSeason();
     std::string report = "undone: the league is back as it was before the last agerun\n";
     if (undone.reportRemoved) report += "teamscan.txt reported the undone season and was removed; run teamscan for a new one\n";
-    return report;
-  });
+    return {report};
+  };
 }
 
 }  // namespace
 
-const Command kUndoCommand = {"undo", "put the league back as it was before the last agerun", kUsage, runUndo};
+const Command kUndoCommand = {"undo", "put the league back as it was before the last agerun", &kSyntax, prepareUndo};

@@ -13,29 +13,32 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: league view [--output FILE]\n"
+const OptionSpec kOptions[] = {
+    {.name = "--output", .value = "FILE", .help = "write the page to FILE instead of league.html", .shortName = 'o'},
+};
+
+const CommandSyntax kSyntax = {
+    "view", "", kOptions,
     "Writes the league in the current directory as one HTML page (default league.html) that any\n"
     "current browser opens from disk: the clubs side by side on every team measure, a page per\n"
     "club and per player with his history and projected career, prospects and retire candidates.\n"
-    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n"
-    "  -o, --output FILE   write the page to FILE instead of league.html\n"
+    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n",
     "Writes   the page (replaced); no league file changes\n"
     "Exit status 0 when the page is written, 1 when an input is missing or malformed, 2 for a\n"
-    "bad command line.\n";
+    "bad command line.\n"};
 
-int runView(const std::vector<std::string>& args) {
-  const ParsedArgs parsed = parseArgs(withLongOutput(args), kUsage);
+Steps prepareView(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
   const std::string output = parsed.value("--output") ? *parsed.value("--output") : "league.html";
-  return runProgram("league view", [&] {
+  return [=]() -> Outcome {
     // Checked before any work: the page is the user's file, never one the league keeps.
     const OutputFile page = checkOutputFile(output);
-    const LeagueSnapshot snapshot = loadLeagueSnapshot();
-    writeOutputFile(page, leaguePage(snapshot, leagueLists(snapshot, "league view"), kProjectedFutures));
-  });
+    const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
+    writeOutputFile(page, leaguePage(snapshot, leagueLists(snapshot), kProjectedFutures));
+    return {};
+  };
 }
 
 }  // namespace
 
-const Command kViewCommand = {"view", "write the league as an HTML page with charts", kUsage, runView};
+const Command kViewCommand = {"view", "write the league as an HTML page with charts", &kSyntax, prepareView};

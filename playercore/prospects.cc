@@ -296,6 +296,12 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
   return unlisted;
 }
 
+std::vector<Prospect> readAllProspects(const char* program) {
+  std::vector<Prospect> prospects = readProspects();
+  for (Prospect& p : unlistedNewPlayers(prospects, program)) prospects.push_back(std::move(p));
+  return prospects;
+}
+
 void keepUnlistedNewPlayers(const char* program) {
   std::string lines;
   for (const Prospect& p : unlistedNewPlayers(readProspects(), program)) lines += prospectLine(p);

@@ -50,6 +50,11 @@ std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line);
 /// "program: newdata.txt:N: warning: ..." on stderr.
 std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, const char* program);
 
+/// Every prospect of the league: those of prospects.txt, oldest first, then the unlisted players
+/// of newdata.txt, as keepUnlistedNewPlayers would append them. The commands that show or sign
+/// prospects read them here, so a class made before the list was kept is among them.
+std::vector<Prospect> readAllProspects(const char* program);
+
 /// Appends the unlisted players of newdata.txt to prospects.txt; a generator calls it before it
 /// rebuilds newdata.txt, so no earlier player's ratings are lost with the old file.
 void keepUnlistedNewPlayers(const char* program);

@@ -104,6 +104,7 @@ TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
       {{"league", "swap", "北嶺", "港南一郎"}, 1, "league swap: no rostered player is named '北嶺' (see 'league show')"},
       {{"league", "港南"}, 2, "league: '港南' is not a league command (see 'league --help')"},
       {{"league", "help", "港南"}, 2, "league help: '港南' is not a league command (see 'league --help')"},
+      {{"league", "help", "show", "港南"}, 2, "league help: unexpected argument '港南' (see 'league --help')"},
       {{"league", "show", "--squad", "港"}, 2, "league show: --squad takes 1 or 2, not '港' (see 'league help show')"},
       {{"league", "show", "--港"}, 2, "league show: unknown option '--港' (see 'league help show')"},
       {{"league", "new", "../港南"}, 1,
