@@ -384,6 +384,10 @@ TEST_F(Transaction, APathToALeagueFileIsStagedUnderItsNameAndOtherFilesAreRefuse
   EXPECT_EQ(contentOf(here + "/out.txt"), "new roster\n");
   EXPECT_EQ(contentOf("out.txt"), "new roster\n");
   EXPECT_EQ(onDisk("out.txt"), "old roster\n");
+  appendToFile("./data2.txt", "log2\n");
+  EXPECT_EQ(countLines("./data2.txt"), 2);
+  EXPECT_EQ(countLines(here + "/data2.txt"), 2);
+  EXPECT_EQ(onDisk("data2.txt"), "log1\n");
   // A file of the directory that is no league file has no place in a run.
   EXPECT_EQ(fatalMessage([] { replaceFile("notes.txt", "x"); }),
             "notes.txt: is not a league file; a run changes only the league's own files");
