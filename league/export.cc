@@ -11,6 +11,7 @@
 #include "league_lists.h"
 #include "options.h"
 #include "output_file.h"
+#include "program_run.h"
 
 namespace {
 

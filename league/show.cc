@@ -4,6 +4,7 @@
 #include "files.h"
 #include "options.h"
 #include "player_table.h"
+#include "program_run.h"
 #include "roster.h"
 #include "roster_view.h"
 #include "text.h"

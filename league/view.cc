@@ -9,6 +9,7 @@
 #include "league_page.h"
 #include "options.h"
 #include "output_file.h"
+#include "program_run.h"
 #include "projection.h"
 
 namespace {
