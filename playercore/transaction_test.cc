@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "fileio.h"
 #include "registry.h"
 #include "scratch_dir_fixture.h"
@@ -146,15 +147,11 @@ TEST_F(Transaction, AbortedOrFailedCommitChangesNothing) {
   beginTransaction("agerun");
   stageRun();
   replaceFile("data.bak", std::string(4000, 'x'));
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 1000;
-  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  std::string message = fatalMessage(commitTransaction);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
+  std::string message;
+  {
+    FileSizeLimit limit(1000);
+    message = fatalMessage(commitTransaction);
+  }
   EXPECT_NE(message.find("data.bak: cannot write"), std::string::npos) << message;
   EXPECT_NE(message.find("nothing was changed"), std::string::npos) << message;
   expectLeagueUnchanged();
