@@ -1,6 +1,6 @@
 // agerun: advances the league in the working directory by one season.
-#include "fatal.h"
 #include "history.h"
+#include "program_run.h"
 #include "prospect_growth.h"
 #include "random_source.h"
 #include "season_run.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "fileio.h"
 #include "registry.h"
 #include "roster.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "history.h"
 #include "roster.h"
 

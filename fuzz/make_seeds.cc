@@ -5,6 +5,7 @@
 #include <string>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "registry.h"
 #include "roster.h"
 

@@ -13,7 +13,7 @@
 #include "name_pool.h"
 #include "random_source.h"
 #include "registry.h"
-#include "scratch_dir.h"
+#include "fuzz_scratch_dir.h"
 #include "text.h"
 
 namespace {

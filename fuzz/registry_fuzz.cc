@@ -11,7 +11,7 @@
 #include "fatal.h"
 #include "files.h"
 #include "registry.h"
-#include "scratch_dir.h"
+#include "fuzz_scratch_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fatal.h"
 #include "files.h"
 #include "roster.h"
-#include "scratch_dir.h"
+#include "fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enterScratchDirectory();

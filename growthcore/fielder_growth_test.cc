@@ -82,7 +82,7 @@ TEST(FielderGrowthTest, AbilityPoints) {
 TEST(FielderGrowthTest, CareerDrawsInOrder) {
   // Age 19: the start, year 0 (position step only), year 1 (everything, with the pair split).
   // Potential 1.00, growth years 15. The chances of year 1 are noted at each roll.
-  const Draws draws = joined({
+  const Draws draws = drawScript({
       startDraws(1, 70, 95, 92, {0, 3, 0, 0, 3, 0, 0, 3}, 1),
       // Year 0: slot 0 H 24; M = 1 picks the second held aptitude (4), which rises.
       yearDraws({5, 0, 0, 0, 0, 0, 0, 0, 0}, 1, std::nullopt),
@@ -130,7 +130,7 @@ TEST(FielderGrowthTest, CareerDrawCounts) {
 TEST(FielderGrowthTest, CareerAtEighteenChangesOnlyAptitudes) {
   FielderRecord record;
   record.aptitudes = {0, 0, 3, 0, 0, 0};
-  withDraws(joined({neutralStart(), yearDraws(allRolls(0), 0, std::nullopt)}),
+  withDraws(drawScript({neutralStart(), yearDraws(allRolls(0), 0, std::nullopt)}),
             [&] { simulateFielderCareer(record, 1.0, 15, 18); });
   FielderRecord expected;
   expected.hiddenRating = 2;

@@ -59,7 +59,7 @@ TEST(PitcherGrowthTest, AbilityPoints) {
 
 TEST(PitcherGrowthTest, CareerDrawsInOrder) {
   // Age 19, potential 1.00, growth years 15: the start, year 0 (no change), year 1.
-  const Draws draws = joined({
+  const Draws draws = drawScript({
       // Delivery 55 is Rs: speed 71 replaced by 66; grade draw 2 is B, +1 speed.
       {55, 5, 1, 2},
       ratingDraws({0, 3, 0, 0, 3, 0, 0}, 1),
@@ -92,7 +92,7 @@ TEST(PitcherGrowthTest, CareerDrawCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "age " << c.age << " delivery draw " << c.start[0]);
     const int years = c.age > 17 ? c.age - 17 : 0;
-    const Draws draws = joined({c.start, ratingDraws(), Draws(years * kPitcherSlots, 50)});
+    const Draws draws = drawScript({c.start, ratingDraws(), Draws(years * kPitcherSlots, 50)});
     PitcherRecord record;
     withDraws(draws, [&] { simulatePitcherCareer(record, 1.0, 15, c.age); });
   }
@@ -112,7 +112,7 @@ TEST(PitcherGrowthTest, DeliverySpeedAndGrade) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "delivery draw " << c.start[0]);
     PitcherRecord record;
-    withDraws(joined({c.start, ratingDraws()}), [&] { simulatePitcherCareer(record, 1.0, 15, 17); });
+    withDraws(drawScript({c.start, ratingDraws()}), [&] { simulatePitcherCareer(record, 1.0, 15, 17); });
     EXPECT_EQ(record.delivery, c.delivery);
     EXPECT_EQ(record.doubledRating, c.doubled);
     EXPECT_EQ(record.grade, c.grade);
@@ -131,20 +131,20 @@ TEST(PitcherGrowthTest, StartingRatingsAndBonuses) {
     return p;
   };
   const Case cases[] = {
-      {"draws of 3 start at 1", joined({{0, 0, 4}, ratingDraws({3, 0, 3, 0, 0, 0, 3})}),
+      {"draws of 3 start at 1", drawScript({{0, 0, 4}, ratingDraws({3, 0, 3, 0, 0, 0, 3})}),
        pitcher([](auto& p) { p.grade = 4; p.ratings = {1, 3, 1, 2, 2, 2}; p.shiftedRating = 1; })},
-      {"stamina bonus", joined({{0, 0, 4}, ratingDraws({}, 1)}),
+      {"stamina bonus", drawScript({{0, 0, 4}, ratingDraws({}, 1)}),
        pitcher([](auto& p) { p.grade = 4; p.ratings = {2, 3, 2, 2, 2, 3}; })},
-      {"grade A", joined({{0, 0, 0}, ratingDraws()}), pitcher([](auto& p) { p.ratings[0] = 3; })},
-      {"grade A+", joined({{0, 0, 1}, ratingDraws()}),
+      {"grade A", drawScript({{0, 0, 0}, ratingDraws()}), pitcher([](auto& p) { p.ratings[0] = 3; })},
+      {"grade A+", drawScript({{0, 0, 1}, ratingDraws()}),
        pitcher([](auto& p) { p.grade = 1; p.ratings[0] = 3; })},
-      {"grade B", joined({{0, 0, 2}, ratingDraws()}),
+      {"grade B", drawScript({{0, 0, 2}, ratingDraws()}),
        pitcher([](auto& p) { p.grade = 2; p.doubledRating = 67; })},
-      {"grade B+ reaches 72", joined({{0, 5, 3}, ratingDraws()}),
+      {"grade B+ reaches 72", drawScript({{0, 5, 3}, ratingDraws()}),
        pitcher([](auto& p) { p.grade = 3; p.doubledRating = 72; })},
-      {"grade C", joined({{0, 0, 4}, ratingDraws()}),
+      {"grade C", drawScript({{0, 0, 4}, ratingDraws()}),
        pitcher([](auto& p) { p.grade = 4; p.ratings[1] = 3; })},
-      {"grade D", joined({{50, 0, 0}, ratingDraws()}),
+      {"grade D", drawScript({{50, 0, 0}, ratingDraws()}),
        pitcher([](auto& p) { p.delivery = 1; p.doubledRating = 65; p.grade = 5; p.ratings[4] = 3; })},
   };
   for (const Case& c : cases) {
@@ -157,7 +157,7 @@ TEST(PitcherGrowthTest, StartingRatingsAndBonuses) {
 
 TEST(PitcherGrowthTest, CareerYearZeroChangesNothing) {
   PitcherRecord record;
-  withDraws(joined({{0, 0, 4}, ratingDraws(), sameRolls(0)}),
+  withDraws(drawScript({{0, 0, 4}, ratingDraws(), sameRolls(0)}),
             [&] { simulatePitcherCareer(record, 1.0, 15, 18); });
   PitcherRecord expected = startedPitcher();
   expected.grade = 4;
@@ -190,7 +190,7 @@ TEST(PitcherGrowthTest, StartRules) {
     change(p);
     return p;
   };
-  auto plainStart = [](Draws head) { return joined({head, ratingDraws()}); };
+  auto plainStart = [](Draws head) { return drawScript({head, ratingDraws()}); };
 
   const Case cases[] = {
       {"rookie: 57 is R at 65, graded", rookie, plainStart({57, 0, 4}),
@@ -290,7 +290,7 @@ TEST(PitcherGrowthTest, CareerYearRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Draws draws = joined({
+    const Draws draws = drawScript({
         {0, c.speedDraw, 4},
         {0, 0, 99, 0, 0, 98, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 4, 3 and 2s
         c.rolls,
@@ -306,7 +306,7 @@ TEST(PitcherGrowthTest, CapOnlyActsInSimulatedYears) {
   rules.speedBase = 80;
   rules.year.speedCap = 79;
   PitcherRecord record;
-  withDraws(joined({{0, 0, 0}, ratingDraws()}), [&] { simulatePitcherCareer(record, 1.0, 15, 17, rules); });
+  withDraws(drawScript({{0, 0, 0}, ratingDraws()}), [&] { simulatePitcherCareer(record, 1.0, 15, 17, rules); });
   EXPECT_EQ(record.doubledRating, 80);
 }
 

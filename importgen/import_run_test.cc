@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "draw_script.h"
 #include "fatal.h"
 #include "generator_test_util.h"
 #include "random_source.h"

@@ -1,8 +1,8 @@
 // importgen: creates a group of foreign players, registers them, lists and scouts them.
-#include "fatal.h"
 #include "files.h"
 #include "import_run.h"
 #include "player_class.h"
+#include "program_run.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "fatal.h"
 #include "league_check.h"
 #include "options.h"
+#include "program_run.h"
 #include "text.h"
 #include "transaction.h"
 

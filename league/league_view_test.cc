@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "e2e_util.h"
+#include "example_league.h"
 #include "files.h"
 #include "league_data.h"
 #include "league_page.h"

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "fatal.h"
 #include "options.h"
+#include "program_run.h"
 #include "reported_run.h"
 #include "text.h"
 

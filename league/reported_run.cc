@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "fatal.h"
+#include "program_run.h"
 #include "text.h"
 
 int runReportedProgram(const char* program, const std::function<std::string()>& steps) {

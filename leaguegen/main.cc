@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "family_given_pools.h"
-#include "fatal.h"
 #include "fileio.h"
 #include "files.h"
 #include "league_run.h"
 #include "league_template.h"
+#include "program_run.h"
 #include "random_source.h"
 #include "registry_names.h"
 #include "roster.h"

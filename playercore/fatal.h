@@ -1,7 +1,6 @@
 // The one way a run stops early: a message naming the file and what is wrong.
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -13,15 +12,3 @@ class FatalError : public std::runtime_error {
 
 /// Throws a FatalError whose message starts with the file name.
 [[noreturn]] void failWith(const std::string& file, const std::string& what);
-
-/// Runs a program's steps as one transaction under the league directory lock, after finishing
-/// any run that was interrupted there: a FatalError (or any other exception) prints
-/// "program: message" on stderr, changes no file and gives exit status 1; a completed run
-/// flushes the console, commits and gives 0.
-int runProgram(const char* program, const std::function<void()>& steps);
-
-/// The same for a program's command line: "--help" prints `usage` and "--version" the version,
-/// each with exit status 0; any other argument is an error with exit status 2; no argument runs
-/// the steps.
-int runProgram(const char* program, int argc, char** argv, const char* usage,
-               const std::function<void()>& steps);

@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "fatal.h"
 #include "posix_file.h"
 #include "transaction.h"
-
+#include "transaction_staging.h"
 
 namespace {
 
@@ -88,4 +89,24 @@ std::string copyFile(const std::string& from, const std::string& to) {
 std::optional<char> lastByteOfFile(const std::string& path) {
   auto name = stagedNameOf(path);
   return name ? stagedLastByte(*name) : lastByteOnDisk(path);
+}
+
+int countLineEnds(const std::string& path) {
+  if (auto name = stagedNameOf(path)) {
+    // What this run has staged counts, not the file it will replace.
+    StagedView staged = stagedContent(*name);
+    if (staged.touched) return staged.content ? static_cast<int>(std::count(staged.content->begin(), staged.content->end(), '\n')) : 0;
+  }
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return 0;
+  int count = 0;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failWith(path, "cannot read: " + errorText());
+    if (n == 0) break;
+    count += static_cast<int>(std::count(buf, buf + n, '\n'));
+  }
+  return count;
 }

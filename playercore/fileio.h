@@ -36,3 +36,6 @@ std::string copyFile(const std::string& from, const std::string& to);
 
 /// The last byte of a file, or nothing for a missing or empty file.
 std::optional<char> lastByteOfFile(const std::string& path);
+
+/// Number of line-feed bytes in a file as the run sees it; 0 when it cannot be opened.
+int countLineEnds(const std::string& path);

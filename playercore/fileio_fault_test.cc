@@ -18,31 +18,14 @@
 #include <sstream>
 
 #include "fatal.h"
+#include "file_size_limit.h"
 #include "fileio.h"
+#include "scratch_directory.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/// A fresh directory for one test, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "fileio-fault-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void put(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -56,26 +39,6 @@ std::string contentOf(const std::string& path) {
   ss << in.rdbuf();
   return ss.str();
 }
-
-/// Makes every write past `bytes` fail with EFBIG, as a full disk would, for a scope.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_ = SIG_DFL;
-};
 
 /// The message of the FatalError that `action` throws; fails the test if it throws none.
 std::string fatalMessage(const std::function<void()>& action) {
@@ -94,13 +57,13 @@ const std::string kNew(300, 'n');
 TEST(FileFaults, FailedReplaceKeepsTheOldFile) {
   struct Case {
     const char* what;
-    std::function<void(const Scratch&)> arrange;  // prepares the fault beside the file "data.txt"
+    std::function<void(const TempDir&)> arrange;  // prepares the fault beside the file "data.txt"
     rlim_t sizeLimit;                             // 0: none
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"disk full while writing", [](const Scratch&) {}, 100, "cannot write: File too large (the old file is kept)"},
-      {"rename refused", [](const Scratch& s) {
+      {"disk full while writing", [](const TempDir&) {}, 100, "cannot write: File too large (the old file is kept)"},
+      {"rename refused", [](const TempDir& s) {
          // A directory of that name cannot be replaced by a file; the old "file" is the directory.
          fs::remove(s.file("data.txt"));
          fs::create_directories(s.file("data.txt/inside"));
@@ -108,7 +71,7 @@ TEST(FileFaults, FailedReplaceKeepsTheOldFile) {
        0, "cannot replace (the old file is kept)"},
   };
   for (const Case& c : cases) {
-    Scratch s;
+    TempDir s;
     put(s.file("data.txt"), kOld);
     c.arrange(s);
     std::string message;
@@ -132,7 +95,7 @@ TEST(FileFaults, FailedReplaceKeepsTheOldFile) {
 TEST(FileFaults, FailedAppendTakesBackThePartLine) {
   // Limits just past the old content (a partial write, then EFBIG) and exactly at it (no byte).
   for (rlim_t limit : {static_cast<rlim_t>(kOld.size() + 5), static_cast<rlim_t>(kOld.size())}) {
-    Scratch s;
+    TempDir s;
     put(s.file("data.txt"), kOld);
     std::string message;
     {
@@ -145,7 +108,7 @@ TEST(FileFaults, FailedAppendTakesBackThePartLine) {
 }
 
 TEST(FileFaults, AppendAndReplaceSucceedWithinTheLimit) {
-  Scratch s;
+  TempDir s;
   put(s.file("data.txt"), kOld);
   {
     FileSizeLimit fsize(kOld.size() + kNew.size());
@@ -157,7 +120,7 @@ TEST(FileFaults, AppendAndReplaceSucceedWithinTheLimit) {
 }
 
 TEST(FileFaults, RemoveAndCopyReportFailures) {
-  Scratch s;
+  TempDir s;
   EXPECT_NO_THROW(removeFileIfExists(s.file("missing.txt")));
   fs::create_directories(s.file("out2.txt/inside"));
   std::string message = fatalMessage([&] { removeFileIfExists(s.file("out2.txt")); });

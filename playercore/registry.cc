@@ -1,11 +1,8 @@
 #include "registry.h"
 
-#include <fcntl.h>
 #include <locale.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +14,6 @@
 #include "fileio.h"
 #include "files.h"
 #include "text.h"
-#include "transaction.h"
 
 namespace {
 
@@ -289,30 +285,7 @@ std::string_view lineText(const CheckedRegistry& r, const CheckedLine& line) {
 
 }  // namespace
 
-int countLines(const std::string& file) {
-  if (stagesPath(file)) {
-    // What this run has staged counts, not the file it will replace.
-    StagedView staged = stagedContent(file);
-    if (staged.touched) return staged.content ? static_cast<int>(std::count(staged.content->begin(), staged.content->end(), '\n')) : 0;
-  }
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  int count = 0;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      std::string why = std::strerror(errno);
-      ::close(fd);
-      failWith(file, "cannot read: " + why);
-    }
-    if (n == 0) break;
-    count += static_cast<int>(std::count(buf, buf + n, '\n'));
-  }
-  ::close(fd);
-  return count;
-}
+int countLines(const std::string& file) { return countLineEnds(file); }
 
 std::vector<RegistryEntry> readRegistry(const std::string& file) {
   std::vector<RegistryEntry> entries;

@@ -16,6 +16,7 @@
 #include "fatal.h"
 #include "files.h"
 #include "posix_file.h"
+#include "transaction_staging.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
 //   1. writes ".league-run" (the program's name), and every new file and every appended tail as
@@ -612,8 +613,6 @@ void commitTransaction() {
   }
   t.files.clear();
 }
-
-bool stagesPath(const std::string& path) { return current().active && leagueNameOf(path).has_value(); }
 
 StagedView stagedContent(const std::string& path) {
   StagedFile* f = find(path);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fatal.h"
-#include "posix_file.h"
 
 /// Run files that no run of this league wrote, or that cannot be read back whole: a damaged
 /// commit record, or something other than a small regular file at a run file's name. Nothing is
@@ -63,28 +62,3 @@ void commitTransaction();
 
 /// Drops every staged change; the league stays as it was.
 void abortTransaction();
-
-// The staging face that fileio.h uses; programs never call these.
-
-/// True when `path` names a file of the working directory that the running transaction stages.
-/// `path` is then one of the league's names (see leagueNameOf); any other file of the working
-/// directory is no league data, and staging it is a FatalError.
-bool stagesPath(const std::string& path);
-
-/// The file's content as the run has staged it: the new content, nothing for a deleted file;
-/// std::nullopt in `staged` when the run has not touched the file.
-struct StagedView {
-  bool touched = false;
-  std::optional<std::string> content;
-};
-StagedView stagedContent(const std::string& path);
-
-/// The last byte of the file as staged (for line ends), or nothing for an empty or missing file;
-/// reads only that byte of the file on disk when the run did not stage the end.
-std::optional<char> stagedLastByte(const std::string& path);
-
-/// `owner`: the mode and owner the new file gets; by default those of the file it replaces.
-void stageReplace(const std::string& path, std::string_view content,
-                  const std::optional<FileOwner>& owner = std::nullopt);
-void stageAppend(const std::string& path, std::string_view content);
-void stageRemove(const std::string& path);

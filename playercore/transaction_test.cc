@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "fileio.h"
 #include "registry.h"
 #include "scratch_dir_fixture.h"
@@ -146,15 +147,11 @@ TEST_F(Transaction, AbortedOrFailedCommitChangesNothing) {
   beginTransaction("agerun");
   stageRun();
   replaceFile("data.bak", std::string(4000, 'x'));
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 1000;
-  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  std::string message = fatalMessage(commitTransaction);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
+  std::string message;
+  {
+    FileSizeLimit limit(1000);
+    message = fatalMessage(commitTransaction);
+  }
   EXPECT_NE(message.find("data.bak: cannot write"), std::string::npos) << message;
   EXPECT_NE(message.find("nothing was changed"), std::string::npos) << message;
   expectLeagueUnchanged();
@@ -384,6 +381,10 @@ TEST_F(Transaction, APathToALeagueFileIsStagedUnderItsNameAndOtherFilesAreRefuse
   EXPECT_EQ(contentOf(here + "/out.txt"), "new roster\n");
   EXPECT_EQ(contentOf("out.txt"), "new roster\n");
   EXPECT_EQ(onDisk("out.txt"), "old roster\n");
+  appendToFile("./data2.txt", "log2\n");
+  EXPECT_EQ(countLines("./data2.txt"), 2);
+  EXPECT_EQ(countLines(here + "/data2.txt"), 2);
+  EXPECT_EQ(onDisk("data2.txt"), "log1\n");
   // A file of the directory that is no league file has no place in a run.
   EXPECT_EQ(fatalMessage([] { replaceFile("notes.txt", "x"); }),
             "notes.txt: is not a league file; a run changes only the league's own files");

@@ -1,8 +1,8 @@
 // rookiegen: creates a rookie class, registers it and lists it in the new player file.
 #include "family_given_pools.h"
-#include "fatal.h"
 #include "files.h"
 #include "player_class.h"
+#include "program_run.h"
 #include "rookie_name.h"
 #include "rookie_run.h"
 

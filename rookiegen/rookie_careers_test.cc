@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "draw_script.h"
 #include "generator_test_util.h"
 #include "random_source.h"
 

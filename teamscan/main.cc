@@ -1,7 +1,7 @@
 // teamscan: writes the team analysis report of the league in the working directory.
-#include "fatal.h"
 #include "fileio.h"
 #include "files.h"
+#include "program_run.h"
 #include "team_report.h"
 
 namespace {

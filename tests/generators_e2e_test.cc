@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "history.h"
 #include "league_template.h"
 #include "roster.h"

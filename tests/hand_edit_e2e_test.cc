@@ -7,6 +7,7 @@
 #include <map>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "roster.h"
 #include "text.h"
 

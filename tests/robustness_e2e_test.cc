@@ -27,6 +27,8 @@
 #include <thread>
 
 #include "e2e_util.h"
+#include "example_league.h"
+#include "file_size_limit.h"
 #include "registry.h"
 #include "roster.h"
 
@@ -524,30 +526,6 @@ TEST(WriteFailure, InjectedIoErrorsFailTheRunOrAreCompletedNextTime) {
     }
   }
 }
-
-/// Lowers the file size limit of this process, and so of the programs it starts, for a scope.
-/// Writes past it fail with EFBIG, as on a full disk, for root as well; SIGXFSZ is ignored so the
-/// programs see the failed write instead of being killed.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_ = SIG_DFL;
-};
 
 TEST(WriteFailure, WriteCutOffPartWayChangesNothing) {
   // A limit below every file a run writes, and one that lets its smaller files through.

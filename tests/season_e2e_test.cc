@@ -7,6 +7,7 @@
 #include <set>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "registry.h"
 #include "roster.h"
 #include "text.h"

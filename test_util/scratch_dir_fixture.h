@@ -2,35 +2,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "fatal.h"
 #include "fileio.h"
+#include "scratch_directory.h"
 
 /// A fixture that moves into a new temporary directory for the test and removes it afterwards,
 /// so the league's fixed file names never meet files of another test or of the user.
 class ScratchDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    home_ = cwd;
-    std::string pattern = (std::filesystem::temp_directory_path() / "playercore-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-
-  void TearDown() override {
-    ASSERT_EQ(::chdir(home_.c_str()), 0);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { dir_ = std::make_unique<ScratchWorkDir>(); }
+  void TearDown() override { dir_.reset(); }
 
   /// Writes a file of the scratch directory in one piece.
   static void put(const std::string& name, const std::string& content) { replaceFile(name, content); }
@@ -42,8 +28,7 @@ class ScratchDir : public ::testing::Test {
   }
 
  private:
-  std::string home_;
-  std::string dir_;
+  std::unique_ptr<ScratchWorkDir> dir_;
 };
 
 /// The message of the FatalError that `action` throws, or "no error".

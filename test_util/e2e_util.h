@@ -4,21 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "records.h"
-
-/// A fresh temporary directory, removed with everything in it at the end of the scope.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+#include "scratch_directory.h"
 
 /// What a program run left: exit status (or 128 + signal), standard output and error.
 struct RunResult {
@@ -41,8 +27,3 @@ bool fileExists(const std::string& path);
 
 /// Lines of a text, each without its line end.
 std::vector<std::string> splitLines(const std::string& text);
-
-/// A small valid league: every player named uniquely ("F<n>" / "P<n>"), header lines naming the
-/// club and squad, and a registry line per player with the given growth data.
-League exampleLeague();
-std::string exampleRegistry(const League& league);

@@ -1,4 +1,4 @@
-#include "scratch_dir.h"
+#include "fuzz_scratch_dir.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,23 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-std::string scratchPath;
-
-void removeScratch() {
-  std::error_code ec;
-  std::filesystem::remove_all(scratchPath, ec);
-}
-
-}  // namespace
+#include "scratch_directory.h"
 
 void enterScratchDirectory() {
-  if (!scratchPath.empty()) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "league-fuzz-XXXXXX").string();
-  if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) finding("cannot make a scratch directory");
-  scratchPath = pattern;
-  std::atexit(removeScratch);
+  // Lives until the process exits, which then leaves and removes the directory.
+  static ScratchWorkDir scratch;
   int null = ::open("/dev/null", O_WRONLY);
   if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0) finding("cannot silence standard output");
   ::close(null);

@@ -1,8 +1,10 @@
-// Test support: run a growth step on an exact script of random numbers.
+// Test support: run a step on an exact script of random numbers, written as pieces so that a test
+// can say "ten draws of 50" as one piece.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -10,12 +12,15 @@
 
 using Draws = std::vector<int32_t>;
 
-/// The parts of a script one after another.
-inline Draws joined(std::initializer_list<Draws> parts) {
+/// The pieces of a script one after another.
+inline Draws drawScript(std::initializer_list<Draws> pieces) {
   Draws all;
-  for (const Draws& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Draws& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
   return all;
 }
+
+/// `count` draws of `value`.
+inline Draws repeatedDraws(int count, int32_t value) { return Draws(count, value); }
 
 /// Runs `step` on exactly `draws`: a draw too many throws, a draw too few fails the test.
 template <typename Step>

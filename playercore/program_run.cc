@@ -1,0 +1,62 @@
+#include "program_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "league_lock.h"
+#include "text.h"
+#include "transaction.h"
+
+namespace {
+
+// Ends a --help or --version answer: a script that reads it must not take a lost one for success.
+int answered(const char* program) {
+  try {
+    consoleFlush();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int runProgram(const char* program, const std::function<void()>& steps) {
+  try {
+    initConsole();
+    // Every program reads and rewrites the same files; one at a time keeps them consistent.
+    lockLeagueDirectory();
+    recoverInterruptedRun(program);
+    beginTransaction(program);
+    steps();
+    // A run whose console output was lost fails like any other, so it must not commit.
+    consoleFlush();
+    commitTransaction();
+    return 0;
+  } catch (const std::exception& e) {
+    abortTransaction();
+    std::fflush(stdout);
+    // Progress dots may have left the console mid-line; the message starts a line of its own.
+    std::fprintf(stderr, "%s%s: %s\n", consoleMidLine() ? "\n" : "", program, consoleText(e.what()).c_str());
+    return 1;
+  }
+}
+
+int runProgram(const char* program, int argc, char** argv, const char* usage,
+               const std::function<void()>& steps) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf("%s", usage);
+    return answered(program);
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s %s\n", program, LEAGUE_VERSION);
+    return answered(program);
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "%s: unexpected argument '%s'; the program takes none (see %s --help)\n", program,
+                 argv[1], program);
+    return 2;
+  }
+  return runProgram(program, steps);
+}
