@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "files.h"
 #include "prospects.h"
 #include "roster.h"

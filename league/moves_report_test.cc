@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "e2e_util.h"
+#include "example_league.h"
 #include "roster_moves.h"
 #include "text.h"
 

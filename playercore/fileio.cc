@@ -110,3 +110,19 @@ int countLineEnds(const std::string& path) {
   }
   return count;
 }
+
+std::optional<std::optional<std::string>> contentChangedByRun(const std::string& path) {
+  auto name = stagedNameOf(path);
+  if (!name) return std::nullopt;
+  StagedView staged = stagedContent(*name);
+  if (!staged.touched) return std::nullopt;
+  return staged.content;
+}
+
+std::size_t bytesBeforeRun(const std::string& path, std::size_t size) {
+  auto name = stagedNameOf(path);
+  if (!name) return size;
+  const std::optional<long long> base = stagedBaseSize(*name);
+  if (!base) return size;
+  return std::min(size, static_cast<std::size_t>(*base));
+}

@@ -39,3 +39,13 @@ std::optional<char> lastByteOfFile(const std::string& path);
 
 /// Number of line-feed bytes in a file as the run sees it; 0 when it cannot be opened.
 int countLineEnds(const std::string& path);
+
+/// Inside a run, the content of a file that the run has changed, as it has staged it (nothing
+/// inside for a file it deleted); nothing at all outside a run or for a file it has not touched.
+/// For a reader that reads only part of a file on disk and must still see the run's changes.
+std::optional<std::optional<std::string>> contentChangedByRun(const std::string& path);
+
+/// How many leading bytes of a file's `size` bytes, as this run reads them, were there before the
+/// run: all of them outside a run or in a file the run has not touched, none in a file it
+/// replaced. What a run wrote itself is no evidence of how a user saved a file.
+std::size_t bytesBeforeRun(const std::string& path, std::size_t size);

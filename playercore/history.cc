@@ -246,10 +246,7 @@ Tail diskTail(const std::string& file, std::size_t bytes) {
 // staged lines of the history sees them too; the staging face offers the file only whole.
 template <typename Enough>
 Tail historyTail(Enough enough) {
-  if (stagesPath(kHistoryFile)) {
-    StagedView staged = stagedContent(kHistoryFile);
-    if (staged.touched) return {staged.content.value_or(std::string()), true, staged.content.has_value()};
-  }
+  if (auto staged = contentChangedByRun(kHistoryFile)) return {staged->value_or(std::string()), true, staged->has_value()};
   for (std::size_t bytes = 8192;; bytes *= 4) {
     Tail tail = diskTail(kHistoryFile, bytes);
     if (tail.whole) return tail;

@@ -207,16 +207,20 @@ void scanRegistry(const std::string& file, std::string_view text, OnLine&& onLin
   // Only the names count as evidence of UTF-8: a rewrite keeps them byte for byte but drops what
   // follows the number in a potential, so judging the whole text could refuse a registry after
   // a season that it accepted before.
+  //
+  // Nor do the names a run registered itself: they are Shift-JIS by construction, and the few
+  // names of a young registry can all be valid UTF-8 by chance.
+  const std::string_view userText = text.substr(0, bytesBeforeRun(file, text.size()));
   std::string names;
-  names.reserve(text.size() / 2);
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
+  names.reserve(userText.size() / 2);
+  for (std::size_t pos = 0; pos < userText.size();) {
+    std::size_t end = userText.find('\n', pos);
+    if (end == std::string_view::npos) end = userText.size();
     std::size_t start = pos;
-    while (start < end && isBlank(text[start])) ++start;
+    while (start < end && isBlank(userText[start])) ++start;
     std::size_t stop = start;
-    while (stop < end && !isBlank(text[stop])) ++stop;
-    names.append(text, start, stop - start);
+    while (stop < end && !isBlank(userText[stop])) ++stop;
+    names.append(userText, start, stop - start);
     names += '\n';
     pos = end + 1;
   }

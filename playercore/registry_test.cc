@@ -11,6 +11,7 @@
 #include "fatal.h"
 #include "scratch_dir_fixture.h"
 #include "text.h"
+#include "transaction.h"
 
 namespace {
 
@@ -377,4 +378,24 @@ TEST_F(Registry, RemovingFromAMalformedRegistryIsRefusedAndChangesNothing) {
   EXPECT_EQ(fatalMessage([] { removeRegistryEntries("data.txt", {"A"}); }),
             "data.txt:2: the entry ends after 2 of its 4 fields (name, growth years, age, potential); nothing changed");
   EXPECT_EQ(contentOf("data.txt"), "A 1 2 0.50\nB 1\n");
+}
+
+// A run reads back the registry it is writing (a generator checks each drawn name against it).
+// The names it wrote are Shift-JIS whatever they look like; a young registry's few names can all
+// be valid UTF-8 by chance, as 凜三's bytes are, and that must not stop the run.
+TEST_F(Registry, NamesARunWroteItselfAreNoEvidenceOfUtf8) {
+  const std::string name = cp932("凜三");
+  bool hasMark = false;
+  ASSERT_EQ(utf8EvidenceLine(name, hasMark), 1) << "the example must be valid UTF-8 too";
+  beginTransaction("test");
+  appendRegistryEntry("data.txt", name, 10, 18, 1.5);
+  std::vector<RegistryEntry> read;
+  EXPECT_NO_THROW(read = readRegistry("data.txt"));
+  abortTransaction();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(nameOf(read[0]), name);
+
+  // The same bytes on disk, from no run of the programs, are refused as before.
+  put("data.txt", name + " 10 18 1.50\n");
+  EXPECT_THROW(readRegistry("data.txt"), FatalError);
 }

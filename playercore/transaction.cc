@@ -630,6 +630,12 @@ StagedView stagedContent(const std::string& path) {
   return {};
 }
 
+std::optional<long long> stagedBaseSize(const std::string& path) {
+  StagedFile* f = find(path);
+  if (!f) return std::nullopt;
+  return f->change == Change::Append ? f->baseSize : 0;
+}
+
 std::optional<char> stagedLastByte(const std::string& path) {
   StagedFile* f = find(path);
   if (!f) return lastByteOnDisk(path);

@@ -19,6 +19,11 @@ struct StagedView {
 };
 StagedView stagedContent(const std::string& path);
 
+/// How many leading bytes of the file as staged were there before the run: nothing when the run
+/// has not touched the file, 0 for a file it replaced or deleted, the size before its first
+/// append for one it appended to.
+std::optional<long long> stagedBaseSize(const std::string& path);
+
 /// The last byte of the file as staged (for line ends), or nothing for an empty or missing file;
 /// reads only that byte of the file on disk when the run did not stage the end.
 std::optional<char> stagedLastByte(const std::string& path);
