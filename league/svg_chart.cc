@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "text.h"
 
@@ -124,7 +125,7 @@ std::string barChart(const std::string& title, const std::vector<Bar>& bars, con
 }
 
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band, bool markPoints) {
+                      const Band* band, bool markPoints, std::optional<std::pair<double, double>> yRange) {
   double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
   auto take = [&](double x, double y) {
     xLow = std::min(xLow, x);
@@ -147,9 +148,13 @@ std::string lineChart(const std::string& title, const std::string& xLabel, const
     yLow = 0;
     yHigh = 1;
   }
-  const double yPad = std::max((yHigh - yLow) * 0.1, 1.0);
-  yLow = std::floor(yLow - yPad);
-  yHigh = std::ceil(yHigh + yPad);
+  if (yRange) {
+    std::tie(yLow, yHigh) = *yRange;
+  } else {
+    const double yPad = std::max((yHigh - yLow) * 0.1, 1.0);
+    yLow = std::floor(yLow - yPad);
+    yHigh = std::ceil(yHigh + yPad);
+  }
   const Scale x{xLow, xHigh, kLeft + 6, kWidth - kRight - 6};
   const Scale y{yLow, yHigh, kHeight - kBottom, kTop};
 

@@ -1,6 +1,7 @@
 // Charts drawn as inline SVG, so a page needs neither scripts nor files beside it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +30,11 @@ struct Band {
 };
 
 /// A line chart with axes, a legend and an optional band drawn below the lines; with
-/// `markPoints` every point gets a dot that shows its values on hover.
+/// `markPoints` every point gets a dot that shows its values on hover. `yRange` fixes the value
+/// axis, so that charts side by side share one scale; without it the axis fits the values.
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band = nullptr, bool markPoints = true);
+                      const Band* band = nullptr, bool markPoints = true,
+                      std::optional<std::pair<double, double>> yRange = std::nullopt);
 
 /// Text made safe for HTML and SVG content and attribute values.
 std::string escapeHtml(const std::string& text);

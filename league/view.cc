@@ -1,17 +1,22 @@
 // league view: the league as one HTML page to open in a browser.
+#include <cstdio>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "commands.h"
 #include "fatal.h"
 #include "fileio.h"
-#include "league_lists.h"
+#include "league_settings.h"
 #include "league_page.h"
 #include "options.h"
 #include "output_file.h"
 #include "projection.h"
 
 namespace {
+
+// Futures per projected player: the band's edges move by a point or two from 500 futures, and
+// the page projects every rostered player and prospect on each run.
+constexpr int kPageFutures = 200;
 
 const OptionSpec kOptions[] = {
     {.name = "--output", .value = "FILE", .help = "write the page to FILE instead of league.html", .shortName = 'o'},
@@ -22,8 +27,9 @@ const CommandSyntax kSyntax = {
     "Writes the league in the current directory as one HTML page (default league.html) that any\n"
     "current browser opens from disk: the clubs side by side on every team measure, a page per\n"
     "club and per player with his history and projected career, prospects and retire candidates.\n"
-    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n",
-    "Writes   the page (replaced); no league file changes\n"
+    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far),\n"
+    "         prospects.txt and newdata.txt (prospects), league.conf (the league's name)\n",
+    "Writes   the page (replaced) and prints its path; no league file changes\n"
     "Exit status 0 when the page is written, 1 when an input is missing or malformed, 2 for a\n"
     "bad command line.\n"};
 
@@ -34,7 +40,10 @@ Steps prepareView(const ParsedArgs& parsed) {
     // Checked before any work: the page is the user's file, never one the league keeps.
     const OutputFile page = checkOutputFile(output);
     const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
-    writeOutputFile(page, leaguePage(snapshot, leagueLists(snapshot), kProjectedFutures));
+    const LeagueSettings settings = readLeagueSettings();
+    writeOutputFile(page, leaguePage(snapshot, settings.name, kPageFutures));
+    // The path the keeper opens in his browser, whatever directory he typed the command in.
+    std::printf("%s\n", std::filesystem::absolute(page.path).lexically_normal().c_str());
     return {};
   };
 }
