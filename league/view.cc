@@ -14,8 +14,9 @@
 
 namespace {
 
-// Futures per projected player: the band's edges move by a point or two from 500 futures, and
-// the page projects every rostered player and prospect on each run.
+// Futures per projected player. The page projects every rostered player and prospect on each
+// run; 200 futures keep the median and the band's edges within two points of what 500 give (most
+// within none), at less than half the time.
 constexpr int kPageFutures = 200;
 
 const OptionSpec kOptions[] = {
