@@ -93,7 +93,8 @@ function playerPage(id){
   }
   return out+'</table>';}
 function route(){
-  const id=decodeURIComponent(location.hash.slice(1)),on=Object.prototype.hasOwnProperty.call(D.players,id);
+  let id=location.hash.slice(1);try{id=decodeURIComponent(id);}catch(e){}
+  const on=Object.prototype.hasOwnProperty.call(D.players,id);
   document.body.classList.toggle('viewing-player',on);
   if(on){document.getElementById('player').innerHTML=playerPage(id);window.scrollTo(0,0);}
 }
@@ -309,12 +310,6 @@ std::optional<double> projectedPeak(const Projection& projection) {
   return peak;
 }
 
-std::string registryNumbers(const PlayerRow& p) {
-  if (!p.registered) return cell("") + cell("") + cell("") + cell("") + cell("");
-  return cell(formatText("%d", p.age)) + cell(formatText("%.2f", p.potential)) + cell(formatText("%d", p.growthYears)) +
-         cell(formatText("%.0f", p.peakAge)) + cell(formatText("%d", p.abilityPoints));
-}
-
 std::string prospectTable(const std::vector<PlayerRow>& rows, const std::vector<Projection>& projected) {
   std::string out =
       "<section id=\"prospects\" class=\"page list\"><h2>プロスペクト</h2>"
@@ -334,7 +329,7 @@ std::string prospectTable(const std::vector<PlayerRow>& rows, const std::vector<
                       p.potential, p.abilityPoints, peak.value_or(0)) +
            cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
            cell("<a href=\"#" + prospectAnchor(p) + "\">" + html(p.name) + "</a>", "name") + ratingLetters(p) +
-           registryNumbers(p) + cell(peak ? formatText("%.0f", *peak) : "") + "</tr>";
+           registryCells(p) + cell(peak ? formatText("%.0f", *peak) : "") + "</tr>";
   }
   if (rows.empty()) out += "<tr><td colspan=\"10\">なし</td></tr>";
   return out + "</tbody></table></section>";
@@ -346,7 +341,7 @@ std::string retireTable(const LeagueSnapshot& s, const std::vector<PlayerRow>& r
   for (const PlayerRow& p : rows) {
     out += "<tr>" + cell(formatText("<a href=\"#club-%d\">", p.club) + escapeHtml(clubTitle(s.league, p.club)) + "</a>", "name") +
            cell(formatText("%d", p.squad)) + cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
-           cell(playerLink(p), "name") + ratingLetters(p) + registryNumbers(p) + "</tr>";
+           cell(playerLink(p), "name") + ratingLetters(p) + registryCells(p) + "</tr>";
   }
   if (rows.empty()) out += "<tr><td colspan=\"11\">なし</td></tr>";
   return out + "</table></section>";

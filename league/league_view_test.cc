@@ -179,3 +179,37 @@ TEST_F(LeagueView, CareerStartsAtTheLastCreationUnderTheName) {
     EXPECT_EQ(seasons, c.seasons) << c.what;
   }
 }
+
+TEST(LeagueViewFacts, ABlockIsAClubAndASquad) {
+  const std::vector<std::pair<int, std::pair<int, int>>> cases = {
+      {-1, {-1, 0}}, {0, {0, 1}}, {5, {5, 1}}, {6, {0, 2}}, {11, {5, 2}}, {12, {-1, 0}}};
+  for (const auto& [block, expected] : cases) EXPECT_EQ(clubAndSquadOfBlock(block), expected) << "block " << block;
+}
+
+TEST_F(LeagueView, ATrendAveragesTheFirstSquadsSeasonsOnly) {
+  League league = exampleLeague();
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, exampleRegistry(league));
+  const LeagueSnapshot plain = loadLeague("test", kWithHistory);
+  auto line = [&](int season, HistoryEvent event, int block, int points) {
+    HistoryRecord r;
+    r.date = "2026-01-01";
+    r.season = season;
+    r.event = event;
+    r.block = block;
+    r.slot = 0;
+    r.fielder = plain.players[0].fielder;
+    r.fielder.abilityPoints = points;
+    return historyLine(r);
+  };
+  // Club 1 in season 1: 10 and 20 in its first squad; its second squad, a prospect and a creation
+  // do not count. Season 2: 40.
+  put(kHistoryFile, line(0, HistoryEvent::Created, 1, 99) + line(1, HistoryEvent::Season, 1, 10) +
+                        line(1, HistoryEvent::Season, 1, 20) + line(1, HistoryEvent::Season, 7, 90) +
+                        line(1, HistoryEvent::Season, -1, 90) + line(2, HistoryEvent::Season, 1, 40));
+  const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
+  std::vector<std::pair<int, double>> trend;
+  for (const ClubSeason& s : firstSquadTrend(snapshot, 1)) trend.push_back({s.season, s.averagePoints});
+  EXPECT_EQ(trend, (std::vector<std::pair<int, double>>{{1, 15.0}, {2, 40.0}}));
+  EXPECT_TRUE(firstSquadTrend(snapshot, 0).empty());
+}
