@@ -10,12 +10,12 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "rename", "NAME", {},
-    "Sets the league's name in league.conf, the title of the page 'league view' writes. The\n"
-    "other settings stay as they are. A name is one line without control characters and without\n"
-    "spaces at either end, since the settings file trims them.\n",
+    "Sets the league's name in league.conf, the title of the page that 'league view'\n"
+    "writes; the other settings stay as they are. A name is one line without control\n"
+    "characters and without spaces at either end, which the settings file would trim.\n",
     "Writes   league.conf (replaced)\n"
-    "Exit status 0 when renamed, 1 when league.conf is malformed or cannot be written, 2 for a bad\n"
-    "command line.\n"};
+    "Exit status 0 when renamed, 1 when league.conf is malformed or cannot be\n"
+    "written, 2 for a bad command line.\n"};
 
 Steps prepareRename(const ParsedArgs& parsed) {
   expectOperands(parsed, 1, 1);

@@ -25,14 +25,16 @@ const OptionSpec kOptions[] = {
 
 const CommandSyntax kSyntax = {
     "view", "", kOptions,
-    "Writes the league in the current directory as one HTML page (default league.html) that any\n"
-    "current browser opens from disk: the clubs side by side on every team measure, a page per\n"
-    "club and per player with his history and projected career, prospects and retire candidates.\n"
-    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far),\n"
-    "         prospects.txt and newdata.txt (prospects), league.conf (the league's name)\n",
-    "Writes   the page (replaced) and prints its path; no league file changes\n"
-    "Exit status 0 when the page is written, 1 when an input is missing or malformed, 2 for a\n"
-    "bad command line.\n"};
+    "Writes the league in the current directory as one HTML page (by default\n"
+    "league.html) that any current browser opens from disk, and prints its path: the\n"
+    "clubs ranked on every team measure and their trend, a page per club, a page per\n"
+    "player and prospect with his seasons, moves and projected career, the prospects\n"
+    "(sortable) and the retire candidates.\n"
+    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons),\n"
+    "         prospects.txt and newdata.txt (prospects), league.conf (its name)\n",
+    "Writes   the page (replaced); no league file changes\n"
+    "Exit status 0 when the page is written, 1 when an input is missing or\n"
+    "malformed, 2 for a bad command line.\n"};
 
 Steps prepareView(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
