@@ -208,12 +208,15 @@ std::string squadTables(const LeagueSnapshot& s, int block) {
   return out + "</table>";
 }
 
-// The ranks of the six clubs on one measure, 1 for the largest value; equal values share a rank.
+// The ranks of the six clubs on one measure, 1 for the largest value. Values compare as the
+// table shows them, so two cells that read the same share a rank.
 std::vector<int> ranksOf(const std::vector<std::vector<double>>& measures, std::size_t m) {
+  std::vector<double> shown;
+  for (int c = 0; c < kClubs; ++c) shown.push_back(std::stod(formatText(clubMeasureLabels()[m].format, measures[c][m])));
   std::vector<int> ranks;
   for (int c = 0; c < kClubs; ++c) {
     int rank = 1;
-    for (int o = 0; o < kClubs; ++o) rank += measures[o][m] > measures[c][m];
+    for (int o = 0; o < kClubs; ++o) rank += shown[o] > shown[c];
     ranks.push_back(rank);
   }
   return ranks;

@@ -119,17 +119,17 @@ TEST_F(LeagueView, TitleIsTheLeaguesNameAndClubsAreRankedOnEveryMeasure) {
   EXPECT_EQ(count(page, "<title>港南&lt;リーグ&gt;</title>"), 1u);
   EXPECT_EQ(count(page, "<title>リーグ</title>"), 0u);
 
-  // Each measure row ranks the six: a club's rank is one more than the clubs above it.
+  // Each measure row ranks the six as it shows them: a club's rank is one more than the clubs
+  // whose shown value is larger.
   const auto& labels = clubMeasureLabels();
-  std::vector<std::vector<double>> measures;
-  for (int c = 0; c < kClubs; ++c) measures.push_back(clubMeasures(snapshot, c));
   for (std::size_t m = 0; m < labels.size(); ++m) {
+    std::vector<std::string> shown;
+    for (int c = 0; c < kClubs; ++c) shown.push_back(formatText(labels[m].format, clubMeasures(snapshot, c)[m]));
     std::string row = "<tr><td class=\"name\">" + labels[m].label + "</td>";
     for (int c = 0; c < kClubs; ++c) {
       int rank = 1;
-      for (int o = 0; o < kClubs; ++o) rank += measures[o][m] > measures[c][m];
-      row += formatText("<td class=\"r%d\">", rank) + formatText(labels[m].format, measures[c][m]) +
-             formatText("<sup>%d</sup></td>", rank);
+      for (int o = 0; o < kClubs; ++o) rank += std::stod(shown[o]) > std::stod(shown[c]);
+      row += formatText("<td class=\"r%d\">", rank) + shown[c] + formatText("<sup>%d</sup></td>", rank);
     }
     EXPECT_EQ(count(page, row + "</tr>"), 1u) << labels[m].label;
   }
