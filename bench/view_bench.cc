@@ -1,6 +1,7 @@
 // Times `league view` (every player's projection included) and `league export --history` on a
-// league that has played many seasons, beside the size and the reading time of its history.
-// Usage: view_bench AGERUN LEAGUE [SEASONS]   (50 seasons by default)
+// league that has played many seasons, beside the size and the reading time of its history and
+// the size of the page, against the page's goals for a league 200 seasons old.
+// Usage: view_bench AGERUN LEAGUE [SEASONS]   (200 seasons by default)
 #include <unistd.h>
 
 #include <chrono>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s AGERUN LEAGUE [SEASONS]\n", argv[0]);
     return 2;
   }
-  const int seasons = argc == 4 ? std::atoi(argv[3]) : 50;
+  const int seasons = argc == 4 ? std::atoi(argv[3]) : 200;
   TempDir dir;
   const League league = exampleLeague();
   writeFile(dir.file("out.txt"), rosterText(league));
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
   std::printf("history: %d seasons, %zu records, %zu bytes (%.1f MB per 100 seasons)\n", seasons, records,
               historyText.size(), historyText.size() * 100.0 / seasons / 1e6);
   std::printf("read history whole:             %.3f s (goal for 100 seasons: 0.5 s)\n", readTime);
-  std::printf("league view, 336 projections:   %.3f s (goal 2 s), page %zu bytes\n", view,
-              readFile(dir.file("league.html")).size());
+  std::printf("league view, 336 projections:   %.3f s (goal 1 s)\n", view);
+  std::printf("page:                           %.2f MB (goal 5 MB)\n", readFile(dir.file("league.html")).size() / 1e6);
   std::printf("league export json --history:   %.3f s (goal 1 s)\n", json);
   std::printf("league export csv --history:    %.3f s (goal 1 s)\n", csv);
   return 0;

@@ -32,6 +32,21 @@ LeagueSnapshot loadLeague(const char* program, unsigned parts) {
   return s;
 }
 
+std::vector<const HistoryRecord*> careerOf(const LeagueSnapshot& snapshot, const PlayerRow& player) {
+  auto it = snapshot.historyByName.find(player.name);
+  if (it == snapshot.historyByName.end()) return {};
+  const std::vector<const HistoryRecord*>& records = it->second;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i]->event == HistoryEvent::Created) first = i;
+  }
+  std::vector<const HistoryRecord*> career;
+  for (std::size_t i = first; i < records.size(); ++i) {
+    if (records[i]->isPitcher == player.isPitcher) career.push_back(records[i]);
+  }
+  return career;
+}
+
 std::string clubTitle(const League& league, int club) { return cp932ToUtf8(clubName(league, club)); }
 
 std::string roleText(const PlayerRow& player) { return cp932ToUtf8(roleLabel(player.role, player.isPitcher)); }
@@ -64,4 +79,22 @@ std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club) {
   }
   const std::array<double, kClubMeasures> m = clubMeasures(fielders, pitchers, club);
   return {m.begin(), m.end()};
+}
+
+std::pair<int, int> clubAndSquadOfBlock(int block) {
+  if (block < 0 || block >= kBlocks) return {-1, 0};
+  return {block % kClubs, block < kClubs ? 1 : 2};
+}
+
+std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club) {
+  std::map<int, std::pair<long, int>> bySeason;  // season -> (points, players)
+  for (const HistoryRecord& r : snapshot.history) {
+    if (r.event != HistoryEvent::Season || r.block != firstSquadBlock(club)) continue;
+    auto& [points, players] = bySeason[r.season];
+    points += r.abilityPoints();
+    ++players;
+  }
+  std::vector<ClubSeason> out;
+  for (const auto& [season, sum] : bySeason) out.push_back({season, double(sum.first) / sum.second});
+  return out;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history.h"
@@ -38,6 +39,11 @@ struct LeagueSnapshot {
 /// asked for, is a FatalError. `program` names the run in warnings about newdata.txt.
 LeagueSnapshot loadLeague(const char* program, unsigned parts);
 
+/// The history of the living player of that name and kind, oldest first: a name may have been
+/// drawn again after its first holder left, so his records start at his own creation (the last
+/// one under the name), or at the file's start for a player older than the history.
+std::vector<const HistoryRecord*> careerOf(const LeagueSnapshot& snapshot, const PlayerRow& player);
+
 /// The club's name as UTF-8.
 std::string clubTitle(const League& league, int club);
 
@@ -52,3 +58,15 @@ struct ClubMeasure {
 };
 const std::vector<ClubMeasure>& clubMeasureLabels();
 std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club);
+
+/// A club's first squad season by season: the average ability points of its players as the
+/// history recorded them after each season (creations left out), in season order.
+struct ClubSeason {
+  int season = 0;
+  double averagePoints = 0;
+};
+std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club);
+
+/// The club and squad of a roster block: club 0-5 and squad 1 or 2; block -1 (no roster) is
+/// club -1 and squad 0.
+std::pair<int, int> clubAndSquadOfBlock(int block);

@@ -1,6 +1,8 @@
 #include "league_page.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 #include "projection.h"
@@ -13,21 +15,111 @@ namespace {
 // without kana and draw empty boxes.
 const char kStyle[] = R"CSS(
 body{font-family:"Hiragino Kaku Gothic ProN","Hiragino Sans","Yu Gothic","Meiryo","Noto Sans CJK JP","Noto Sans JP","IPAexGothic","IPAGothic","TakaoGothic",sans-serif;margin:0;color:#1d2733;background:#f6f7f9}
-header{background:#1d3557;color:#fff;padding:.6em 1em}header a{color:#fff;margin-right:1em}
+header{position:sticky;top:0;z-index:10;background:#1d3557;color:#fff;padding:.4em 1em;display:flex;flex-wrap:wrap;align-items:baseline;gap:.2em 1.2em;box-shadow:0 1px 4px rgba(0,0,0,.25)}
+header a{color:#fff;margin-right:.9em;text-decoration:none}header a:hover{text-decoration:underline}header h1 a{margin:0}
 main{padding:0 1em 2em}
-.page{display:none}.page:target{display:block}.home{display:block}.page:target~.home{display:none}
-h1{font-size:1.4em;margin:.2em 0}h2{font-size:1.2em;border-bottom:2px solid #1d3557}h3{font-size:1.05em}
+.page{display:none;scroll-margin-top:5em}.page:target{display:block}.home{display:block}.page:target~.home{display:none}
+body.viewing-player #player{display:block}body.viewing-player #home{display:none}
+h1{font-size:1.3em;margin:.1em 0}h2{font-size:1.2em;border-bottom:2px solid #1d3557}h3{font-size:1.05em}
 .charts{display:flex;flex-wrap:wrap;gap:8px}.charts figure{margin:0;background:#fff;border:1px solid #d5dae1}
 table{border-collapse:collapse;background:#fff;margin:.4em 0 1em;font-size:.85em}
 th,td{border:1px solid #d5dae1;padding:1px 5px;text-align:right;white-space:nowrap}th{background:#e8ecf1}
-td.name,th.name{text-align:left}
+td.name,th.name{text-align:left}th.club{white-space:normal;min-width:6em;text-align:center}
 .g6{background:#f4c542}.g5{background:#f08a6c}.g4{background:#f7c59f}.g3{background:#fbefc6}.g2{background:#d9ecd0}.g1{background:#cfdff0}.g0{color:#98a2ad}
+td.codes span{display:inline-block;width:1.3em;text-align:center;margin-right:1px}
+.r1{background:#7fc97f}.r2{background:#b5dfa9}.r3{background:#e3f1d6}.r4{background:#fbe3cf}.r5{background:#f6bfa5}.r6{background:#ee9178}
+.legend span{padding:0 .5em;margin-left:.3em}td sup{color:#4a5561;margin-left:2px}
 .up{color:#1a7f37}.down{color:#c62828}
+.filters{margin:.5em 0}.filters input{width:4em}th[data-key]{cursor:pointer;text-decoration:underline dotted}
+th[data-key].asc::after{content:" ▲"}th[data-key].desc::after{content:" ▼"}
+.multiples{display:grid;grid-template-columns:repeat(auto-fill,170px);gap:6px}.multiples svg{background:#fff;border:1px solid #d5dae1}
+ul.moves{margin:.3em 0 1em}
 svg.chart{font-size:10px}svg .grid{stroke:#e3e7ec}svg .tick,svg .axis{fill:#4a5561}
 svg .chart-title{font-size:11px;font-weight:bold;fill:#1d2733}svg .value{font-size:9px;fill:#1d2733}
-svg .band{fill:#9ec5e8;opacity:.6}svg polyline{stroke-width:2}
-svg rect.c0{fill:#1d3557}svg rect.c1{fill:#e63946}svg rect.c2{fill:#2a9d8f}svg rect.c3{fill:#f4a261}svg rect.c4{fill:#6d597a}svg rect.c5{fill:#8ab17d}
+svg .band{fill:#9ec5e8;opacity:.6}svg polyline{stroke-width:2;fill:none}svg polyline.points,svg polyline.past{stroke:#1d3557}
+svg polyline.median{stroke:#e63946}svg polyline.rating{stroke:#2a9d8f}
 )CSS";
+
+// Draws a player's page from the page's data when it is opened, and sorts and filters the
+// prospect table. Everything else on the page is plain HTML.
+const char kScript[] = R"JS(
+(function(){
+const D=JSON.parse(document.getElementById('league-data').textContent);
+const esc=t=>String(t).replace(/[&<>"]/g,c=>({'&':'&amp;','<':'&lt;','>':'&gt;','"':'&quot;'}[c]));
+function ticks(a,b,n){const raw=(b-a||1)/n,p=Math.pow(10,Math.floor(Math.log10(raw)));
+  const st=Math.max(1,[1,2,5,10].map(m=>m*p).find(s=>s>=raw)),out=[];
+  for(let v=Math.ceil(a/st)*st;v<=b+1e-9;v+=st)out.push(Math.round(v*100)/100);return out;}
+function chart(o){
+  const W=o.w,H=o.h,l=34,r=8,t=18,b=20,x0=o.x0,x1=o.x1===o.x0?o.x0+1:o.x1;
+  const x=v=>(l+(v-x0)/(x1-x0)*(W-l-r)).toFixed(1),y=v=>(H-b-(v-o.y0)/(o.y1-o.y0)*(H-t-b)).toFixed(1);
+  let s=`<svg class="chart" viewBox="0 0 ${W} ${H}" width="${W}" height="${H}" role="img"><title>${esc(o.title)}</title><text class="chart-title" x="${l}" y="12">${esc(o.title)}</text>`;
+  for(const [v,lab] of o.yt)s+=`<line class="grid" x1="${l}" x2="${W-r}" y1="${y(v)}" y2="${y(v)}"/><text class="tick" x="${l-4}" y="${+y(v)+3}" text-anchor="end">${lab}</text>`;
+  for(const v of ticks(x0,x1,W>300?8:3))s+=`<text class="tick" x="${x(v)}" y="${H-6}" text-anchor="middle">${v}</text>`;
+  if(o.band&&o.band.length)s+=`<polygon class="band" points="${o.band.map(p=>x(p[0])+','+y(p[3])).join(' ')} ${o.band.slice().reverse().map(p=>x(p[0])+','+y(p[1])).join(' ')}"><title>10-90%</title></polygon>`;
+  for(const ln of o.lines)if(ln.p.length)s+=`<polyline class="${ln.c}" points="${ln.p.map(p=>x(p[0])+','+y(p[1])).join(' ')}"><title>${esc(ln.t)}</title></polyline>`;
+  return s+'</svg>';}
+const pointTicks=()=>ticks(0,D.top,4).map(v=>[v,v]);
+const letterTicks=[1,2,3,4,5,6].map(v=>[v,D.letters[v]]);
+function place(club,squad){return club<0?'プロスペクト':esc(D.clubs[club])+' '+squad+'軍';}
+function playerPage(id){
+  const p=D.players[id],k=p.k?'p':'f',h=p.h;
+  let out=`<h2>${esc(p.n)}</h2><p class="place">${p.at}</p><table class="now">${D.heads[k]}${p.row}</table>`;
+  if(h.length){
+    const x0=h[0][0],x1=h[h.length-1][0];
+    out+='<div class="charts"><figure class="history">'+chart({title:'能力ポイントの推移',w:440,h:190,x0,x1,y0:0,y1:D.top,yt:pointTicks(),
+      lines:[{c:'points',t:'能力P',p:h.map(r=>[r[0],r[6]])}]})+'</figure>';
+  } else out+='<div class="charts">';
+  if(p.pr.length){
+    const past=h.map(r=>[r[5],r[6]]),ages=p.pr.map(a=>a[0]).concat(past.map(a=>a[0]));
+    out+='<figure class="projection">'+chart({title:`予測: ${D.futures}通りの将来 (中央値と10-90%)`,w:440,h:190,
+      x0:Math.min(...ages),x1:Math.max(...ages),y0:0,y1:D.top,yt:pointTicks(),band:p.pr,
+      lines:[{c:'median',t:'中央値',p:p.pr.map(a=>[a[0],a[2]])},{c:'past',t:'実績',p:past}]})+'</figure>';
+  }
+  out+='</div>';
+  if(!h.length)return out+'<p>履歴はまだありません。</p>';
+  const x0=h[0][0],x1=h[h.length-1][0];
+  out+='<h3>能力ごとの推移</h3><div class="multiples">'+D.labels[k].map((lab,i)=>chart({title:lab,w:170,h:100,x0,x1,y0:1,y1:6,
+    yt:letterTicks,lines:[{c:'rating',t:lab,p:h.map(r=>[r[0],r[7+i]])}]})).join('')+'</div>';
+  const moves=[];
+  h.forEach((r,i)=>{const prev=h[i-1];
+    if(!prev)moves.push(`シーズン${r[0]}: ${r[1]?'入団':'記録開始'} ${place(r[2],r[3])}`);
+    else if(prev[2]!==r[2]||prev[3]!==r[3])moves.push(`シーズン${r[0]}: ${place(prev[2],prev[3])} → ${place(r[2],r[3])}`);});
+  out+='<h3>所属と移動</h3><ul class="moves">'+moves.map(m=>'<li>'+m+'</li>').join('')+'</ul>';
+  out+='<table class="history"><tr><th>シーズン</th><th></th><th class="name">球団</th><th>軍</th><th>枠</th><th>年齢</th><th>能力P</th>'+
+    D.labels[k].map(l=>'<th>'+esc(l)+'</th>').join('')+'</tr>';
+  for(const r of h){
+    out+=`<tr><td>${r[0]}<td>${r[1]?'入団':''}<td class="name">${r[2]<0?'プロスペクト':esc(D.clubs[r[2]])}<td>${r[3]||''}<td>${r[4]||''}<td>${r[5]}<td>${r[6]}`;
+    for(let i=7;i<r.length;i++)out+=`<td class="g${r[i]}">${D.letters[r[i]]||r[i]}`;
+  }
+  return out+'</table>';}
+function route(){
+  let id=location.hash.slice(1);try{id=decodeURIComponent(id);}catch(e){}
+  const on=Object.prototype.hasOwnProperty.call(D.players,id);
+  document.body.classList.toggle('viewing-player',on);
+  if(on){document.getElementById('player').innerHTML=playerPage(id);window.scrollTo(0,0);}
+}
+addEventListener('hashchange',route);route();
+const table=document.querySelector('table.prospect-table'),form=document.querySelector('form.filters');
+if(table&&form){
+  const body=table.tBodies[0],rows=[...body.rows].filter(r=>r.dataset.kind);
+  function filter(){
+    const f=form.elements,num=n=>f[n].value===''?null:Number(f[n].value);let shown=0;
+    const age=num('age'),points=num('points'),peak=num('peak'),kind=f.kind.value;
+    for(const r of rows){const d=r.dataset;
+      const on=(!kind||d.kind===kind)&&(age===null||+d.age<=age)&&(points===null||+d.points>=points)&&(peak===null||+d.peak>=peak);
+      r.hidden=!on;shown+=on;}
+    f.shown.value=shown+' / '+rows.length+'人';}
+  form.addEventListener('input',filter);filter();
+  for(const th of table.querySelectorAll('th[data-key]'))th.addEventListener('click',()=>{
+    const key=th.dataset.key,desc=!th.classList.contains('desc');
+    for(const o of table.querySelectorAll('th[data-key]'))o.classList.remove('asc','desc');
+    th.classList.add(desc?'desc':'asc');
+    const val=r=>key==='kind'?r.dataset.kind:Number(r.dataset[key]);
+    rows.sort((a,b)=>{const u=val(a),v=val(b);return (u<v?-1:u>v?1:0)*(desc?-1:1);});
+    for(const r of rows)body.appendChild(r);});
+}
+})();
+)JS";
 
 const char* kLineColours[] = {"#1d3557", "#e63946", "#2a9d8f", "#f4a261", "#6d597a", "#8ab17d", "#bc4749"};
 
@@ -116,52 +208,65 @@ std::string squadTables(const LeagueSnapshot& s, int block) {
   return out + "</table>";
 }
 
+// The ranks of the six clubs on one measure, 1 for the largest value. Values compare as the
+// table shows them, so two cells that read the same share a rank.
+std::vector<int> ranksOf(const std::vector<std::vector<double>>& measures, std::size_t m) {
+  std::vector<double> shown;
+  for (int c = 0; c < kClubs; ++c) shown.push_back(std::stod(formatText(clubMeasureLabels()[m].format, measures[c][m])));
+  std::vector<int> ranks;
+  for (int c = 0; c < kClubs; ++c) {
+    int rank = 1;
+    for (int o = 0; o < kClubs; ++o) rank += shown[o] > shown[c];
+    ranks.push_back(rank);
+  }
+  return ranks;
+}
+
+std::string trendCharts(const LeagueSnapshot& s) {
+  std::vector<std::vector<ClubSeason>> trends;
+  double low = INFINITY, high = -INFINITY;
+  for (int c = 0; c < kClubs; ++c) {
+    trends.push_back(firstSquadTrend(s, c));
+    for (const ClubSeason& t : trends.back()) {
+      low = std::min(low, t.averagePoints);
+      high = std::max(high, t.averagePoints);
+    }
+  }
+  if (low > high) return "<p>シーズンの記録はまだありません。</p>";
+  // One scale for the six, so that the charts side by side compare the clubs.
+  const std::pair<double, double> range{std::floor(low / 10) * 10, std::ceil(high / 10) * 10 + 10};
+  std::string out = "<div class=\"charts trends\">";
+  for (int c = 0; c < kClubs; ++c) {
+    Series line{"平均能力P", kLineColours[c], {}};
+    for (const ClubSeason& t : trends[c]) line.points.push_back({double(t.season), t.averagePoints});
+    out += "<figure class=\"trend\">" + lineChart(clubTitle(s.league, c), "シーズン", {line}, nullptr, false, range) +
+           "</figure>";
+  }
+  return out + "</div>";
+}
+
 std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<double>>& measures) {
   std::string out = "<section id=\"home\" class=\"page home\"><h2>リーグ概要</h2>";
   out += formatText("<p>記録済みシーズン: %d</p>", s.seasons);
-  out += "<div class=\"charts\">";
-  const auto& labels = clubMeasureLabels();
-  for (std::size_t m = 0; m < labels.size(); ++m) {
-    std::vector<Bar> bars;
-    for (int c = 0; c < kClubs; ++c) bars.push_back({clubTitle(s.league, c), measures[c][m]});
-    out += "<figure class=\"measure\">" + barChart(labels[m].label, bars, labels[m].format) + "</figure>";
-  }
-  out += "</div><h3>数値表</h3><table class=\"measures\"><tr><th class=\"name\">項目</th>";
+  out += "<h3>球団比較</h3><p class=\"legend\">各項目の順位 (値の大きい順):";
+  for (int r = 1; r <= kClubs; ++r) out += formatText(" <span class=\"r%d\">%d位</span>", r, r);
+  out += "</p><table class=\"measures\"><tr><th class=\"name\">項目</th>";
   for (int c = 0; c < kClubs; ++c) {
-    out += formatText("<th><a href=\"#club-%d\">", c) + escapeHtml(clubTitle(s.league, c)) + "</a></th>";
+    out += formatText("<th class=\"club\"><a href=\"#club-%d\">", c) + escapeHtml(clubTitle(s.league, c)) + "</a></th>";
   }
   out += "</tr>";
+  const auto& labels = clubMeasureLabels();
   for (std::size_t m = 0; m < labels.size(); ++m) {
+    const std::vector<int> ranks = ranksOf(measures, m);
     out += "<tr><td class=\"name\">" + escapeHtml(labels[m].label) + "</td>";
-    for (int c = 0; c < kClubs; ++c) out += cell(formatText(labels[m].format, measures[c][m]));
-    out += "</tr>";
-  }
-  return out + "</table></section>";
-}
-
-std::string listValueText(const ListValue& v) {
-  if (std::holds_alternative<std::monostate>(v)) return "";
-  if (const int* i = std::get_if<int>(&v)) return formatText("%d", *i);
-  if (const double* d = std::get_if<double>(&v)) return formatText("%.2f", *d);
-  return escapeHtml(std::get<std::string>(v));
-}
-
-std::string listTable(const PlayerList& list, const League& league) {
-  const std::vector<ListColumn>& columns = listColumns(list.onRoster);
-  std::vector<std::string> headings;
-  for (const ListColumn& c : columns) headings.push_back(c.heading);
-  std::string out = "<section id=\"" + list.key + "\" class=\"page list\"><h2>" + escapeHtml(list.title) +
-                    "</h2><table>" + head(headings);
-  for (const PlayerRow& row : list.rows) {
-    out += "<tr>";
-    for (const ListColumn& c : columns) {
-      const ListValue v = c.value(row, league);
-      out += std::holds_alternative<std::string>(v) ? cell(listValueText(v), "name") : cell(listValueText(v));
+    for (int c = 0; c < kClubs; ++c) {
+      out += formatText("<td class=\"r%d\">", ranks[c]) + formatText(labels[m].format, measures[c][m]) +
+             formatText("<sup>%d</sup></td>", ranks[c]);
     }
     out += "</tr>";
   }
-  if (list.rows.empty()) out += formatText("<tr><td colspan=\"%zu\">なし</td></tr>", headings.size());
-  return out + "</table></section>";
+  out += "</table><h3>球団の推移: 1軍の平均能力ポイント</h3>" + trendCharts(s);
+  return out + "</section>";
 }
 
 std::vector<std::string> ratingLabels(bool isPitcher) {
@@ -174,14 +279,85 @@ std::vector<int> ratingsOf(const HistoryRecord& r) {
   return {r.fielder.abilities.begin(), r.fielder.abilities.end()};
 }
 
-// Every registered player's projection, indexed like the snapshot's players. They are the bulk of
-// the page's work and independent of each other, so they are spread over the machine's cores.
-std::vector<Projection> projections(const LeagueSnapshot& s, int futures) {
-  std::vector<Projection> out(s.players.size());
+// The player's ratings as his roster line shows them, each letter in its grade's colour.
+std::string ratingLetters(const PlayerRow& p) {
+  std::string out = "<td class=\"codes\">";
+  auto letter = [&](std::string_view code) {
+    out += formatText("<span class=\"g%d\">", gradeOf(code)) + html(code) + "</span>";
+  };
+  if (p.isPitcher) {
+    for (const auto& r : p.pitcherLine.ratings) letter(textOf(r));
+  } else {
+    for (const auto& a : p.fielderLine.abilities) letter(textOf(a));
+  }
+  return out + "</td>";
+}
+
+// The anchor of a prospect's page, by his place in the list (1 = newest).
+std::string prospectAnchor(const PlayerRow& p) { return formatText("q%d", p.slot); }
+
+std::string anchorOf(const PlayerRow& p) { return p.club < 0 ? prospectAnchor(p) : playerAnchor(p); }
+
+// Where the player stands, written so that it reads as a place and not as a batting order.
+std::string placeHtml(const LeagueSnapshot& s, const PlayerRow& p) {
+  if (p.club < 0) return "プロスペクト " + escapeHtml(roleText(p)) + formatText(" (リスト%d番目)", p.slot);
+  const std::string role = escapeHtml(roleText(p)) + (p.isPitcher ? "投手" : "野手");
+  return formatText("<a href=\"#club-%d\">", p.club) + escapeHtml(clubTitle(s.league, p.club)) +
+         formatText("</a> %d軍 %s (枠%d)", p.squad, role.c_str(), p.slot);
+}
+
+// The highest median of the projection: the peak a keeper may expect.
+std::optional<double> projectedPeak(const Projection& projection) {
+  std::optional<double> peak;
+  for (const ProjectedAge& a : projection.ages) peak = std::max(peak.value_or(a.median), a.median);
+  return peak;
+}
+
+std::string prospectTable(const std::vector<PlayerRow>& rows, const std::vector<Projection>& projected) {
+  std::string out =
+      "<section id=\"prospects\" class=\"page list\"><h2>プロスペクト</h2>"
+      "<form class=\"filters\" onsubmit=\"return false\"><label>種別 <select name=\"kind\"><option value=\"\">すべて"
+      "</option><option>野手</option><option>投手</option></select></label> <label>年齢 ≤ <input name=\"age\" "
+      "type=\"number\" min=\"0\"></label> <label>能力P ≥ <input name=\"points\" type=\"number\" min=\"0\"></label> "
+      "<label>予測ピーク ≥ <input name=\"peak\" type=\"number\" min=\"0\"></label> <output name=\"shown\"></output>"
+      "</form><table class=\"prospect-table sortable\"><thead><tr><th data-key=\"place\">順</th>"
+      "<th data-key=\"kind\">種別</th><th class=\"name\">選手名</th><th>能力</th><th data-key=\"age\">年齢</th>"
+      "<th data-key=\"potential\">素質</th><th>成長年数</th><th>ピーク</th><th data-key=\"points\">能力P</th>"
+      "<th data-key=\"peak\">予測ピーク</th></tr></thead><tbody>";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const PlayerRow& p = rows[i];
+    const std::optional<double> peak = projectedPeak(projected[i]);
+    out += formatText("<tr data-place=\"%d\" data-kind=\"", p.slot) + escapeHtml(roleText(p)) +
+           formatText("\" data-age=\"%d\" data-potential=\"%.2f\" data-points=\"%d\" data-peak=\"%.0f\">", p.age,
+                      p.potential, p.abilityPoints, peak.value_or(0)) +
+           cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
+           cell("<a href=\"#" + prospectAnchor(p) + "\">" + html(p.name) + "</a>", "name") + ratingLetters(p) +
+           registryCells(p) + cell(peak ? formatText("%.0f", *peak) : "") + "</tr>";
+  }
+  if (rows.empty()) out += "<tr><td colspan=\"10\">なし</td></tr>";
+  return out + "</tbody></table></section>";
+}
+
+std::string retireTable(const LeagueSnapshot& s, const std::vector<PlayerRow>& rows) {
+  std::string out = "<section id=\"retireCandidates\" class=\"page list\"><h2>引退候補</h2><table>" +
+                    head({"球団", "軍", "枠", "役割", "選手名", "能力", "年齢", "素質", "成長年数", "ピーク", "能力P"});
+  for (const PlayerRow& p : rows) {
+    out += "<tr>" + cell(formatText("<a href=\"#club-%d\">", p.club) + escapeHtml(clubTitle(s.league, p.club)) + "</a>", "name") +
+           cell(formatText("%d", p.squad)) + cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
+           cell(playerLink(p), "name") + ratingLetters(p) + registryCells(p) + "</tr>";
+  }
+  if (rows.empty()) out += "<tr><td colspan=\"11\">なし</td></tr>";
+  return out + "</table></section>";
+}
+
+// Every registered player's projection, indexed like `rows`. They are the bulk of the page's
+// work and independent of each other, so they are spread over the machine's cores.
+std::vector<Projection> projections(const std::vector<PlayerRow>& rows, int futures) {
+  std::vector<Projection> out(rows.size());
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   auto work = [&](unsigned first) {
-    for (std::size_t i = first; i < s.players.size(); i += workers) {
-      const PlayerRow& p = s.players[i];
+    for (std::size_t i = first; i < rows.size(); i += workers) {
+      const PlayerRow& p = rows[i];
       if (!p.registered) continue;
       const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
       out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, futures) : projectFielder(p.fielder, seed, futures);
@@ -194,68 +370,71 @@ std::vector<Projection> projections(const LeagueSnapshot& s, int futures) {
   return out;
 }
 
-std::string playerPage(const LeagueSnapshot& s, const PlayerRow& p, const Projection& projection, int futures) {
-  std::string out = "<section id=\"" + playerAnchor(p) + "\" class=\"page player\"><h2>" + html(p.name) +
-                    "</h2>";
-  out += formatText("<p><a href=\"#club-%d\">", p.club) + escapeHtml(clubTitle(s.league, p.club)) +
-         formatText("</a> %d軍 %s %d番</p>", p.squad, escapeHtml(roleText(p)).c_str(), p.slot);
-  out += "<table class=\"now\">" + head(p.isPitcher ? kPitcherColumns : kFielderColumns) +
-         (p.isPitcher ? pitcherRow(p) : fielderRow(p)) + "</table>";
-
-  std::vector<const HistoryRecord*> seasons;
-  if (auto it = s.historyByName.find(p.name); it != s.historyByName.end()) seasons = it->second;
-
-  out += "<div class=\"charts\">";
-  if (!seasons.empty()) {
-    Series points{"能力ポイント", kLineColours[0], {}};
-    const std::vector<std::string> labels = ratingLabels(p.isPitcher);
-    std::vector<Series> ratings;
-    for (std::size_t i = 0; i < labels.size(); ++i) ratings.push_back({labels[i], kLineColours[i % 7], {}});
-    for (const HistoryRecord* r : seasons) {
-      points.points.push_back({double(r->season), double(r->abilityPoints())});
-      std::vector<int> values = ratingsOf(*r);
-      for (std::size_t i = 0; i < values.size(); ++i) ratings[i].points.push_back({double(r->season), double(values[i])});
+// A UTF-8 text as a JSON string that is safe inside a script element: "<" is written as an
+// escape, so no text of the league can close the element.
+std::string jsonText(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
+      out += formatText("\\u%04x", c);
+    } else {
+      out += static_cast<char>(c);
     }
-    out += "<figure class=\"history\">" + lineChart("能力ポイントの推移", "シーズン", {points}) + "</figure>";
-    out += "<figure class=\"history-ratings\">" + lineChart("能力の推移", "シーズン", ratings, nullptr, false) + "</figure>";
   }
-  if (p.registered) {
-    Band band{"10-90%", {}, {}, {}};
-    Series median{"中央値", kLineColours[1], {}};
-    for (const ProjectedAge& a : projection.ages) {
-      band.x.push_back(a.age);
-      band.low.push_back(a.low);
-      band.high.push_back(a.high);
-      median.points.push_back({double(a.age), a.median});
-    }
-    Series past{"実績", kLineColours[0], {}};
-    for (const HistoryRecord* r : seasons) past.points.push_back({double(r->age()), double(r->abilityPoints())});
-    std::vector<Series> lines = {median};
-    if (!past.points.empty()) lines.push_back(past);
-    out += "<figure class=\"projection\">" +
-           lineChart(formatText("予測: %d通りの将来 (中央値と10-90%%)", futures), "年齢", lines, &band) + "</figure>";
-  }
-  out += "</div>";
+  return out + "\"";
+}
 
-  if (!seasons.empty()) {
-    // Many seasons make many rows: end tags that HTML lets go are left out.
-    std::vector<std::string> columns = {"シーズン", "日付", "", "年齢", "能力P"};
-    for (const std::string& l : ratingLabels(p.isPitcher)) columns.push_back(l);
-    out += "<table class=\"history\">" + head(columns);
-    for (const HistoryRecord* r : seasons) {
-      out += "<tr><td>" + std::to_string(r->season) + "<td>" + html(r->date) + "<td>" +
-             (r->event == HistoryEvent::Created ? "入団" : "") + "<td>" + std::to_string(r->age()) + "<td>" +
-             std::to_string(r->abilityPoints());
-      for (int v : ratingsOf(*r)) {
-        const std::string value = std::to_string(v);
-        out += "<td class=g" + value + ">" + value;
-      }
-    }
-    out += "</table>";
-  } else {
-    out += "<p>履歴はまだありません。</p>";
+std::string jsonTexts(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? "," : "") + jsonText(texts[i]);
+  return out + "]";
+}
+
+// One player's page as data, drawn by the page's script when it is opened: a page of drawn
+// elements per player would make the file grow with every player and season it holds.
+std::string playerData(const LeagueSnapshot& s, const PlayerRow& p, const Projection& projection, int& topPoints) {
+  std::string out = jsonText(anchorOf(p)) + ":{\"n\":" + jsonText(cp932ToUtf8(p.name)) +
+                    formatText(",\"k\":%d,\"at\":", p.isPitcher ? 1 : 0) + jsonText(placeHtml(s, p)) +
+                    ",\"row\":" + jsonText(p.isPitcher ? pitcherRow(p) : fielderRow(p)) + ",\"h\":[";
+  const std::vector<const HistoryRecord*> seasons = careerOf(s, p);
+  for (std::size_t i = 0; i < seasons.size(); ++i) {
+    const HistoryRecord& r = *seasons[i];
+    const auto [club, squad] = clubAndSquadOfBlock(r.block);
+    out += formatText("%s[%d,%d,%d,%d,%d,%d,%d", i ? "," : "", r.season, r.event == HistoryEvent::Created ? 1 : 0,
+                      club, squad, r.slot < 0 ? 0 : r.slot + 1, r.age(), r.abilityPoints());
+    for (int v : ratingsOf(r)) out += formatText(",%d", v);
+    out += "]";
+    topPoints = std::max(topPoints, r.abilityPoints());
   }
-  return out + "</section>";
+  out += "],\"pr\":[";
+  for (std::size_t i = 0; i < projection.ages.size(); ++i) {
+    const ProjectedAge& a = projection.ages[i];
+    out += formatText("%s[%d,%.0f,%.0f,%.0f]", i ? "," : "", a.age, a.low, a.median, a.high);
+    topPoints = std::max(topPoints, static_cast<int>(std::ceil(a.high)));
+  }
+  return out + "]}";
+}
+
+std::string pageData(const LeagueSnapshot& s, const std::vector<Projection>& projected, int futures) {
+  int topPoints = 0;
+  std::string players;
+  for (std::size_t i = 0; i < s.players.size(); ++i)
+    players += (i ? "," : "") + playerData(s, s.players[i], projected[i], topPoints);
+  for (std::size_t i = 0; i < s.prospects.size(); ++i)
+    players += "," + playerData(s, s.prospects[i], projected[s.players.size() + i], topPoints);
+  std::vector<std::string> clubs;
+  for (int c = 0; c < kClubs; ++c) clubs.push_back(clubTitle(s.league, c));
+  std::vector<std::string> letters;
+  for (const char* code : {"-", "E", "D", "C", "B", "A", "S"}) letters.push_back(code);
+  // One scale for every player's points: the highest the page holds, rounded up.
+  const int scaleTop = (topPoints / 50 + 1) * 50;
+  return formatText("{\"futures\":%d,\"top\":%d,\"clubs\":", futures, scaleTop) + jsonTexts(clubs) +
+         ",\"letters\":" + jsonTexts(letters) + ",\"labels\":{\"f\":" + jsonTexts(ratingLabels(false)) +
+         ",\"p\":" + jsonTexts(ratingLabels(true)) + "},\"heads\":{\"f\":" + jsonText(head(kFielderColumns)) +
+         ",\"p\":" + jsonText(head(kPitcherColumns)) + "},\"players\":{" + players + "}}";
 }
 
 }  // namespace
@@ -265,20 +444,20 @@ std::string playerAnchor(const PlayerRow& p) {
                     p.block() * (p.isPitcher ? kPitchersPerBlock : kFieldersPerBlock) + p.slot - 1);
 }
 
-std::string leaguePage(const LeagueSnapshot& s, const std::vector<PlayerList>& lists, int futures) {
+std::string leaguePage(const LeagueSnapshot& s, const std::string& leagueName, int futures) {
   std::vector<std::vector<double>> measures;
   for (int c = 0; c < kClubs; ++c) measures.push_back(clubMeasures(s, c));
+  const std::string title = leagueName.empty() ? std::string("リーグ") : html(leagueName);
 
   std::string out = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">"
                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                    "<title>リーグ</title><style>";
+                    "<title>" + title + "</title><style>";
   out += kStyle;
-  out += "</style></head><body><header><h1>リーグ</h1><nav><a href=\"#home\">概要</a>";
+  out += "</style></head><body><header><h1><a href=\"#home\">" + title + "</a></h1><nav><a href=\"#home\">概要</a>";
   for (int c = 0; c < kClubs; ++c) {
     out += formatText("<a class=\"club-link\" href=\"#club-%d\">", c) + escapeHtml(clubTitle(s.league, c)) + "</a>";
   }
-  for (const PlayerList& l : lists) out += "<a href=\"#" + l.key + "\">" + escapeHtml(l.title) + "</a>";
-  out += "</nav></header><main>";
+  out += "<a href=\"#prospects\">プロスペクト</a><a href=\"#retireCandidates\">引退候補</a></nav></header><main>";
 
   for (int c = 0; c < kClubs; ++c) {
     out += formatText("<section id=\"club-%d\" class=\"page club\"><h2>", c) + escapeHtml(clubTitle(s.league, c)) +
@@ -287,11 +466,17 @@ std::string leaguePage(const LeagueSnapshot& s, const std::vector<PlayerList>& l
     out += "<h3>２軍</h3>" + squadTables(s, secondSquadBlock(c));
     out += "</section>";
   }
-  for (const PlayerList& l : lists) out += listTable(l, s.league);
-  const std::vector<Projection> projected = projections(s, futures);
-  for (std::size_t i = 0; i < s.players.size(); ++i) out += playerPage(s, s.players[i], projected[i], futures);
+  // The roster's players first, then the prospects, as pageData reads them.
+  std::vector<PlayerRow> everyone = s.players;
+  everyone.insert(everyone.end(), s.prospects.begin(), s.prospects.end());
+  const std::vector<Projection> projected = projections(everyone, futures);
+  out += prospectTable(s.prospects, {projected.begin() + s.players.size(), projected.end()});
+  out += retireTable(s, retireCandidates(s.players));
+  out += "<section id=\"player\" class=\"page player\"></section>";
   // Last in the document, so the rule that hides it while another page is the target can see
   // that page before it.
   out += overview(s, measures);
-  return out + "</main></body></html>\n";
+  out += "</main><script type=\"application/json\" id=\"league-data\">" + pageData(s, projected, futures) +
+         "</script><script>" + kScript + "</script></body></html>\n";
+  return out;
 }

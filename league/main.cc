@@ -29,6 +29,7 @@ const Entry kCommands[] = {
     {&kSwapCommand, LeagueAccess::Changes},
     {&kMovesCommand, LeagueAccess::Changes},
     {&kUndoCommand, LeagueAccess::Changes},
+    {&kRenameCommand, LeagueAccess::Changes},
     // The check reports run files that would stop the lock's own recovery, so it takes the lock
     // itself once it has looked for them.
     {&kCheckCommand, LeagueAccess::None},

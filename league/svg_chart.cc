@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "text.h"
 
@@ -63,22 +64,6 @@ std::string yAxis(const Scale& y, double low, double high) {
   return out;
 }
 
-// The label cut to about `pixels` of width at the chart's font size, with an ellipsis when cut;
-// the bar's hover text keeps the whole label.
-std::string fitLabel(const std::string& label, double pixels) {
-  double width = 0;
-  std::size_t i = 0;
-  while (i < label.size()) {
-    const unsigned char c = static_cast<unsigned char>(label[i]);
-    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    const double glyph = c < 0x80 ? 6 : 10;
-    if (width + glyph > pixels) return label.substr(0, i) + "…";
-    width += glyph;
-    i += length;
-  }
-  return label;
-}
-
 }  // namespace
 
 std::string escapeHtml(const std::string& text) {
@@ -97,34 +82,8 @@ std::string escapeHtml(const std::string& text) {
   return out;
 }
 
-std::string barChart(const std::string& title, const std::vector<Bar>& bars, const char* valueFormat) {
-  double high = 0;
-  for (const Bar& b : bars) high = std::max(high, b.value);
-  high = high <= 0 ? 1 : high * 1.15;
-  const Scale y{0, high, kHeight - kBottom, kTop};
-  std::string svg = open(title, "bars") + yAxis(y, 0, high);
-  const double slot = (kWidth - kLeft - kRight) / std::max<std::size_t>(bars.size(), 1);
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    const Bar& b = bars[i];
-    const double x = kLeft + slot * i + slot * 0.15;
-    const double top = y(std::max(b.value, 0.0));
-    const std::string value = formatText(valueFormat, b.value);
-    const std::string label = escapeHtml(b.label);
-    const std::string shortLabel = escapeHtml(fitLabel(b.label, slot - 4));
-    svg += formatText("<g class=\"bar\"><title>%s: %s</title><rect class=\"c%zu\" x=\"%s\" y=\"%s\" width=\"%s\" "
-                      "height=\"%s\"/>",
-                      label.c_str(), value.c_str(), i % 6, number(x).c_str(), number(top).c_str(),
-                      number(slot * 0.7).c_str(), number(kHeight - kBottom - top).c_str());
-    svg += formatText("<text class=\"value\" x=\"%s\" y=\"%s\" text-anchor=\"middle\">%s</text>",
-                      number(x + slot * 0.35).c_str(), number(top - 3).c_str(), value.c_str());
-    svg += formatText("<text class=\"label\" x=\"%s\" y=\"%.0f\" text-anchor=\"middle\">%s</text></g>",
-                      number(x + slot * 0.35).c_str(), kHeight - kBottom + 14, shortLabel.c_str());
-  }
-  return svg + "</svg>";
-}
-
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band, bool markPoints) {
+                      const Band* band, bool markPoints, std::optional<std::pair<double, double>> yRange) {
   double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
   auto take = [&](double x, double y) {
     xLow = std::min(xLow, x);
@@ -147,9 +106,13 @@ std::string lineChart(const std::string& title, const std::string& xLabel, const
     yLow = 0;
     yHigh = 1;
   }
-  const double yPad = std::max((yHigh - yLow) * 0.1, 1.0);
-  yLow = std::floor(yLow - yPad);
-  yHigh = std::ceil(yHigh + yPad);
+  if (yRange) {
+    std::tie(yLow, yHigh) = *yRange;
+  } else {
+    const double yPad = std::max((yHigh - yLow) * 0.1, 1.0);
+    yLow = std::floor(yLow - yPad);
+    yHigh = std::ceil(yHigh + yPad);
+  }
   const Scale x{xLow, xHigh, kLeft + 6, kWidth - kRight - 6};
   const Scale y{yLow, yHigh, kHeight - kBottom, kTop};
 

@@ -1,19 +1,11 @@
-// Charts drawn as inline SVG, so a page needs neither scripts nor files beside it.
+// Charts drawn as inline SVG as the page is written, for the charts every visit shows; a
+// player's charts are drawn by the page's script when his page is opened.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-/// One bar: its label under the axis and its value.
-struct Bar {
-  std::string label;  // UTF-8
-  double value = 0;
-};
-
-/// A bar chart of a few values with the numbers written on the bars and shown on hover.
-/// `valueFormat` is a printf format for one double, such as "%.1f".
-std::string barChart(const std::string& title, const std::vector<Bar>& bars, const char* valueFormat);
 
 /// One line of a line chart: (x, y) points in x order.
 struct Series {
@@ -29,9 +21,11 @@ struct Band {
 };
 
 /// A line chart with axes, a legend and an optional band drawn below the lines; with
-/// `markPoints` every point gets a dot that shows its values on hover.
+/// `markPoints` every point gets a dot that shows its values on hover. `yRange` fixes the value
+/// axis, so that charts side by side share one scale; without it the axis fits the values.
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band = nullptr, bool markPoints = true);
+                      const Band* band = nullptr, bool markPoints = true,
+                      std::optional<std::pair<double, double>> yRange = std::nullopt);
 
 /// Text made safe for HTML and SVG content and attribute values.
 std::string escapeHtml(const std::string& text);

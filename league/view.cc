@@ -1,11 +1,12 @@
 // league view: the league as one HTML page to open in a browser.
+#include <cstdio>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "commands.h"
 #include "fatal.h"
 #include "fileio.h"
-#include "league_lists.h"
+#include "league_settings.h"
 #include "league_page.h"
 #include "options.h"
 #include "output_file.h"
@@ -13,19 +14,27 @@
 
 namespace {
 
+// Futures per projected player. The page projects every rostered player and prospect on each
+// run; 200 futures keep the median and the band's edges within two points of what 500 give (most
+// within none), at less than half the time.
+constexpr int kPageFutures = 200;
+
 const OptionSpec kOptions[] = {
     {.name = "--output", .value = "FILE", .help = "write the page to FILE instead of league.html", .shortName = 'o'},
 };
 
 const CommandSyntax kSyntax = {
     "view", "", kOptions,
-    "Writes the league in the current directory as one HTML page (default league.html) that any\n"
-    "current browser opens from disk: the clubs side by side on every team measure, a page per\n"
-    "club and per player with his history and projected career, prospects and retire candidates.\n"
-    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n",
+    "Writes the league in the current directory as one HTML page (by default\n"
+    "league.html) that any current browser opens from disk, and prints its path: the\n"
+    "clubs ranked on every team measure and their trend, a page per club, a page per\n"
+    "player and prospect with his seasons, moves and projected career, the prospects\n"
+    "(sortable) and the retire candidates.\n"
+    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons),\n"
+    "         prospects.txt and newdata.txt (prospects), league.conf (its name)\n",
     "Writes   the page (replaced); no league file changes\n"
-    "Exit status 0 when the page is written, 1 when an input is missing or malformed, 2 for a\n"
-    "bad command line.\n"};
+    "Exit status 0 when the page is written, 1 when an input is missing or\n"
+    "malformed, 2 for a bad command line.\n"};
 
 Steps prepareView(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
@@ -34,7 +43,10 @@ Steps prepareView(const ParsedArgs& parsed) {
     // Checked before any work: the page is the user's file, never one the league keeps.
     const OutputFile page = checkOutputFile(output);
     const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
-    writeOutputFile(page, leaguePage(snapshot, leagueLists(snapshot), kProjectedFutures));
+    const LeagueSettings settings = readLeagueSettings();
+    writeOutputFile(page, leaguePage(snapshot, settings.name, kPageFutures));
+    // The path the keeper opens in his browser, whatever directory he typed the command in.
+    std::printf("%s\n", std::filesystem::absolute(page.path).lexically_normal().c_str());
     return {};
   };
 }

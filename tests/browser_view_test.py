@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Opens the page of `league view` in headless Chromium, from disk with the network off.
+"""Opens the page of `league view` for a league 200 seasons old in headless Chromium, from disk
+with the network off.
 
-A league is created and played for three seasons in a temporary directory; the page is checked
-for console errors, six clubs, 336 rostered players, a chart per club measure, and a player page
-with his history and projection band. The screenshot is kept at the given path.
+A league is created, renamed and played for a few seasons with the generators, the clubs' moves
+and the season run in a temporary directory; its history is then given the seasons before them,
+so that the page carries the weight of a league 200 seasons old without playing them all. The
+page is checked for its size, element count and load time against the goals, console errors,
+the league's name, navigation from the overview to a club, a player, a prospect and back, and
+the prospect table's sort and filter. The screenshots are kept beside the given path.
 
-usage: browser_view_test.py LEAGUEGEN AGERUN LEAGUE DATA_DIR SCREENSHOT
+usage: browser_view_test.py LEAGUEGEN AGERUN ROOKIEGEN IMPORTGEN LEAGUE DATA_DIR SCREENSHOT
 Exit status 0 on success, 1 on a failed check, 77 when Chromium or its driver is not installed.
 """
 import base64
@@ -22,6 +26,13 @@ import urllib.request
 
 SKIP = 77
 CLUB_MEASURES = 34
+SEASONS = 200
+PLAYED = 4
+LEAGUE_NAME = "北斗リーグ"
+# The page's goals at 200 seasons.
+MOST_BYTES = 5_000_000
+MOST_ELEMENTS = 60_000
+MOST_LOAD_SECONDS = 1.0
 
 
 def fail(message):
@@ -34,10 +45,39 @@ def check(condition, message):
         fail(message)
 
 
-def run(args, cwd):
-    result = subprocess.run(args, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            env={"LANG": "C", "LC_ALL": "C", "PATH": os.environ.get("PATH", "")})
+def run(args, cwd, locale="C"):
+    result = subprocess.run(args, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env={"LANG": locale, "LC_ALL": locale, "PATH": os.environ.get("PATH", "")})
     check(result.returncode == 0, "%s failed: %s" % (args[0], result.stderr.decode(errors="replace")))
+    return result.stdout
+
+
+def add_past_seasons(path, seasons):
+    """Gives the history the seasons before the ones played: every season record of the first
+    played season is repeated for each earlier season under a player of that time (a name no
+    living player has, a new one every 15 seasons), and the lines played move on by as many
+    seasons. The living players' careers stay as they were played."""
+    with open(path, "rb") as f:
+        lines = f.read().splitlines(keepends=True)
+    template = [l.split(b" ") for l in lines if l.split(b" ")[1] == b"1" and l.split(b" ")[3] == b"season"]
+    check(template, "no season in the history to repeat")
+    past = []
+    for season in range(1, seasons + 1):
+        for i, fields in enumerate(template):
+            line = list(fields)
+            line[1] = str(season).encode()
+            line[6] = ("往年%d_%d" % (i, season // 15)).encode("cp932")
+            past.append(b" ".join(line))
+    played = []
+    for line in lines:
+        fields = line.split(b" ")
+        fields[1] = str(int(fields[1]) + seasons).encode()
+        played.append(b" ".join(fields))
+    # Creations of the founding come first, then the past, then what was played after it.
+    founding = [l for l in played if int(l.split(b" ")[1]) == seasons]
+    later = [l for l in played if int(l.split(b" ")[1]) > seasons]
+    with open(path, "wb") as f:
+        f.write(b"".join(founding + past + later))
 
 
 def contents(directory):
@@ -113,8 +153,31 @@ def severe(entries):
     return [e for e in entries if e.get("level") == "SEVERE"]
 
 
+def wait_for(driver, script, what):
+    """Waits until the script returns a true value: navigation by a link or history.back() ends
+    in an event the page handles after the call that started it returns."""
+    deadline = time.monotonic() + 60
+    while True:
+        value = driver.js(script)
+        if value:
+            return value
+        check(time.monotonic() < deadline, "timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+VISIBLE = "const visible = id => { const e = document.getElementById(id); return !!e && e.getClientRects().length > 0; };"
+
+
+def load_seconds(driver, url):
+    """The browser's own time from the start of navigation to the end of the load event."""
+    driver.go("about:blank")
+    driver.go(url)
+    return wait_for(driver, "const n = performance.getEntriesByType('navigation')[0];"
+                    "return n && n.loadEventEnd > 0 ? n.loadEventEnd / 1000 : null;", "the load event")
+
+
 def main():
-    leaguegen, agerun, league, data_dir, screenshot = sys.argv[1:6]
+    leaguegen, agerun, rookiegen, importgen, league, data_dir, screenshot = sys.argv[1:8]
     chromium = shutil.which("chromium")
     chromedriver = shutil.which("chromedriver")
     if not chromium or not chromedriver:
@@ -122,18 +185,24 @@ def main():
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix="league-view-") as work:
-        for name in ("teamdata.txt", "SEdata.txt", "NAdata.txt"):
+        for name in ("teamdata.txt", "SEdata.txt", "NAdata.txt", "importgen.txt"):
             shutil.copy(os.path.join(data_dir, name), work)
         open(os.path.join(work, "data.txt"), "w").close()
+        run([league, "rename", LEAGUE_NAME], work, locale="C.UTF-8")
         run([leaguegen], work)
-        for _ in range(3):
-            run([agerun], work)
+        for _ in range(PLAYED):
+            for step in ([rookiegen], [importgen], [league, "moves"], [agerun]):
+                run(step, work)
+        add_past_seasons(os.path.join(work, "history.txt"), SEASONS - PLAYED)
         before = contents(work)
-        run([league, "view"], work)
+        printed = run([league, "view"], work).decode().strip()
         page = os.path.join(work, "league.html")
+        check(printed == os.path.realpath(page), "league view printed %r, not the page's path" % printed)
         after = contents(work)
         check(after.pop("league.html", None) is not None, "league view wrote no league.html")
         check(after == before, "league view changed the league's files")
+        size = os.path.getsize(page)
+        check(size <= MOST_BYTES, "the page is %d bytes, more than %d" % (size, MOST_BYTES))
 
         port = free_port()
         driver_process = subprocess.Popen([chromedriver, "--port=%d" % port], stdout=subprocess.DEVNULL,
@@ -147,64 +216,118 @@ def main():
                 time.sleep(0.1)
             driver.start(chromium)
             url = "file://" + page
-            driver.go(url)
-            check(driver.js("return document.readyState") == "complete", "the page did not finish loading")
+            # The best of three loads: the figure a busy machine disturbs least.
+            load = min(load_seconds(driver, url) for _ in range(3))
+            check(load < MOST_LOAD_SECONDS, "the page took %.2f s to load" % load)
             check(severe(driver.browser_log()) == [], "console errors on the league page")
 
-            facts = driver.js("""
-                const visible = e => e.getClientRects().length > 0;
+            facts = driver.js(VISIBLE + """
                 return {
-                  scripts: document.scripts.length,
+                  title: document.title,
+                  heading: document.querySelector('header h1').textContent,
+                  elements: document.getElementsByTagName('*').length,
                   resources: performance.getEntriesByType('resource').length,
                   clubs: document.querySelectorAll('section.club').length,
                   clubLinks: document.querySelectorAll('nav a.club-link').length,
                   rostered: document.querySelectorAll('section.club table.roster a[href]').length,
-                  players: document.querySelectorAll('section.player').length,
-                  charts: [...document.querySelectorAll('figure.measure svg')].map(
-                      s => s.querySelectorAll('g.bar').length),
-                  homeVisible: visible(document.getElementById('home')),
-                  clubVisible: visible(document.querySelector('section.club')),
+                  measureRows: document.querySelectorAll('table.measures tr').length - 1,
+                  ranked: [...document.querySelectorAll('table.measures tr')].slice(1).map(
+                      r => [...r.querySelectorAll('td sup')].map(s => +s.textContent).sort().join('')),
+                  trends: [...document.querySelectorAll('figure.trend svg polyline')].map(
+                      p => p.getAttribute('points').trim().split(/\\s+/).length),
+                  clubNamesWhole: [...document.querySelectorAll('table.measures th.club')].every(
+                      th => th.scrollWidth <= th.clientWidth),
+                  homeVisible: visible('home'),
+                  clubVisible: visible('club-0'),
                   fontFamily: getComputedStyle(document.body).fontFamily,
                 };""")
-            check(facts["scripts"] == 0, "the page needs no script")
+            print("page at %d seasons: %d bytes, %d elements, loaded in %.3f s" % (SEASONS, size, facts["elements"], load))
+            check(facts["title"] == LEAGUE_NAME and facts["heading"] == LEAGUE_NAME, "the league's name: %r" % facts)
+            check(facts["elements"] <= MOST_ELEMENTS, "%d elements" % facts["elements"])
             check(facts["resources"] == 0, "the page loaded %d resources" % facts["resources"])
             check(facts["clubs"] == 6 and facts["clubLinks"] == 6, "six clubs: %r" % facts)
             check(facts["rostered"] == 336, "336 rostered players: %d" % facts["rostered"])
-            check(facts["players"] == 336, "a page per player: %d" % facts["players"])
-            check(facts["charts"] == [6] * CLUB_MEASURES, "a six-bar chart per club measure: %r" % facts["charts"])
+            check(facts["measureRows"] == CLUB_MEASURES, "a row per club measure: %d" % facts["measureRows"])
+            # Ties share a rank, so a row holds ranks from 1 to 6 with no gap after a tie.
+            check(all(r.startswith("1") and len(r) == 6 for r in facts["ranked"]), "ranks: %r" % facts["ranked"])
+            check(facts["trends"] == [SEASONS] * 6, "a trend of every season per club: %r" % facts["trends"])
+            check(facts["clubNamesWhole"], "a club's name is cut in the comparison")
             check(facts["homeVisible"] and not facts["clubVisible"], "the overview alone shows first")
             check(facts["fontFamily"].index("IPAGothic") < facts["fontFamily"].index("sans-serif"),
                   "Japanese fonts before the generic family")
             with open(screenshot, "wb") as out:
                 out.write(driver.screenshot())
 
-            # A fielder of the first club, from his club's page.
-            driver.go(url + "#club-0")
-            anchor = driver.js("""
-                const club = document.getElementById('club-0');
-                if (club.getClientRects().length == 0) return null;
-                return club.querySelector('table.roster a[href]').getAttribute('href');""")
-            check(anchor is not None, "the club page does not show")
-            driver.go(url + anchor)
-            player = driver.js("""
-                const page = document.getElementById(arguments[0] || location.hash.slice(1));
-                const chart = page.querySelector('figure.history svg polyline');
+            # Overview -> a club -> one of its players -> back to the club, by the page's links.
+            driver.js("document.querySelector('nav a.club-link').click()")
+            wait_for(driver, VISIBLE + "return visible('club-0') && !visible('home');", "the club page")
+            header = driver.js("window.scrollTo(0, 2000); return document.querySelector('header').getBoundingClientRect().top;")
+            check(header == 0, "the header scrolled away: %r" % header)
+            anchor = driver.js("const a = document.querySelector('#club-0 table.roster a[href]'); a.click();"
+                               "return a.getAttribute('href');")
+            player = wait_for(driver, VISIBLE + """
+                const page = document.getElementById('player');
+                if (!visible('player') || location.hash != arguments[0]) return null;
                 return {
-                  visible: page.getClientRects().length > 0,
-                  homeVisible: document.getElementById('home').getClientRects().length > 0,
-                  historyPoints: chart ? chart.getAttribute('points').trim().split(/\\s+/).length : 0,
+                  homeVisible: visible('home'), clubVisible: visible('club-0'),
+                  name: page.querySelector('h2').textContent,
+                  place: page.querySelector('p.place').textContent,
                   historyRows: page.querySelectorAll('table.history tr').length - 1,
+                  multiples: page.querySelectorAll('.multiples svg').length,
+                  letters: [...page.querySelectorAll('.multiples svg')[0].querySelectorAll('text.tick')].map(t => t.textContent),
                   band: page.querySelectorAll('figure.projection svg polygon.band').length,
-                  median: page.querySelectorAll('figure.projection svg polyline').length,
-                };""")
-            check(player["visible"] and not player["homeVisible"], "the player page shows alone: %r" % player)
-            # Created at season 0, then three seasons.
-            check(player["historyPoints"] == 4 and player["historyRows"] == 4, "his history: %r" % player)
-            check(player["band"] == 1 and player["median"] >= 1, "his projection band: %r" % player)
+                  moves: page.querySelectorAll('ul.moves li').length,
+                };""".replace("arguments[0]", json.dumps(anchor)), "the player page")
+            check(not player["homeVisible"] and not player["clubVisible"], "the player page shows alone: %r" % player)
+            check(player["place"].startswith("港南") or "軍" in player["place"], "his place: %r" % player)
+            check("番" not in player["place"] and "(枠" in player["place"], "his slot reads as a place: %r" % player)
+            check(player["historyRows"] >= 1 and player["moves"] >= 1, "his history and moves: %r" % player)
+            check(player["multiples"] == 7, "a chart per rating of a fielder: %r" % player)
+            check(all(l in player["letters"] for l in "EDCBAS"), "the rating charts read in letters: %r" % player)
+            check(player["band"] == 1, "his projection band: %r" % player)
             check(severe(driver.browser_log()) == [], "console errors on the player page")
             base, ext = os.path.splitext(screenshot)
             with open(base + "-player" + ext, "wb") as out:
                 out.write(driver.screenshot())
+            driver.js("history.back()")
+            wait_for(driver, VISIBLE + "return visible('club-0') && !visible('player');", "the club page again")
+
+            # The prospects: sorted by points, filtered by kind, and one prospect's page.
+            driver.js("document.querySelector('nav a[href=\"#prospects\"]').click()")
+            wait_for(driver, VISIBLE + "return visible('prospects');", "the prospect table")
+            table = driver.js("""
+                const th = document.querySelector('#prospects th[data-key=points]');
+                const points = () => [...document.querySelectorAll('#prospects tbody tr')].map(r => +r.dataset.points);
+                th.click();
+                const down = points();
+                th.click();
+                const up = points();
+                const kind = document.querySelector('#prospects select[name=kind]');
+                kind.value = '投手';
+                kind.dispatchEvent(new Event('input', {bubbles: true}));
+                const shown = [...document.querySelectorAll('#prospects tbody tr')].filter(r => !r.hidden);
+                return {down, up, rows: down.length, shown: shown.length,
+                        kinds: [...new Set(shown.map(r => r.dataset.kind))],
+                        letters: document.querySelectorAll('#prospects td.codes span[class^=g]').length,
+                        links: document.querySelectorAll('#prospects td.name a[href^="#q"]').length};""")
+            check(table["rows"] > 0, "no prospects after %d seasons" % PLAYED)
+            check(table["down"] == sorted(table["down"], reverse=True), "sorted by points, most first: %r" % table["down"])
+            check(table["up"] == sorted(table["up"]), "sorted by points, fewest first: %r" % table["up"])
+            check(0 < table["shown"] < table["rows"] and table["kinds"] == ["投手"], "the kind filter: %r" % table)
+            check(table["letters"] >= 6 * table["rows"] and table["links"] == table["rows"], "letters and links: %r" % table)
+            driver.js("document.querySelector('#prospects tbody tr:not([hidden]) td.name a').click()")
+            prospect = wait_for(driver, VISIBLE + """
+                if (!visible('player') || !location.hash.startsWith('#q')) return null;
+                const page = document.getElementById('player');
+                return {band: page.querySelectorAll('figure.projection svg polygon.band').length,
+                        multiples: page.querySelectorAll('.multiples svg').length,
+                        place: page.querySelector('p.place').textContent};""", "the prospect's page")
+            check(prospect["band"] == 1 and prospect["multiples"] == 6, "the prospect's page: %r" % prospect)
+            driver.js("history.back()")
+            wait_for(driver, VISIBLE + "return visible('prospects') && !visible('player');", "the prospect table again")
+            driver.js("document.querySelector('header h1 a').click()")
+            wait_for(driver, VISIBLE + "return visible('home');", "the overview again")
+            check(severe(driver.browser_log()) == [], "console errors while navigating")
         finally:
             driver.quit()
             driver_process.terminate()

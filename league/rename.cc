@@ -1,0 +1,40 @@
+// league rename: gives the league the name its page shows.
+#include <algorithm>
+
+#include "commands.h"
+#include "league_settings.h"
+#include "options.h"
+#include "text.h"
+
+namespace {
+
+const CommandSyntax kSyntax = {
+    "rename", "NAME", {},
+    "Sets the league's name in league.conf, the title of the page that 'league view'\n"
+    "writes; the other settings stay as they are. A name is one line without control\n"
+    "characters and without spaces at either end, which the settings file would trim.\n",
+    "Writes   league.conf (replaced)\n"
+    "Exit status 0 when renamed, 1 when league.conf is malformed or cannot be\n"
+    "written, 2 for a bad command line.\n"};
+
+Steps prepareRename(const ParsedArgs& parsed) {
+  expectOperands(parsed, 1, 1);
+  const std::string name = argumentText(parsed.operands[0]);
+  // The settings file holds one "key = value" per line and trims the value: a name it would
+  // read back differently is refused here rather than changed behind the keeper's back.
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (name.empty() || blank(name.front()) || blank(name.back()))
+    throw UsageError("a league's name is not empty and has no space at either end");
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    throw UsageError("a league's name has no control characters");
+  return [name]() -> Outcome {
+    LeagueSettings settings = readLeagueSettings();
+    settings.name = name;
+    writeLeagueSettings(settings);
+    return {"league.conf: the league is now named " + name + "\n"};
+  };
+}
+
+}  // namespace
+
+const Command kRenameCommand = {"rename", "give the league the name its page shows", &kSyntax, prepareRename};
