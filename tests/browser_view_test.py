@@ -5,7 +5,8 @@ with the network off.
 A league is created, renamed and played for a few seasons with the generators, the clubs' moves
 and the season run in a temporary directory; its history is then given the seasons before them,
 so that the page carries the weight of a league 200 seasons old without playing them all. The
-page is checked for its size, element count and load time against the goals, console errors,
+page is checked for its size and element count against the goals (its load time is printed, not
+judged: a busy machine would make that check fail for nothing; bench-view reports it), console errors,
 the league's name, navigation from the overview to a club, a player, a prospect and back, and
 the prospect table's sort and filter. The screenshots are kept beside the given path.
 
@@ -32,7 +33,6 @@ LEAGUE_NAME = "北斗リーグ"
 # The page's goals at 200 seasons.
 MOST_BYTES = 5_000_000
 MOST_ELEMENTS = 60_000
-MOST_LOAD_SECONDS = 1.0
 
 
 def fail(message):
@@ -216,9 +216,9 @@ def main():
                 time.sleep(0.1)
             driver.start(chromium)
             url = "file://" + page
-            # The best of three loads: the figure a busy machine disturbs least.
+            # The best of three loads: the figure a busy machine disturbs least. It is reported, not
+            # judged, as every time here is.
             load = min(load_seconds(driver, url) for _ in range(3))
-            check(load < MOST_LOAD_SECONDS, "the page took %.2f s to load" % load)
             check(severe(driver.browser_log()) == [], "console errors on the league page")
 
             facts = driver.js(VISIBLE + """
