@@ -44,3 +44,4 @@ extern const Command kViewCommand;
 extern const Command kExportCommand;
 extern const Command kRecoverCommand;
 extern const Command kMovesCommand;
+extern const Command kSeasonCommand;
