@@ -273,9 +273,9 @@ int seasonOfLine(std::string_view line) {
 // The season a run has appended to the history while the file on disk stayed as it was: once a
 // run has staged lines, the last one is known here without reading the file back whole (the
 // staging face offers a staged file only whole, and a generator asks once per player). It
-// holds only inside a run and for the file on disk it was noted on. A run that is aborted and
-// followed in the same process by another before any read outside a run would still see it;
-// the programs end at the first failed run.
+// holds only inside a run and for the file on disk it was noted on. An aborted run leaves the
+// file on disk as it was, so the memo would still match it: every run forgets it first
+// (forgetAppendedHistory), since `league season` runs one season after another in one process.
 struct AppendedSeason {
   bool valid = false;
   int season = 0;
@@ -326,6 +326,8 @@ int seasonOnDisk() {
 }
 
 }  // namespace
+
+void forgetAppendedHistory() { appendedSeason() = AppendedSeason{}; }
 
 int recordedSeasons() {
   // Lines are appended in season order, so the last one carries the latest season.

@@ -199,3 +199,26 @@ TEST_F(History, ARunSeesTheSeasonItAppendedAndAnAbortedRunLeavesNone) {
   const std::vector<HistoryRecord> read = readHistory();
   EXPECT_EQ(read.size(), 1u);
 }
+
+// One process may run run after run (a command that plays several seasons), and each run
+// forgets what the runs before it appended before it begins (runProgram does so): a run that
+// failed after appending a season must not make the next one believe that season was recorded.
+TEST_F(History, ARunAfterAFailedOneInTheSameProcessReadsTheSeasonFromTheFile) {
+  static std::array<FielderRecord, kLeagueFielders> fielders{};
+  static std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+  storeText(fielders[0].name, "F0");
+  fielders[0].age = 20;
+  put(kHistoryFile, historyLine(exampleFielder()));
+  beginTransaction("test");
+  appendSeasonHistory(fielders, pitchers);
+  abortTransaction();
+  forgetAppendedHistory();
+  beginTransaction("test");
+  EXPECT_EQ(recordedSeasons(), 3);
+  appendSeasonHistory(fielders, pitchers);
+  commitTransaction();
+  forgetAppendedHistory();
+  beginTransaction("test");
+  EXPECT_EQ(recordedSeasons(), 4);
+  abortTransaction();
+}
