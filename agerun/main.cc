@@ -1,10 +1,7 @@
 // agerun: advances the league in the working directory by one season.
-#include "history.h"
 #include "program_run.h"
-#include "prospect_growth.h"
 #include "random_source.h"
 #include "season_run.h"
-#include "season_undo.h"
 
 namespace {
 
@@ -32,13 +29,6 @@ int main(int argc, char** argv) {
   static SeasonRun run;
   return runProgram("agerun", argc, argv, kUsage, [] {
     seedRandomSourceFromClock();
-    checkSeasonInputs(run);
-    const SeasonStart start = noteSeasonStart();
-    prepareSeasonFiles();
-    growLeague(run);
-    appendSeasonHistory(run.fielders, run.pitchers);
-    growProspects(run.league);
-    writeGrowthLog(run);
-    recordSeasonUndo(start);
+    playSeasonRun(run);
   });
 }

@@ -8,10 +8,13 @@
 #include "fileio.h"
 #include "files.h"
 #include "league_check.h"
+#include "history.h"
 #include "league_walk.h"
+#include "prospect_growth.h"
 #include "rating_codes.h"
 #include "registry.h"
 #include "roster.h"
+#include "season_undo.h"
 #include "season_update.h"
 #include "text.h"
 
@@ -109,4 +112,15 @@ void writeGrowthLog(SeasonRun& run) {
     for (const FielderRecord& r : clubFieldersByPoints(run, club)) appendFielderGrowthLog(r);
     for (const PitcherRecord& r : clubPitchersByPoints(run, club)) appendPitcherGrowthLog(r);
   }
+}
+
+void playSeasonRun(SeasonRun& run) {
+  checkSeasonInputs(run);
+  const SeasonStart start = noteSeasonStart();
+  prepareSeasonFiles();
+  growLeague(run);
+  appendSeasonHistory(run.fielders, run.pitchers);
+  growProspects(run.league);
+  writeGrowthLog(run);
+  recordSeasonUndo(start);
 }

@@ -13,6 +13,11 @@ struct SeasonRun {
   int unregistered = 0;  // rostered players the registry lacks
 };
 
+/// agerun's run inside the caller's transaction, in its order: the checks, the backups, the
+/// roster's growth and its history, the prospects' growth, the growth log and the undo record.
+/// Draws from the installed random source; `run` holds the league as the season left it.
+void playSeasonRun(SeasonRun& run);
+
 /// Checks out.txt and data.txt before anything is deleted or copied: a FatalError for a
 /// malformed file, a missing or empty registry or a name in two roster slots; warnings for
 /// codes read as other values and names with several registry entries.

@@ -10,6 +10,7 @@
 #include "growth_parameters.h"
 #include "name_pool.h"
 #include "new_player_file.h"
+#include "player_class.h"
 #include "player_creation.h"
 #include "random_source.h"
 #include "registry.h"
@@ -71,5 +72,18 @@ void createForeignPitcher(PitcherRecord& record) {
       .writeLine = [](const PitcherRecord& r, const GrowthParameters&) { writeNewPitcherLine(r, kImportForm); },
       .listedAsProspect = true,
       .scout = writePitcherScoutingLine,
+  });
+}
+
+void createForeignClass() {
+  createPlayerClass({
+      .program = "importgen",
+      .group = "a foreign group",
+      .fielders = kForeignFielders,
+      .pitchers = kForeignPitchers,
+      .rebuiltFiles = {kNewPlayerFile, kScoutingFile},
+      .checkNamesLeft = checkForeignNamesLeft,
+      .createFielder = createForeignFielder,
+      .createPitcher = createForeignPitcher,
   });
 }

@@ -18,6 +18,10 @@ GrowthParameters drawForeignPitcherParameters();
 /// them are not registered yet; a FatalError naming the file otherwise.
 void checkForeignNamesLeft(int players);
 
+/// importgen's run inside the caller's transaction: kForeignFielders fielders and
+/// kForeignPitchers pitchers, registered, listed, scouted and listed as prospects.
+void createForeignClass();
+
 /// Creates the next foreign fielder in `record` (all of it drawn anew), registers him in
 /// data.txt, lists him in newdata.txt and newdata2.txt and prints his console line.
 void createForeignFielder(FielderRecord& record);

@@ -1,7 +1,5 @@
 // importgen: creates a group of foreign players, registers them, lists and scouts them.
-#include "files.h"
 #include "import_run.h"
-#include "player_class.h"
 #include "program_run.h"
 
 namespace {
@@ -21,16 +19,5 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return runProgram("importgen", argc, argv, kUsage, [] {
-    createPlayerClass({
-        .program = "importgen",
-        .group = "a foreign group",
-        .fielders = kForeignFielders,
-        .pitchers = kForeignPitchers,
-        .rebuiltFiles = {kNewPlayerFile, kScoutingFile},
-        .checkNamesLeft = checkForeignNamesLeft,
-        .createFielder = createForeignFielder,
-        .createPitcher = createForeignPitcher,
-    });
-  });
+  return runProgram("importgen", argc, argv, kUsage, createForeignClass);
 }

@@ -45,3 +45,4 @@ extern const Command kExportCommand;
 extern const Command kRecoverCommand;
 extern const Command kMovesCommand;
 extern const Command kRenameCommand;
+extern const Command kSeasonCommand;

@@ -28,6 +28,8 @@ const Entry kCommands[] = {
     {&kSignCommand, LeagueAccess::Changes},
     {&kSwapCommand, LeagueAccess::Changes},
     {&kMovesCommand, LeagueAccess::Changes},
+    // Each season is a run of its own under the lock, so that a failure takes back one season.
+    {&kSeasonCommand, LeagueAccess::None},
     {&kUndoCommand, LeagueAccess::Changes},
     {&kRenameCommand, LeagueAccess::Changes},
     // The check reports run files that would stop the lock's own recovery, so it takes the lock

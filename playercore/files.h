@@ -23,11 +23,12 @@ inline constexpr const char* kHistoryFile = "history.txt";
 inline constexpr const char* kSettingsFile = "league.conf";
 inline constexpr const char* kArchiveFile = "archive.txt";
 inline constexpr const char* kProspectSinceFile = "prospects.since";
+inline constexpr const char* kSeasonSeedFile = "season.seeds";
 
 /// Every file above: the only names a run may change, and the names a user's output may not take.
 inline constexpr const char* kLeagueFiles[] = {
     kRosterFile,     kRegistryFile,    kRegistryLogFile, kGrowthLogFile,  kRegistryBackup, kRosterBackup,
     kGrowthLogBackup, kProspectBackup, kReportFile,      kTemplateFile,   kSurnamePool,    kGivenNamePool,
     kForeignNamePool, kNewPlayerFile,  kScoutingFile,    kProspectFile,   kSeasonUndoFile, kReplacedRoster,
-    kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile,
+    kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile, kSeasonSeedFile,
 };

@@ -244,8 +244,27 @@ Tail diskTail(const std::string& file, std::size_t bytes) {
 // The history's tail as the run sees it: read from the end of the file on disk, growing until
 // `enough` says the complete lines it holds reach far enough back. A run that has already
 // staged lines of the history sees them too; the staging face offers the file only whole.
+// The lines this run appended, when history.cc noted every one of them (see AppendedSeason).
+const std::string* linesAppendedByRun();
+
 template <typename Enough>
 Tail historyTail(Enough enough) {
+  if (const std::string* appended = linesAppendedByRun()) {
+    // The file on disk from its end, then the run's own lines: the cost stays that of the last
+    // seasons however old the league is, where the staged file would be read whole.
+    for (std::size_t bytes = 8192;; bytes *= 4) {
+      Tail tail = diskTail(kHistoryFile, bytes);
+      // appendLines gave a last line without its end one first.
+      if (!tail.text.empty() && tail.text.back() != '\n') tail.text += '\n';
+      tail.text += *appended;
+      if (tail.whole) return tail;
+      const std::size_t cut = tail.text.find('\n');
+      if (cut != std::string::npos && enough(std::string_view(tail.text).substr(cut + 1))) {
+        tail.text.erase(0, cut + 1);
+        return tail;
+      }
+    }
+  }
   if (auto staged = contentChangedByRun(kHistoryFile)) return {staged->value_or(std::string()), true, staged->has_value()};
   for (std::size_t bytes = 8192;; bytes *= 4) {
     Tail tail = diskTail(kHistoryFile, bytes);
@@ -273,12 +292,13 @@ int seasonOfLine(std::string_view line) {
 // The season a run has appended to the history while the file on disk stayed as it was: once a
 // run has staged lines, the last one is known here without reading the file back whole (the
 // staging face offers a staged file only whole, and a generator asks once per player). It
-// holds only inside a run and for the file on disk it was noted on. A run that is aborted and
-// followed in the same process by another before any read outside a run would still see it;
-// the programs end at the first failed run.
+// holds only inside a run and for the file on disk it was noted on. An aborted run leaves the
+// file on disk as it was, so the memo would still match it: every run forgets it first
+// (forgetAppendedHistory), since `league season` runs one season after another in one process.
 struct AppendedSeason {
   bool valid = false;
   int season = 0;
+  std::string lines;  // every line the run appended, in order
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = -1;
@@ -297,16 +317,36 @@ bool sameFileOnDisk(const AppendedSeason& memo, const struct stat& st, bool exis
 }
 
 // Notes the season of lines just appended, for the file as it stands on disk under the run.
-void noteAppended(int season) {
+void noteAppended(int season, std::string_view lines) {
   AppendedSeason& memo = appendedSeason();
   struct stat st{};
   const bool exists = ::stat(kHistoryFile, &st) == 0;
+  // The lines add up only while every append of the run was noted on the same file on disk.
+  const bool continues = memo.valid && transactionActive() && sameFileOnDisk(memo, st, exists);
+  if (continues)
+    memo.lines += lines;
+  else
+    memo.lines.assign(lines);
+  // history.cc makes every append to the file, and each run starts with the memo forgotten, so
+  // the lines noted since are all the run appended.
   memo.valid = transactionActive();
   memo.season = season;
   memo.size = exists ? st.st_size : -1;
   memo.device = exists ? st.st_dev : 0;
   memo.inode = exists ? st.st_ino : 0;
   memo.modified = exists ? st.st_mtim : timespec{};
+}
+
+const std::string* linesAppendedByRun() {
+  const AppendedSeason& memo = appendedSeason();
+  if (!memo.valid || !transactionActive()) return nullptr;
+  struct stat st{};
+  const bool exists = ::stat(kHistoryFile, &st) == 0;
+  if (!sameFileOnDisk(memo, st, exists)) return nullptr;
+  // The run appended to the file on disk; one that replaced it is read as staged.
+  const std::size_t onDisk = exists ? static_cast<std::size_t>(st.st_size) : 0;
+  if (bytesBeforeRun(kHistoryFile, static_cast<std::size_t>(-1)) != onDisk) return nullptr;
+  return &memo.lines;
 }
 
 int seasonOnDisk() {
@@ -326,6 +366,8 @@ int seasonOnDisk() {
 }
 
 }  // namespace
+
+void forgetAppendedHistory() { appendedSeason() = AppendedSeason{}; }
 
 int recordedSeasons() {
   // Lines are appended in season order, so the last one carries the latest season.
@@ -396,7 +438,7 @@ void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& field
   // One append for the whole season: a reader never meets half a season.
   if (!season.empty()) {
     appendLines(kHistoryFile, season);
-    noteAppended(r.season);
+    noteAppended(r.season, season);
   }
 }
 
@@ -409,20 +451,22 @@ void appendHistoryRecords(const std::vector<HistoryRecord>& records) {
     latest = std::max(latest, r.season);
   }
   appendLines(kHistoryFile, text);
-  noteAppended(latest);
+  noteAppended(latest, text);
 }
 
 void appendCreatedFielder(const FielderRecord& record, int block, int slot) {
   HistoryRecord r = created(block, slot);
   r.fielder = record;
-  appendLines(kHistoryFile, historyLine(r));
-  noteAppended(r.season);
+  const std::string line = historyLine(r);
+  appendLines(kHistoryFile, line);
+  noteAppended(r.season, line);
 }
 
 void appendCreatedPitcher(const PitcherRecord& record, int block, int slot) {
   HistoryRecord r = created(block, slot);
   r.isPitcher = true;
   r.pitcher = record;
-  appendLines(kHistoryFile, historyLine(r));
-  noteAppended(r.season);
+  const std::string line = historyLine(r);
+  appendLines(kHistoryFile, line);
+  noteAppended(r.season, line);
 }

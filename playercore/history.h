@@ -40,6 +40,10 @@ std::vector<HistoryRecord> readHistory(const std::string& file = kHistoryFile);
 /// there is none. Reads only the file's end (or what the run has noted it appended).
 int recordedSeasons();
 
+/// Forgets what earlier runs of this process appended, so that a run started after an aborted one
+/// reads the season from the file; every run calls it before it begins.
+void forgetAppendedHistory();
+
 /// The records of history.txt from season `fromSeason` on, in file order, read from the file's
 /// end so that the cost does not grow with the league's age.
 std::vector<HistoryRecord> recentHistory(int fromSeason);

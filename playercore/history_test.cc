@@ -179,6 +179,42 @@ TEST_F(History, TheSeasonAndTheLastSeasonsAreReadFromTheEnd) {
   }
 }
 
+// Inside a run that has appended lines (a class created before the clubs' moves, in one season
+// run), the last seasons are the file's end and the run's lines, read as the whole staged file
+// would give them, with a last line an editor left without its end too.
+TEST_F(History, ARunThatAppendedReadsTheLastSeasonsWithItsOwnLines) {
+  for (const char* lastEnd : {"\n", ""}) {
+    SCOPED_TRACE(*lastEnd ? "line end" : "no line end");
+    std::string text;
+    for (int season = 0; season <= 40; ++season) {
+      for (int player = 0; player < 12; ++player) {
+        HistoryRecord r = player % 2 ? examplePitcher() : exampleFielder();
+        r.season = season;
+        storeText(r.isPitcher ? r.pitcher.name : r.fielder.name, formatText("N%d", player));
+        text += historyLine(r);
+      }
+    }
+    text.pop_back();
+    put(kHistoryFile, text + lastEnd);
+    forgetAppendedHistory();
+    beginTransaction("test");
+    appendCreatedFielder(exampleFielder().fielder);
+    appendCreatedFielder(exampleFielder().fielder, 2, 3);
+    const std::vector<HistoryRecord> all = readHistory();
+    for (int from : {41, 40, 30, 0}) {
+      SCOPED_TRACE(from);
+      const std::vector<HistoryRecord> recent = recentHistory(from);
+      std::vector<HistoryRecord> expected;
+      for (const HistoryRecord& r : all)
+        if (r.season >= from) expected.push_back(r);
+      EXPECT_EQ(recent.size(), expected.size());
+      for (std::size_t i = 0; i < std::min(recent.size(), expected.size()); ++i) expectSame(recent[i], expected[i]);
+    }
+    abortTransaction();
+    EXPECT_EQ(all.size(), 41u * 12u + 2u);
+  }
+}
+
 TEST_F(History, ARunSeesTheSeasonItAppendedAndAnAbortedRunLeavesNone) {
   static std::array<FielderRecord, kLeagueFielders> fielders{};
   static std::array<PitcherRecord, kLeaguePitchers> pitchers{};
@@ -198,4 +234,27 @@ TEST_F(History, ARunSeesTheSeasonItAppendedAndAnAbortedRunLeavesNone) {
   abortTransaction();
   const std::vector<HistoryRecord> read = readHistory();
   EXPECT_EQ(read.size(), 1u);
+}
+
+// One process may run run after run (a command that plays several seasons), and each run
+// forgets what the runs before it appended before it begins (runProgram does so): a run that
+// failed after appending a season must not make the next one believe that season was recorded.
+TEST_F(History, ARunAfterAFailedOneInTheSameProcessReadsTheSeasonFromTheFile) {
+  static std::array<FielderRecord, kLeagueFielders> fielders{};
+  static std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+  storeText(fielders[0].name, "F0");
+  fielders[0].age = 20;
+  put(kHistoryFile, historyLine(exampleFielder()));
+  beginTransaction("test");
+  appendSeasonHistory(fielders, pitchers);
+  abortTransaction();
+  forgetAppendedHistory();
+  beginTransaction("test");
+  EXPECT_EQ(recordedSeasons(), 3);
+  appendSeasonHistory(fielders, pitchers);
+  commitTransaction();
+  forgetAppendedHistory();
+  beginTransaction("test");
+  EXPECT_EQ(recordedSeasons(), 4);
+  abortTransaction();
 }

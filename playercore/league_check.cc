@@ -12,6 +12,7 @@
 #include "history.h"
 #include "name_pool.h"
 #include "prospects.h"
+#include "season_seeds.h"
 #include "season_undo.h"
 #include "text.h"
 
@@ -314,6 +315,7 @@ std::vector<Finding> checkLeagueDirectory() {
   } kReadWhole[] = {
       {kProspectFile, [] { readProspects(); }},
       {kHistoryFile, [] { readHistory(); }},
+      {kSeasonSeedFile, [] { recordedSeasonSeed(1); }},
   };
   for (const auto& r : kReadWhole) {
     if (readFileIfExists(r.file)) attempt(out, r.read);

@@ -203,6 +203,25 @@ TEST_F(LeagueCheck, TheProspectListAndTheHistoryAreReadAsTheirProgramsReadThem) 
   }
 }
 
+TEST_F(LeagueCheck, ADamagedSeedRecordIsListedAsLeagueSeasonWouldRefuseIt) {
+  const League league = cleanLeague();
+  put("out.txt", rosterText(league));
+  put("data.txt", registryOf(league));
+  const struct {
+    std::string seeds;
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"season 1 seed 5\nseason 2 seed 6\n", {}},
+      {"season 1 seed 5\nseason 2 seed six\n",
+       {"error season.seeds:2: not a line \"season N seed S\" (N a season from 1, S a number below 2^32)"}},
+  };
+  for (const auto& c : cases) {
+    put(kSeasonSeedFile, c.seeds);
+    EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.seeds;
+    EXPECT_EQ(contentOf(kSeasonSeedFile), c.seeds);
+  }
+}
+
 // importgen needs 18 unregistered names of its pool's first 1751; check warns while they last
 // for fewer than ten more groups.
 TEST_F(LeagueCheck, WarnsWhileTheForeignNamesLastForOnlyAFewGroups) {

@@ -6,17 +6,10 @@
 
 namespace {
 
-class ClockSeededSource : public RandomSource {
- public:
-  void seed(uint64_t value) { engine_.seed(value); }
-  int32_t next() override { return static_cast<int32_t>(engine_() & 0x7fffffffu); }
-
- private:
-  std::mt19937 engine_{5489u};
-};
-
-ClockSeededSource& defaultSource() {
-  static ClockSeededSource source;
+// The default source is a SeededRandom too, so that a program seeded from the clock draws what a
+// season seeded with the same number draws.
+SeededRandom& defaultSource() {
+  static SeededRandom source(5489u);
   return source;
 }
 
@@ -30,13 +23,15 @@ RandomSource& current() { return installed ? *installed : defaultSource(); }
 
 void installRandomSource(RandomSource* source) { installed = source; }
 
-void seedRandomSourceFromClock() {
+uint32_t seedFromClock() {
   auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   // Mix the nanosecond count so that runs started close together still get distant seeds.
   std::seed_seq seq{static_cast<uint32_t>(ticks), static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32)};
   std::mt19937 mixer(seq);
-  defaultSource().seed(mixer());
+  return static_cast<uint32_t>(mixer());
 }
+
+void seedRandomSourceFromClock() { defaultSource() = SeededRandom(seedFromClock()); }
 
 int32_t nextRandom() { return current().next(); }
 

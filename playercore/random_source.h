@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 /// A stream of non-negative integers up to 2^31 - 1.
@@ -11,6 +12,20 @@ class RandomSource {
   virtual ~RandomSource() = default;
   virtual int32_t next() = 0;
 };
+
+/// The engine every run draws from, seeded with one number: the same seed gives the same draws,
+/// whether a program seeds it from the clock or a season from its recorded seed.
+class SeededRandom : public RandomSource {
+ public:
+  explicit SeededRandom(uint32_t seed) : engine_(seed) {}
+  int32_t next() override { return static_cast<int32_t>(engine_() & 0x7fffffffu); }
+
+ private:
+  std::mt19937 engine_;
+};
+
+/// A seed for SeededRandom from a high-resolution clock, so two seeds drawn in one second differ.
+uint32_t seedFromClock();
 
 /// Makes every later draw of the calling thread come from `source`; nullptr goes back to the
 /// clock-seeded default.

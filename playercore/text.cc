@@ -149,7 +149,15 @@ std::string consoleText(std::string_view sjis) {
   return consoleWantsUtf8 ? cp932ToUtf8(shown) : shown;
 }
 
+// Set while a QuietConsole is alive.
+static bool consoleQuiet = false;
+
+QuietConsole::QuietConsole() : previous_(consoleQuiet) { consoleQuiet = true; }
+
+QuietConsole::~QuietConsole() { consoleQuiet = previous_; }
+
 void consoleWrite(std::string_view sjis) {
+  if (consoleQuiet) return;
   if (!sjis.empty()) consoleLeftMidLine = sjis.back() != '\n';
   if (consoleWantsUtf8) {
     std::string utf8 = cp932ToUtf8(sjis);

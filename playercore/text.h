@@ -24,6 +24,19 @@ void initConsole();
 /// Writes CP932 text to standard output: raw bytes, or UTF-8 when the locale's codeset is UTF-8.
 void consoleWrite(std::string_view sjis);
 
+/// Keeps consoleWrite off standard output for the lifetime of a scope: a command that runs the
+/// programs' steps in-process prints a summary of its own instead of their progress lines.
+class QuietConsole {
+ public:
+  QuietConsole();
+  ~QuietConsole();
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  bool previous_;
+};
+
 /// Whether the console shows text as UTF-8 (the locale's codeset, as initConsole read it).
 bool consoleIsUtf8();
 

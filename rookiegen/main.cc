@@ -1,9 +1,5 @@
 // rookiegen: creates a rookie class, registers it and lists it in the new player file.
-#include "family_given_pools.h"
-#include "files.h"
-#include "player_class.h"
 #include "program_run.h"
-#include "rookie_name.h"
 #include "rookie_run.h"
 
 namespace {
@@ -22,17 +18,5 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return runProgram("rookiegen", argc, argv, kUsage, [] {
-    const FamilyGivenPools pools = loadFamilyGivenPools();
-    createPlayerClass({
-        .program = "rookiegen",
-        .group = "a rookie class",
-        .fielders = kRookieFielders,
-        .pitchers = kRookiePitchers,
-        .rebuiltFiles = {kNewPlayerFile},
-        .checkNamesLeft = [&](int players) { checkRookieNamesLeft(pools, players); },
-        .createFielder = [&](FielderRecord& record) { createRookieFielder(record, pools); },
-        .createPitcher = [&](PitcherRecord& record) { createRookiePitcher(record, pools); },
-    });
-  });
+  return runProgram("rookiegen", argc, argv, kUsage, createRookieClass);
 }

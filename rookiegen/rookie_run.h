@@ -7,6 +7,10 @@
 inline constexpr int kRookieFielders = 24;
 inline constexpr int kRookiePitchers = 18;
 
+/// rookiegen's run inside the caller's transaction: a class of kRookieFielders fielders and
+/// kRookiePitchers pitchers, registered, listed in newdata.txt and as prospects.
+void createRookieClass();
+
 /// Creates the next rookie fielder in `record` (all of it drawn anew), registers him in
 /// data.txt, lists him in newdata.txt and prints his console line.
 void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools);

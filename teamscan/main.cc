@@ -1,6 +1,4 @@
 // teamscan: writes the team analysis report of the league in the working directory.
-#include "fileio.h"
-#include "files.h"
 #include "program_run.h"
 #include "team_report.h"
 
@@ -22,10 +20,5 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
   static TeamScan scan;
-  return runProgram("teamscan", argc, argv, kUsage, [] {
-    checkScanInputs(scan);
-    removeFileIfExists(kReportFile);
-    lookUpLeague(scan);
-    writeTeamReport(scan);
-  });
+  return runProgram("teamscan", argc, argv, kUsage, [] { scanTeams(scan); });
 }

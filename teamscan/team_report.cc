@@ -81,3 +81,10 @@ void writeTeamReport(const TeamScan& scan) {
     appendToFile(kReportFile, clubResultLines(scan, club));
   }
 }
+
+void scanTeams(TeamScan& scan) {
+  checkScanInputs(scan);
+  removeFileIfExists(kReportFile);
+  lookUpLeague(scan);
+  writeTeamReport(scan);
+}

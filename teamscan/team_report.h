@@ -21,6 +21,10 @@ void lookUpFielderInRegistry(const std::string& file, FielderRecord& record);
 /// The same for a pitcher.
 void lookUpPitcherInRegistry(const std::string& file, PitcherRecord& record);
 
+/// teamscan's run inside the caller's transaction: the checks, the old report removed, every
+/// player looked up and the report written.
+void scanTeams(TeamScan& scan);
+
 /// Checks out.txt and data.txt before the old report is deleted: a FatalError for a malformed
 /// file or a missing or empty registry; warnings for a name in two slots, codes read as other
 /// values and names with several registry entries.

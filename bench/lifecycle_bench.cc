@@ -1,0 +1,178 @@
+// The cost of a season over a league's life: one `league season` timed (wall, CPU, peak memory
+// of the child) at given seasons of one league, and one agerun against the floor of one
+// all-or-nothing commit of its files in that league. A program that reports; never a test.
+// Usage: lifecycle_bench LEAGUE LEAGUEGEN AGERUN [SEASON...]   (seasons default to 10 100 1000)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// One child's run: its exit status, wall time, CPU time and peak resident memory.
+struct Measured {
+  int status = -1;
+  double wall = 0;
+  double cpu = 0;
+  long peakKb = 0;
+};
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+Measured runMeasured(const std::string& dir, const std::string& exe, const std::vector<std::string>& args) {
+  Measured m;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(exe.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int wstatus = 0;
+  struct rusage usage{};
+  ::wait4(pid, &wstatus, 0, &usage);
+  m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  m.peakKb = usage.ru_maxrss;
+  m.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return m;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void copyLeague(const std::string& from, const std::string& to) {
+  fs::remove_all(to);
+  fs::copy(from, to);
+}
+
+void fail(const std::string& what) {
+  std::fprintf(stderr, "lifecycle_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void writeDurably(const std::string& path, const std::string& content, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) || ::fsync(fd) != 0)
+    fail("cannot write " + path);
+  ::close(fd);
+}
+
+// The least any all-or-nothing agerun can do: read the registry and the roster once, back both
+// up, write both anew under temporary names and rename them, append the season's tails (as long
+// as agerun's), each file flushed before its rename and the directory after.
+void commitFloor(const std::string& dir, std::size_t registryTail, std::size_t historyTail) {
+  const std::string registry = readFile(dir + "/data.txt");
+  const std::string roster = readFile(dir + "/out.txt");
+  writeDurably(dir + "/data.bak.tmp", registry, O_CREAT | O_TRUNC);
+  writeDurably(dir + "/out.bak.tmp", roster, O_CREAT | O_TRUNC);
+  writeDurably(dir + "/data.txt.tmp", registry, O_CREAT | O_TRUNC);
+  writeDurably(dir + "/out.txt.tmp", roster, O_CREAT | O_TRUNC);
+  writeDurably(dir + "/data2.txt", std::string(registryTail, 'x'), O_CREAT | O_APPEND);
+  writeDurably(dir + "/history.txt", std::string(historyTail, 'x'), O_CREAT | O_APPEND);
+  for (const char* name : {"data.bak", "out.bak", "data.txt", "out.txt"})
+    if (::rename((dir + "/" + name + ".tmp").c_str(), (dir + "/" + name).c_str()) != 0) fail("cannot rename");
+  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (d < 0 || ::fsync(d) != 0) fail("cannot flush " + dir);
+  ::close(d);
+}
+
+std::size_t sizeOf(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: lifecycle_bench LEAGUE LEAGUEGEN AGERUN [SEASON...]\n");
+    return 2;
+  }
+  // The programs run in the league directory: their paths must not depend on where this started.
+  const std::string league = fs::absolute(argv[1]), leaguegen = fs::absolute(argv[2]), agerun = fs::absolute(argv[3]);
+  std::vector<int> checkpoints;
+  for (int i = 4; i < argc; ++i) checkpoints.push_back(std::atoi(argv[i]));
+  if (checkpoints.empty()) checkpoints = {10, 100, 1000};
+  std::sort(checkpoints.begin(), checkpoints.end());
+  constexpr int kRepeats = 5;
+
+  TempDir top;
+  const std::string dir = top.path() + "/league";
+  if (runIn(top.path(), league, {"new", "league"}).status != 0 || runIn(dir, leaguegen).status != 0)
+    fail("cannot make a league");
+
+  std::printf("league season: one season at season N (median of %d runs from the same league)\n", kRepeats);
+  std::printf("%8s %10s %10s %10s %12s %12s\n", "season", "wall s", "cpu s", "peak MB", "registry", "history MB");
+  int played = 0;
+  double first = 0, last = 0;
+  for (int checkpoint : checkpoints) {
+    // Up to the season before the one measured, in one command.
+    if (checkpoint - 1 > played) {
+      const Measured m = runMeasured(dir, league, {"season", std::to_string(checkpoint - 1 - played)});
+      if (m.status != 0) fail("league season stopped before season " + std::to_string(checkpoint));
+      played = checkpoint - 1;
+    }
+    std::vector<double> wall, cpu, peak;
+    const std::string copy = top.path() + "/copy";
+    for (int r = 0; r < kRepeats; ++r) {
+      copyLeague(dir, copy);
+      const Measured m = runMeasured(copy, league, {"season"});
+      if (m.status != 0) fail("league season failed at season " + std::to_string(checkpoint));
+      wall.push_back(m.wall);
+      cpu.push_back(m.cpu);
+      peak.push_back(static_cast<double>(m.peakKb) / 1024.0);
+    }
+    const std::size_t entries = splitLines(readFile(dir + "/data.txt")).size();
+    std::printf("%8d %10.4f %10.4f %10.1f %12zu %12.1f\n", checkpoint, median(wall), median(cpu), median(peak), entries,
+                static_cast<double>(sizeOf(dir + "/history.txt")) / 1e6);
+    std::fflush(stdout);
+    if (first == 0) first = median(wall);
+    last = median(wall);
+  }
+  std::printf("last / first season: %.2f\n\n", last / first);
+
+  // agerun against the floor, on the league as it now stands.
+  const std::string copy = top.path() + "/copy";
+  std::vector<double> agerunWall, floorWall;
+  std::size_t registryTail = 0, historyTail = 0;
+  for (int r = 0; r < kRepeats; ++r) {
+    copyLeague(dir, copy);
+    const std::size_t log = sizeOf(copy + "/data2.txt"), history = sizeOf(copy + "/history.txt");
+    const Measured m = runMeasured(copy, agerun, {});
+    if (m.status != 0) fail("agerun failed");
+    agerunWall.push_back(m.wall);
+    registryTail = sizeOf(copy + "/data2.txt") - log;
+    historyTail = sizeOf(copy + "/history.txt") - history;
+  }
+  for (int r = 0; r < kRepeats; ++r) {
+    copyLeague(dir, copy);
+    const auto start = std::chrono::steady_clock::now();
+    commitFloor(copy, registryTail, historyTail);
+    floorWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("agerun at season %d: %.4f s; floor of one commit of its files: %.4f s; ratio %.2f\n", played,
+              median(agerunWall), median(floorWall), median(agerunWall) / median(floorWall));
+  return 0;
+}

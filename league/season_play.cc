@@ -1,0 +1,140 @@
+#include "season_play.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "club_policy.h"
+#include "fielder_growth.h"
+#include "history.h"
+#include "import_run.h"
+#include "league_settings.h"
+#include "pitcher_growth.h"
+#include "random_source.h"
+#include "rating_codes.h"
+#include "rookie_run.h"
+#include "roster.h"
+#include "season_run.h"
+#include "season_seeds.h"
+#include "team_report.h"
+#include "text.h"
+
+namespace {
+
+std::string shown(std::string_view name) { return "'" + escapeControls(name) + "'"; }
+
+// Every rostered player's ability points as his roster line gives them, by name: the same
+// measure before and after the growth, whether or not the registry knows him.
+std::map<std::string, int> rosterPoints(const League& league) {
+  std::map<std::string, int> points;
+  for (int f = 0; f < kLeagueFielders; ++f) {
+    const auto [block, slot] = fielderPlace(f);
+    const FielderLine& line = league.blocks[block].fielders[slot];
+    FielderRecord record;
+    parseFielder(line, record, Scale::Growth);
+    points[std::string(textOf(line.name))] = fielderAbilityPoints(record);
+  }
+  for (int p = 0; p < kLeaguePitchers; ++p) {
+    const auto [block, slot] = pitcherPlace(p);
+    const PitcherLine& line = league.blocks[block].pitchers[slot];
+    PitcherRecord record;
+    parsePitcher(line, record, Scale::Growth);
+    points[std::string(textOf(line.name))] = pitcherAbilityPoints(record);
+  }
+  return points;
+}
+
+struct Change {
+  std::string name;
+  int points = 0;
+};
+
+// The largest rise and the largest fall over the season among the players rostered throughout.
+std::pair<std::optional<Change>, std::optional<Change>> extremes(const std::map<std::string, int>& before,
+                                                                 const std::map<std::string, int>& after) {
+  std::optional<Change> rose, fell;
+  for (const auto& [name, points] : after) {
+    auto was = before.find(name);
+    if (was == before.end()) continue;
+    const int change = points - was->second;
+    if (change > 0 && (!rose || change > rose->points)) rose = Change{name, change};
+    if (change < 0 && (!fell || change < fell->points)) fell = Change{name, change};
+  }
+  return {rose, fell};
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  if (items.empty()) return "nobody";
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+std::string summaryText(int season, uint32_t seed, const ClubMovesOutcome& moves,
+                        const std::map<std::string, int>& before, const std::map<std::string, int>& after) {
+  std::string text = formatText("season %d (seed %u)\n", season, static_cast<unsigned>(seed));
+  const auto [rose, fell] = extremes(before, after);
+  text += "  rose most: " + (rose ? shown(rose->name) + formatText(" +%d points", rose->points) : std::string("nobody")) + "\n";
+  text += "  fell most: " + (fell ? shown(fell->name) + formatText(" %d points", fell->points) : std::string("nobody")) + "\n";
+
+  std::vector<std::string> retired, signings, left;
+  for (const auto& r : moves.retirements) {
+    if (r.successor.empty()) {
+      retired.push_back(shown(r.name) + formatText(" (%d, stays: no prospect of his kind)", r.age));
+      continue;
+    }
+    retired.push_back(shown(r.name) + formatText(" (%d)", r.age));
+    signings.push_back(shown(r.successor) + " for " + shown(r.name));
+  }
+  for (const auto& s : moves.signings) {
+    signings.push_back(shown(s.signedName) + " for " + shown(s.released));
+  }
+  for (const auto& d : moves.departures) {
+    if (d.retired)
+      retired.push_back(shown(d.name) + formatText(" (%d, unsigned)", d.age));
+    else
+      left.push_back(shown(d.name));
+  }
+  text += "  retired: " + joined(retired) + "\n";
+  text += "  signed: " + joined(signings) + "\n";
+  text += "  left: " + joined(left) + "\n";
+  return text;
+}
+
+}  // namespace
+
+SeasonPlayed playSeason(bool newSeed) {
+  SeasonPlayed played;
+  played.season = recordedSeasons() + 1;
+  const std::optional<uint32_t> recorded = newSeed ? std::nullopt : recordedSeasonSeed(played.season);
+  played.seed = recorded ? *recorded : seedFromClock();
+  if (!recorded) recordSeasonSeed(played.season, played.seed);
+  // Every draw of the season, in every step, comes from this one source: the seed alone decides
+  // the season, so playing it again after an undo gives the same season.
+  SeededRandom random(played.seed);
+  ScopedRandomSource source(random);
+  const LeagueSettings settings = readLeagueSettings();
+  QuietConsole quiet;
+
+  if (settings.rookieClass) createRookieClass();
+  if (settings.foreignClass) createForeignClass();
+  const ClubMovesOutcome moves = runClubMoves("league season");
+
+  auto league = std::make_unique<League>();
+  readRoster(*league);
+  const std::map<std::string, int> before = rosterPoints(*league);
+  {
+    auto run = std::make_unique<SeasonRun>();
+    playSeasonRun(*run);
+  }
+  readRoster(*league);
+  const std::map<std::string, int> after = rosterPoints(*league);
+  {
+    auto scan = std::make_unique<TeamScan>();
+    scanTeams(*scan);
+  }
+  played.summary = summaryText(played.season, played.seed, moves, before, after);
+  return played;
+}

@@ -1,0 +1,275 @@
+// `league season`: whole seasons in one command, the same files as the programs run one by one
+// with the same draws, the same season when played again from its recorded seed, a league that
+// stays bounded over many seasons, and a kill that leaves whole seasons only.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "commands.h"
+#include "e2e_util.h"
+#include "history.h"
+#include "import_run.h"
+#include "league_settings.h"
+#include "options.h"
+#include "program_run.h"
+#include "random_source.h"
+#include "registry.h"
+#include "reported_run.h"
+#include "rookie_run.h"
+#include "roster.h"
+#include "season_run.h"
+#include "team_report.h"
+#include "text.h"
+
+namespace {
+
+const std::string kLeague = LEAGUE_PATH;
+const std::string kLeaguegen = LEAGUEGEN_PATH;
+const std::string kRookiegen = ROOKIEGEN_PATH;
+const std::string kImportgen = IMPORTGEN_PATH;
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const std::string& dir) {
+  Snapshot files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path().string());
+  return files;
+}
+
+// The names of the files that differ, so that a failure says where to look.
+std::string differences(const Snapshot& a, const Snapshot& b) {
+  std::string names;
+  for (const auto& [name, content] : a)
+    if (!b.count(name) || b.at(name) != content) names += " " + name;
+  for (const auto& [name, content] : b)
+    if (!a.count(name)) names += " " + name + "(only in the second)";
+  return names;
+}
+
+void restore(const std::string& dir, const Snapshot& files) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (!files.count(entry.path().filename().string())) std::filesystem::remove(entry.path());
+  for (const auto& [name, content] : files) writeFile(dir + "/" + name, content);
+}
+
+/// A league made as a keeper makes one: `league new`, then leaguegen.
+struct NewLeague {
+  TempDir top;
+  std::string dir = top.path() + "/league";
+  NewLeague() {
+    EXPECT_EQ(runIn(top.path(), kLeague, {"new", "league"}).status, 0);
+    EXPECT_EQ(runIn(dir, kLeaguegen).status, 0);
+  }
+};
+
+/// Runs `body` with `dir` as the working directory.
+void inDirectory(const std::string& dir, const std::function<void()>& body) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  body();
+  std::filesystem::current_path(previous);
+}
+
+// One season as a keeper plays it program by program, each a run of its own, run here by the
+// same step functions the programs' mains and `league moves` run, with every draw from `seed`.
+void playOneByOne(uint32_t seed) {
+  SeededRandom random(seed);
+  ScopedRandomSource source(random);
+  QuietConsole quiet;
+  ASSERT_EQ(runProgram("rookiegen", createRookieClass), 0);
+  ASSERT_EQ(runProgram("importgen", createForeignClass), 0);
+  const Steps moves = kMovesCommand.prepare(parseArgs({}, *kMovesCommand.syntax));
+  ASSERT_EQ(runReportedProgram("league moves", [&] { return moves().report; }), 0);
+  auto run = std::make_unique<SeasonRun>();
+  ASSERT_EQ(runProgram("agerun", [&] { playSeasonRun(*run); }), 0);
+  auto scan = std::make_unique<TeamScan>();
+  ASSERT_EQ(runProgram("teamscan", [&] { scanTeams(*scan); }), 0);
+}
+
+TEST(LeagueSeason, GivesTheFilesOfTheProgramsRunOneByOneWithTheSameDraws) {
+  // leaguegen draws from the clock: one league, copied.
+  NewLeague bySeason, byPrograms;
+  restore(byPrograms.dir, snapshot(bySeason.dir));
+  const std::vector<uint32_t> seeds = {20261214u, 7u, 4000000000u};
+  std::string recorded;
+  for (std::size_t s = 0; s < seeds.size(); ++s) recorded += formatText("season %zu seed %u\n", s + 1, seeds[s]);
+  writeFile(bySeason.dir + "/season.seeds", recorded);
+  writeFile(byPrograms.dir + "/season.seeds", recorded);
+  ASSERT_EQ(snapshot(bySeason.dir), snapshot(byPrograms.dir));
+
+  const RunResult played = runIn(bySeason.dir, kLeague, {"season", std::to_string(seeds.size())});
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(played.err, "");
+  inDirectory(byPrograms.dir, [&] {
+    for (uint32_t seed : seeds) playOneByOne(seed);
+  });
+  const Snapshot season = snapshot(bySeason.dir), programs = snapshot(byPrograms.dir);
+  EXPECT_EQ(differences(season, programs), "");
+  // The recorded seeds were used, not new ones: the file is as it was written.
+  EXPECT_EQ(season.at("season.seeds"), recorded);
+  // One summary per season, in order, naming its seed.
+  std::vector<std::string> heads;
+  for (const std::string& line : splitLines(played.out))
+    if (line.rfind("season ", 0) == 0) heads.push_back(line);
+  EXPECT_EQ(heads, (std::vector<std::string>{"season 1 (seed 20261214)", "season 2 (seed 7)", "season 3 (seed 4000000000)"}));
+}
+
+TEST(LeagueSeason, PlayedAgainFromItsRecordedSeedIsTheSameSeasonUnlessANewSeedIsAsked) {
+  NewLeague l;
+  ASSERT_EQ(runIn(l.dir, kLeague, {"season"}).status, 0);
+  Snapshot before = snapshot(l.dir);
+  const RunResult first = runIn(l.dir, kLeague, {"season"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Snapshot after = snapshot(l.dir);
+  ASSERT_EQ(splitLines(after.at("season.seeds")).size(), 2u);
+
+  // Taken back whole, as an undo of the season does, with the recorded seeds kept.
+  before["season.seeds"] = after.at("season.seeds");
+  restore(l.dir, before);
+  const RunResult again = runIn(l.dir, kLeague, {"season"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(differences(snapshot(l.dir), after), "");
+
+  restore(l.dir, before);
+  const RunResult reroll = runIn(l.dir, kLeague, {"season", "--new-seed"});
+  ASSERT_EQ(reroll.status, 0) << reroll.err;
+  const Snapshot rerolled = snapshot(l.dir);
+  EXPECT_NE(rerolled.at("data.txt"), after.at("data.txt"));
+  // The new seed is recorded after the old one and is the one that counts from now on.
+  const std::vector<std::string> seeds = splitLines(rerolled.at("season.seeds"));
+  ASSERT_EQ(seeds.size(), 3u);
+  EXPECT_EQ(seeds[2].rfind("season 2 seed ", 0), 0u) << seeds[2];
+  EXPECT_NE(reroll.out.find("(seed " + seeds[2].substr(14) + ")"), std::string::npos) << reroll.out;
+}
+
+TEST(LeagueSeason, CommandLinesThatDoNotFitAreRefusedAndChangeNothing) {
+  NewLeague l;
+  const Snapshot start = snapshot(l.dir);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"season", "0"}, {"season", "-3"}, {"season", "two"}, {"season", "5x"}, {"season", "1", "2"}, {"season", "--seed"}}) {
+    const RunResult r = runIn(l.dir, kLeague, args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_NE(r.err.find("league season: "), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(snapshot(l.dir), start);
+}
+
+// A season that is refused leaves the league before it; the seasons before it stay played.
+TEST(LeagueSeason, ARefusedSeasonChangesNothingAndTheEarlierOnesStay) {
+  NewLeague l;
+  ASSERT_EQ(runIn(l.dir, kLeague, {"season"}).status, 0);
+  const Snapshot afterOne = snapshot(l.dir);
+  // A damaged seeds file is found in the second season, before it changes anything.
+  writeFile(l.dir + "/season.seeds", afterOne.at("season.seeds") + "season two seed 5\n");
+  const Snapshot damaged = snapshot(l.dir);
+  const RunResult r = runIn(l.dir, kLeague, {"season", "3"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("league season: season.seeds:2: "), std::string::npos) << r.err;
+  EXPECT_EQ(differences(snapshot(l.dir), damaged), "");
+}
+
+constexpr int kSeasons = 60;
+
+TEST(LeagueSeason, SixtySeasonsInOneCommandKeepTheLeagueBoundedAndRecorded) {
+  NewLeague l;
+  const RunResult r = runIn(l.dir, kLeague, {"season", std::to_string(kSeasons)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Not a terminal: no progress bar, and no warning in a league the programs wrote.
+  EXPECT_EQ(r.err, "");
+  int summaries = 0;
+  for (const std::string& line : splitLines(r.out)) summaries += line.rfind("season ", 0) == 0;
+  EXPECT_EQ(summaries, kSeasons);
+
+  std::set<int> seasons;
+  for (const HistoryRecord& h : readHistory(l.dir + "/history.txt"))
+    if (h.event == HistoryEvent::Season) seasons.insert(h.season);
+  std::set<int> every;
+  for (int s = 1; s <= kSeasons; ++s) every.insert(s);
+  EXPECT_EQ(seasons, every);
+
+  const LeagueSettings settings = parseSettings(readFile(l.dir + "/league.conf"), "league.conf");
+  std::map<std::string, int> ages;
+  for (const RegistryEntry& e : readRegistry(l.dir + "/data.txt")) ages[std::string(textOf(e.name))] = e.age;
+  EXPECT_LE(ages.size(), 336u + 4u * 80u);
+  League league;
+  readRosterFile(l.dir + "/out.txt", league);
+  for (const TeamBlock& b : league.blocks) {
+    for (const FielderLine& f : b.fielders) EXPECT_LE(ages[std::string(textOf(f.name))], settings.retirementAge);
+    for (const PitcherLine& p : b.pitchers) EXPECT_LE(ages[std::string(textOf(p.name))], settings.retirementAge);
+  }
+  EXPECT_LE(splitLines(readFile(l.dir + "/prospects.txt")).size(), 4u * 80u);
+
+  // Both generators still create full classes.
+  ASSERT_EQ(runIn(l.dir, kRookiegen).status, 0);
+  EXPECT_EQ(splitLines(readFile(l.dir + "/newdata.txt")).size(), 24u + 18u);
+  ASSERT_EQ(runIn(l.dir, kImportgen).status, 0);
+  EXPECT_EQ(splitLines(readFile(l.dir + "/newdata.txt")).size(), 12u + 6u);
+  const RunResult check = runIn(l.dir, kLeague, {"check"});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+std::string findProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const std::string candidate = dir + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// Killed at every rename of a two-season command (each commit's renames among them), the league
+// is found, once the next program has finished or rolled back the interrupted run, exactly as
+// after zero, one or two whole seasons. The seeds are recorded first, so those states are known.
+TEST(LeagueSeason, KilledAtEveryRenameLeavesWholeSeasonsOnly) {
+  const std::string strace = findProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed (the test command installs it)";
+  NewLeague reference;
+  writeFile(reference.dir + "/season.seeds", "season 1 seed 11\nseason 2 seed 22\n");
+  std::vector<Snapshot> states = {snapshot(reference.dir)};
+  for (int s = 1; s <= 2; ++s) {
+    ASSERT_EQ(runIn(reference.dir, kLeague, {"season"}).status, 0);
+    states.push_back(snapshot(reference.dir));
+  }
+
+  std::set<std::size_t> met;
+  for (int n = 1;; ++n) {
+    const std::string what = "killed at rename #" + std::to_string(n);
+    TempDir top;
+    const std::string dir = top.path() + "/league";
+    std::filesystem::create_directory(dir);
+    restore(dir, states[0]);
+    const RunResult killed = runIn(dir, strace,
+                                   {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                    "inject=rename,renameat,renameat2:signal=KILL:when=" + std::to_string(n), kLeague,
+                                    "season", "2"},
+                                   {"LANG=C", "LC_ALL=C", "ASAN_OPTIONS=detect_leaks=0"});
+    if (killed.status == 0) break;  // past the last rename: the whole command ran
+    ASSERT_EQ(killed.status, 128 + SIGKILL) << what << ": " << killed.err;
+    // The next command finishes or rolls back the interrupted run before it reads anything.
+    const RunResult next = runIn(dir, kLeague, {"show", "1"});
+    ASSERT_EQ(next.status, 0) << what << ": " << next.err;
+    const Snapshot now = snapshot(dir);
+    std::size_t found = states.size();
+    for (std::size_t s = 0; s < states.size(); ++s)
+      if (now == states[s]) found = s;
+    EXPECT_LT(found, states.size()) << what << ": differs from two seasons by" << differences(now, states[2]);
+    met.insert(found);
+    ASSERT_LT(n, 200) << "the kills never reached the end of the command";
+  }
+  // The kills fell before, between and after the seasons' commit points.
+  EXPECT_TRUE(met.count(0) && met.count(1)) << met.size();
+}
+
+}  // namespace
