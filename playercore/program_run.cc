@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "journal.h"
 #include "league_lock.h"
 #include "text.h"
 #include "transaction.h"
@@ -28,6 +29,8 @@ int runProgram(const char* program, const std::function<void()>& steps) {
     // Every program reads and rewrites the same files; one at a time keeps them consistent.
     lockLeagueDirectory();
     recoverInterruptedRun(program);
+    // Every run of a program is logged and can be taken back; see journal.h.
+    enableJournal();
     beginTransaction(program);
     steps();
     // A run whose console output was lost fails like any other, so it must not commit.
