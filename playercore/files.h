@@ -31,6 +31,7 @@ inline constexpr int kUndoLevels = 10;
 inline constexpr const char* kUndoLevelFiles[kUndoLevels] = {
     ".undo-0", ".undo-1", ".undo-2", ".undo-3", ".undo-4", ".undo-5", ".undo-6", ".undo-7", ".undo-8", ".undo-9",
 };
+static_assert(sizeof kUndoLevelFiles / sizeof *kUndoLevelFiles == 10, "kLeagueFiles names every undo level file");
 
 /// Every file above: the only names a run may change, and the names a user's output may not take.
 inline constexpr const char* kLeagueFiles[] = {
@@ -40,3 +41,4 @@ inline constexpr const char* kLeagueFiles[] = {
     kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile, kLeagueLog,     kUndoIndex,
     ".undo-0", ".undo-1", ".undo-2", ".undo-3", ".undo-4", ".undo-5", ".undo-6", ".undo-7", ".undo-8", ".undo-9",
 };
+static_assert(sizeof kUndoLevelFiles / sizeof *kUndoLevelFiles == 10, "kLeagueFiles names every undo level file");

@@ -105,7 +105,8 @@ std::vector<int> readIndex() {
     while (!w.empty() && w.back() == '\n') w.pop_back();
     if (w.empty()) continue;
     if (w.size() != 1 || w[0] < '0' || w[0] >= '0' + kUndoLevels) {
-      failWith(kUndoIndex, "damaged: '" + field(w) + "' is no undo level; nothing was changed");
+      failWith(kUndoIndex, "damaged: '" + field(w) + "' is no undo level; nothing was changed; to give up the "
+                           "changes kept for undo, delete it");
     }
     levels.push_back(w[0] - '0');
   }
@@ -140,7 +141,8 @@ std::string levelText(const Level& level) {
 }
 
 [[noreturn]] void damaged(const std::string& file, const std::string& why) {
-  failWith(file, "the undo level is damaged (" + why + "); nothing was changed");
+  failWith(file, "the undo level is damaged (" + why + "); nothing was changed; to give up the changes kept for "
+                 "undo, delete " + std::string(kUndoIndex));
 }
 
 std::optional<long long> number(const std::string& word) {
