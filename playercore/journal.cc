@@ -18,8 +18,8 @@
 //   when DATE / command LINE / what TEXT
 //   file NAME BEFORE AFTER          one per file the run changed
 //   data                            then the copies, in the order of their "copy" lines
-// BEFORE says how to put the file back: "absent" (remove it), "append:N" (cut it back to N
-// bytes), "copy:N" (the next N bytes of the data), "same:OTHER" (the content the run gave
+// BEFORE says how to put the file back: "absent" (remove it), "unchanged" (the run wrote the
+// bytes it had), "append:N" (cut it back to N bytes), "copy:N" (the next N bytes of the data), "same:OTHER" (the content the run gave
 // OTHER, which the run made a copy of the file: agerun's backups). AFTER fingerprints the file as
 // the run left it, "absent" or "SIZE:CHECK" (for an appended file the check covers the tail), so
 // an undo never throws away a change made since.
@@ -239,8 +239,11 @@ void journalCommit(const std::string& program) {
     } else {
       if (c.kind == StagedChangeView::Replace) step.after = fingerprint(static_cast<long long>(c.content.size()), c.content);
       if (auto old = contentOnDisk(c.name)) {
+        // A file rewritten with the bytes it had (teamscan's registry) needs nothing to go back.
+        if (c.kind == StagedChangeView::Replace && c.content == *old) step.before = "unchanged";
         // A file the run copied elsewhere (a backup) is not copied a second time.
         for (const StagedChangeView& other : changes) {
+          if (step.before != "absent") break;
           if (other.kind == StagedChangeView::Replace && other.name != c.name && !isJournalFile(other.name) &&
               other.content == *old) {
             step.before = "same:" + other.name;
@@ -304,6 +307,8 @@ std::optional<UndoneChange> undoLastChange() {
   for (const FileStep& step : level.files) {
     if (step.before == "absent") {
       removeFileIfExists(step.name);
+    } else if (step.before == "unchanged") {
+      continue;
     } else if (step.before.rfind("append:", 0) == 0) {
       replaceFile(step.name, current[step.name]->substr(0, *number(step.before.substr(7))));
     } else if (step.before.rfind("copy:", 0) == 0) {

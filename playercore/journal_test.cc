@@ -93,15 +93,33 @@ TEST_F(Journal, UndoTakesBackEveryKindOfChangeExactly) {
   }
 }
 
-TEST_F(Journal, BackupOfAReplacedFileIsNotCopiedASecondTime) {
-  put("out.txt", std::string(4000, 'r'));
-  commitRun("agerun", [] {
-    replaceFile("out.bak", *readFileIfExists("out.txt"));
-    replaceFile("out.txt", "grown\n");
-  });
-  const std::string level = contentOf(".undo-0");
-  EXPECT_NE(level.find("file out.txt same:out.bak "), std::string::npos) << level;
-  EXPECT_LT(level.size(), 1000u);
+TEST_F(Journal, CopiesNoFileThatTheRunCopiedOrLeftAsItWas) {
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    std::string step;
+  };
+  const std::vector<Case> cases = {
+      {"a backup of the file it replaces",
+       [] {
+         replaceFile("out.bak", *readFileIfExists("out.txt"));
+         replaceFile("out.txt", "grown\n");
+       },
+       "file out.txt same:out.bak "},
+      {"a file rewritten with its own bytes", [] { replaceFile("out.txt", *readFileIfExists("out.txt")); },
+       "file out.txt unchanged "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("out.txt", std::string(4000, 'r'));
+    const std::string before = state();
+    commitRun("test", c.change);
+    const std::string level = contentOf(kUndoLevelFiles[0]);
+    EXPECT_NE(level.find(c.step), std::string::npos) << level;
+    EXPECT_LT(level.size(), 1000u);
+    EXPECT_TRUE(undoRun());
+    EXPECT_EQ(state(), before);
+  }
 }
 
 TEST_F(Journal, RefusesWhenAFileChangedSinceAndChangesNothing) {
