@@ -39,6 +39,7 @@ extern const Command kProspectsCommand;
 extern const Command kSignCommand;
 extern const Command kSwapCommand;
 extern const Command kUndoCommand;
+extern const Command kLogCommand;
 extern const Command kCheckCommand;
 extern const Command kViewCommand;
 extern const Command kExportCommand;

@@ -8,7 +8,7 @@ namespace {
 
 const Command* const kEveryCommand[] = {&kNewCommand,   &kShowCommand,  &kProspectsCommand, &kSignCommand,
                                         &kSwapCommand,  &kUndoCommand,  &kCheckCommand,     &kViewCommand,
-                                        &kExportCommand, &kRecoverCommand, &kMovesCommand, &kRenameCommand, &kSeasonCommand};
+                                        &kExportCommand, &kRecoverCommand, &kMovesCommand, &kRenameCommand, &kSeasonCommand, &kLogCommand};
 
 TEST(CommandTable, EachUsageNamesItsCommandAndDeclaresEachOptionOnce) {
   for (const Command* c : kEveryCommand) {

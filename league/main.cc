@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "fatal.h"
+#include "journal.h"
 #include "options.h"
 #include "program_run.h"
 #include "reported_run.h"
@@ -32,6 +33,7 @@ const Entry kCommands[] = {
     {&kSeasonCommand, LeagueAccess::None},
     {&kUndoCommand, LeagueAccess::Changes},
     {&kRenameCommand, LeagueAccess::Changes},
+    {&kLogCommand, LeagueAccess::Reads},
     // The check reports run files that would stop the lock's own recovery, so it takes the lock
     // itself once it has looked for them.
     {&kCheckCommand, LeagueAccess::None},
@@ -129,6 +131,9 @@ int runCommand(const Entry& entry, const std::vector<std::string>& args) {
     std::fputs(usageText(*command.syntax).c_str(), stdout);
     return printed();
   }
+  std::string commandLine = program;
+  for (const std::string& arg : args) commandLine += " " + argumentShown(arg);
+  noteRunCommand(commandLine);
   try {
     const Steps steps = command.prepare(parseArgs(args, *command.syntax));
     return runSteps(entry.access, program, steps);

@@ -3,6 +3,7 @@
 
 #include "club_policy.h"
 #include "commands.h"
+#include "journal.h"
 #include "moves_report.h"
 #include "options.h"
 #include "roster.h"
@@ -27,6 +28,7 @@ Steps prepareMoves(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
   return []() -> Outcome {
     const ClubMovesOutcome outcome = runClubMoves("league moves");
+    noteRunChange("the clubs' moves");
     // The club names for the report, from the roster as the moves left it.
     auto league = std::make_unique<League>();
     readRoster(*league);

@@ -51,7 +51,10 @@ fs::path bundledDataDir() {
 std::string inTheWay(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
+  // The files a user knows first: a league's hidden undo levels say little about what is there.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::make_pair(a.starts_with('.'), a) < std::make_pair(b.starts_with('.'), b);
+  });
   std::string list;
   for (size_t i = 0; i < names.size() && i < 3; ++i) list += (i ? ", " : "") + argumentShown(names[i]);
   if (names.size() > 3) list += " and " + std::to_string(names.size() - 3) + " more";

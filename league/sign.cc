@@ -1,6 +1,7 @@
 // league sign: a prospect takes a rostered player's slot; that player becomes a prospect.
 #include "commands.h"
 #include "fatal.h"
+#include "journal.h"
 #include "options.h"
 #include "prospects.h"
 #include "roster.h"
@@ -33,6 +34,7 @@ Steps prepareSign(const ParsedArgs& parsed) {
     const RosterPlace place = signProspect(s.league, s.prospectList, s.registry, prospectName, playerName);
     writeRoster(s.league);
     writeProspects(s.prospectList);
+    noteRunChange("sign " + prospectName + " for " + playerName);
     return {prospectName + " signed: " + describePlace(s.league, place) + "\n" + playerName +
             " released: now a prospect\n"};
   };

@@ -1,5 +1,6 @@
 // league swap: two rostered players exchange slots (order, promotion and demotion, trades).
 #include "commands.h"
+#include "journal.h"
 #include "fatal.h"
 #include "options.h"
 #include "roster.h"
@@ -26,6 +27,7 @@ Steps prepareSwap(const ParsedArgs& parsed) {
     readRoster(league);
     const auto [a, b] = swapPlayers(league, first, second);
     writeRoster(league);
+    noteRunChange("swap " + first + " " + second);
     return {first + ": " + describePlace(league, b) + "\n" + second + ": " + describePlace(league, a) + "\n"};
   };
 }

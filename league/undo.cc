@@ -1,6 +1,8 @@
-// league undo: puts the league back as it was before the last season run.
+// league undo: takes back the last change of the league, whatever made it.
 #include "commands.h"
 #include "fatal.h"
+#include "files.h"
+#include "journal.h"
 #include "options.h"
 #include "season_undo.h"
 #include "text.h"
@@ -9,18 +11,33 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "undo", "", {},
-    "Puts the league back as it was before the last agerun: out.txt, data.txt and out2.txt from\n"
-    "out.bak, data.bak and out2.bak (out2.txt removed when there was none), data2.txt and\n"
-    "history.txt without the bytes the run appended. A teamscan.txt written since the run\n"
-    "reports the undone season and is removed. A season is undone once. Refused when any of these\n"
-    "files changed since the run (a roster move, a generator run, an edit), since undoing would\n"
-    "throw that change away, and when a file it would replace or remove is read-only.\n"
+    "Takes back the last change of the league, whatever made it (a signing, a swap, the clubs'\n"
+    "moves, a season, a generator run, agerun, teamscan): every file that run replaced, deleted\n"
+    "or appended to is put back as it was before it. Run again, it takes back the change before;\n"
+    "the last 10 changes can be taken back. The undo is written to the log ('league log') and is\n"
+    "itself not taken back by a later undo. Refused when a file that run changed has changed\n"
+    "since (an edit, a run that was taken back by hand), since undoing would throw that change\n"
+    "away, and when a file it would replace or remove is read-only.\n"
+    "A league whose changes were made before it kept them takes back its last agerun from\n"
+    "season.undo, out.bak, data.bak, out2.bak and prospects.bak, once.\n"
     "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
+
+std::string levelsLeft(int levels) {
+  if (levels == 0) return "no earlier change can be taken back\n";
+  return std::to_string(levels) + (levels == 1 ? " earlier change" : " earlier changes") +
+         " can still be taken back (the league keeps the last " + std::to_string(kUndoLevels) + ")\n";
+}
 
 Steps prepareUndo(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
   return []() -> Outcome {
+    if (const auto undone = undoLastChange()) {
+      return {"undone: " + undone->what + " (" + undone->command + ", " + undone->when + ")\n" +
+              levelsLeft(undone->levelsLeft)};
+    }
+    // A league from before the journal: its last agerun left season.undo.
     const SeasonUndone undone = undoLastSeason();
+    noteRunIsUndo("undo of the last agerun (from season.undo)");
     std::string report = "undone: the league is back as it was before the last agerun\n";
     if (undone.reportRemoved) report += "teamscan.txt reported the undone season and was removed; run teamscan for a new one\n";
     return {report};
@@ -29,4 +46,4 @@ Steps prepareUndo(const ParsedArgs& parsed) {
 
 }  // namespace
 
-const Command kUndoCommand = {"undo", "put the league back as it was before the last agerun", &kSyntax, prepareUndo};
+const Command kUndoCommand = {"undo", "take back the last change of the league", &kSyntax, prepareUndo};

@@ -24,11 +24,22 @@ inline constexpr const char* kSettingsFile = "league.conf";
 inline constexpr const char* kArchiveFile = "archive.txt";
 inline constexpr const char* kProspectSinceFile = "prospects.since";
 inline constexpr const char* kSeasonSeedFile = "season.seeds";
+inline constexpr const char* kLeagueLog = "league.log";
+// What `league undo` needs to take back the last changes: a list of levels, newest last, and one
+// file per level. Hidden, since the keeper never edits them.
+inline constexpr const char* kUndoIndex = ".undo-levels";
+inline constexpr int kUndoLevels = 10;
+inline constexpr const char* kUndoLevelFiles[kUndoLevels] = {
+    ".undo-0", ".undo-1", ".undo-2", ".undo-3", ".undo-4", ".undo-5", ".undo-6", ".undo-7", ".undo-8", ".undo-9",
+};
 
 /// Every file above: the only names a run may change, and the names a user's output may not take.
 inline constexpr const char* kLeagueFiles[] = {
     kRosterFile,     kRegistryFile,    kRegistryLogFile, kGrowthLogFile,  kRegistryBackup, kRosterBackup,
     kGrowthLogBackup, kProspectBackup, kReportFile,      kTemplateFile,   kSurnamePool,    kGivenNamePool,
     kForeignNamePool, kNewPlayerFile,  kScoutingFile,    kProspectFile,   kSeasonUndoFile, kReplacedRoster,
-    kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile, kSeasonSeedFile,
+    kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile, kSeasonSeedFile, kLeagueLog,
+    kUndoIndex,
+    ".undo-0", ".undo-1", ".undo-2", ".undo-3", ".undo-4", ".undo-5", ".undo-6", ".undo-7", ".undo-8", ".undo-9",
 };
+static_assert(sizeof kUndoLevelFiles / sizeof *kUndoLevelFiles == 10, "kLeagueFiles names every undo level file");

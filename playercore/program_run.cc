@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "history.h"
+#include "journal.h"
 #include "league_lock.h"
 #include "text.h"
 #include "transaction.h"
@@ -30,6 +31,8 @@ int runProgram(const char* program, const std::function<void()>& steps) {
     lockLeagueDirectory();
     recoverInterruptedRun(program);
     forgetAppendedHistory();
+    // Every run of a program is logged and can be taken back; see journal.h.
+    enableJournal();
     beginTransaction(program);
     steps();
     // A run whose console output was lost fails like any other, so it must not commit.

@@ -15,6 +15,7 @@
 
 #include "fatal.h"
 #include "files.h"
+#include "journal.h"
 #include "posix_file.h"
 #include "transaction_staging.h"
 
@@ -540,6 +541,9 @@ void commitTransaction() {
   // Deleting a file that is not there changes nothing.
   std::erase_if(t.files, [](const StagedFile& f) { return f.change == Change::Remove && !exists(f.name); });
   if (t.files.empty()) return;
+  // What takes the run back is committed with it, so the league never holds a change that the
+  // log does not name or that undo cannot reach.
+  journalCommit(t.program);
 
   const std::string record = recordText(t);
   bool committed = false;
@@ -679,3 +683,25 @@ void stageRemove(const std::string& path) {
   f->base.reset();
   f->owner.reset();
 }
+
+std::vector<StagedChangeView> stagedChanges() {
+  std::vector<StagedChangeView> changes;
+  for (const StagedFile& f : current().files) {
+    StagedChangeView v;
+    v.name = f.name;
+    v.kind = f.change == Change::Replace  ? StagedChangeView::Replace
+             : f.change == Change::Append ? StagedChangeView::Append
+                                          : StagedChangeView::Remove;
+    v.content = f.content;
+    v.baseSize = f.baseSize;
+    changes.push_back(std::move(v));
+  }
+  return changes;
+}
+
+std::optional<std::string> contentOnDisk(const std::string& path) {
+  if (!exists(path)) return std::nullopt;
+  return readOnDisk(path);
+}
+
+std::uint64_t contentChecksum(std::string_view bytes) { return checksum(bytes); }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 #include "posix_file.h"
 
@@ -33,3 +35,20 @@ void stageReplace(const std::string& path, std::string_view content,
                   const std::optional<FileOwner>& owner = std::nullopt);
 void stageAppend(const std::string& path, std::string_view content);
 void stageRemove(const std::string& path);
+
+/// One change the run has staged, as the journal sees it at the commit: for a replaced file its
+/// whole new content, for an appended one the tail and the size before it.
+struct StagedChangeView {
+  std::string name;
+  enum Kind { Replace, Append, Remove } kind = Replace;
+  std::string_view content;
+  long long baseSize = 0;
+};
+/// Every change staged so far; valid until the next stage call.
+std::vector<StagedChangeView> stagedChanges();
+
+/// The file as it is on disk, not as staged; nothing when it does not exist.
+std::optional<std::string> contentOnDisk(const std::string& path);
+
+/// The checksum the commit record and the undo levels use for a file's bytes.
+std::uint64_t contentChecksum(std::string_view bytes);

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "files.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +58,19 @@ RunResult DoorLeague::run(const std::vector<std::string>& commandLine, const std
   return runIn(path, programPath(commandLine.front()), args, env);
 }
 
+bool isJournalPath(const std::string& path) {
+  return path == "league/league.log" || path.rfind("league/.undo-", 0) == 0;
+}
+
+namespace {
+
+std::string bytesOf(const DirSnapshot& snapshot, const std::string& name) {
+  const auto it = snapshot.find(name);
+  return it == snapshot.end() ? std::string() : it->second.bytes;
+}
+
+}  // namespace
+
 void runDoorCase(const DoorCase& c) {
   SCOPED_TRACE(c.name);
   DoorLeague league;
@@ -67,6 +83,7 @@ void runDoorCase(const DoorCase& c) {
   std::set<std::string> names;
   for (const auto& [name, state] : before) names.insert(name);
   for (const auto& [name, state] : after) names.insert(name);
+  bool leagueChanged = false;
   for (const std::string& name : names) {
     // The test harness's own capture files sit beside the league directory.
     if (name.ends_with(".stdout") || name.ends_with(".stderr")) continue;
@@ -74,9 +91,48 @@ void runDoorCase(const DoorCase& c) {
     auto a = after.find(name);
     const bool same = b != before.end() && a != after.end() && b->second == a->second;
     const bool bothMissing = b == before.end() && a == after.end();
-    if (same || bothMissing) continue;
+    if (same || bothMissing || isJournalPath(name)) continue;
+    for (const char* file : kLeagueFiles) leagueChanged = leagueChanged || name == std::string("league/") + file;
     EXPECT_TRUE(c.changes.count(name) != 0)
         << name << (b == before.end() ? " appeared" : a == after.end() ? " disappeared" : " changed");
   }
+  // A run that changed the league logged exactly one line, in the same commit; a run that did
+  // not left the log and the undo levels alone.
+  const std::string logBefore = bytesOf(before, "league/league.log");
+  const std::string logAfter = bytesOf(after, "league/league.log");
+  if (leagueChanged) {
+    EXPECT_TRUE(logAfter.starts_with(logBefore) && logAfter.size() > logBefore.size() &&
+                logAfter.find('\n', logBefore.size()) == logAfter.size() - 1)
+        << "the run that changed the league did not append one log line:\n" << logAfter.substr(std::min(logBefore.size(), logAfter.size()));
+  } else {
+    for (const std::string& name : names) {
+      if (!isJournalPath(name)) continue;
+      const auto b = before.find(name);
+      const auto a = after.find(name);
+      EXPECT_TRUE((b == before.end()) == (a == after.end()) && (b == before.end() || b->second == a->second))
+          << name << " changed, though the run changed no league file";
+    }
+  }
   if (c.check) c.check(league, result);
 }
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> fields;
+  for (std::string f; in >> f;) fields.push_back(f);
+  return fields;
+}
+
+// `league sign` of the newest prospect for the first-squad player of his kind in club 1.
+std::vector<std::string> signNewestProspect(const DoorLeague& l) {
+  const std::vector<std::string> prospects = splitLines(l.run({"league", "prospects"}).out);
+  const std::vector<std::string> squad = splitLines(l.run({"league", "show", "1", "--squad", "1"}).out);
+  EXPECT_GE(prospects.size(), 2u);
+  EXPECT_GE(squad.size(), 18u);
+  if (prospects.size() < 2 || squad.size() < 18) return {"league", "sign"};
+  const std::vector<std::string> prospect = fieldsOf(prospects[1]);
+  const bool pitcher = prospect[1] == "\x93\x8a\x8e\xe8";  // 投手 in CP932
+  // The table lists 16 fielders, then 12 pitchers.
+  return {"league", "sign", prospect[2], "--for", fieldsOf(squad[pitcher ? 17 : 1])[4]};
+}
+

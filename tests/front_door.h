@@ -55,5 +55,16 @@ struct DoorCase {
   std::function<std::vector<std::string>(const DoorLeague&)> makeCommandLine;
 };
 
+/// True for the league's log and undo levels, which every run that changes the league writes:
+/// a case's `changes` need not name them; the run must append one log line when it changed a
+/// league file and leave them alone when it did not.
+bool isJournalPath(const std::string& path);
+
 /// Runs one case in a fresh league and reports every way it differs from what it must leave.
 void runDoorCase(const DoorCase& c);
+
+/// The words of a console line, split at spaces.
+std::vector<std::string> fieldsOf(const std::string& line);
+
+/// `league sign` of the newest prospect for the first-squad player of his kind in club 1.
+std::vector<std::string> signNewestProspect(const DoorLeague& l);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -12,13 +11,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> fieldsOf(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> fields;
-  for (std::string f; in >> f;) fields.push_back(f);
-  return fields;
-}
 
 unsigned modeOf(const std::string& path) {
   struct stat st {};
@@ -149,19 +141,6 @@ TEST(FrontDoorOutput, RunFilesNoRunWroteAreLeftAloneWithTheCommandThatGetsTheLea
     leagueStillRuns(l, r);
   };
   runDoorCase(recover);
-}
-
-// `league sign` of the newest prospect for the first-squad player of his kind in club 1.
-std::vector<std::string> signNewestProspect(const DoorLeague& l) {
-  const std::vector<std::string> prospects = splitLines(l.run({"league", "prospects"}).out);
-  const std::vector<std::string> squad = splitLines(l.run({"league", "show", "1", "--squad", "1"}).out);
-  EXPECT_GE(prospects.size(), 2u);
-  EXPECT_GE(squad.size(), 18u);
-  if (prospects.size() < 2 || squad.size() < 18) return {"league", "sign"};
-  const std::vector<std::string> prospect = fieldsOf(prospects[1]);
-  const bool pitcher = prospect[1] == "\x93\x8a\x8e\xe8";  // 投手 in CP932
-  // The table lists 16 fielders, then 12 pitchers.
-  return {"league", "sign", prospect[2], "--for", fieldsOf(squad[pitcher ? 17 : 1])[4]};
 }
 
 void makePrivate(DoorLeague& l) {

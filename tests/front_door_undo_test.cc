@@ -40,6 +40,13 @@ void unregisterTheRoster(const DoorLeague& l) {
   writeFile(l.file("data.txt"), kept);
 }
 
+// A league from before the log and the undo levels: its last agerun left only season.undo and
+// the backups, which is what the cases of this file take back.
+void forgetJournal(const DoorLeague& l) {
+  std::remove(l.file(".undo-levels").c_str());
+  for (int level = 0; level < 10; ++level) std::remove(l.file(".undo-" + std::to_string(level)).c_str());
+}
+
 // The files an undo may change; a case that must leave one alone says so through its check.
 const std::set<std::string> kUndoChanges = {"league/out.txt",     "league/data.txt",    "league/data2.txt",
                                             "league/history.txt", "league/out2.txt",    "league/season.undo",
@@ -63,6 +70,9 @@ void expectAsBeforeTheSeason(const DirSnapshot& beforeSeason, const DoorLeague& 
   for (const char* backup : {"out.bak", "data.bak", "out2.bak", "prospects.bak", "season.undo"}) {
     before.erase(backup);
     after.erase(backup);
+  }
+  for (DirSnapshot* snapshot : {&before, &after}) {
+    std::erase_if(*snapshot, [](const auto& entry) { return isJournalPath("league/" + entry.first); });
   }
   std::set<std::string> names;
   for (const auto& [name, state] : before) names.insert(name);
@@ -89,6 +99,7 @@ void runSeasonCase(const SeasonCase& c) {
     if (c.setUp) c.setUp(l);
     *beforeSeason = snapshotDir(l.path);
     for (const auto& step : c.season) mustRun(l, step);
+    forgetJournal(l);
   };
   door.commandLine = {"league", "undo"};
   door.changes = kUndoChanges;
@@ -151,7 +162,10 @@ struct Refusal {
 void runRefusal(const Refusal& r) {
   DoorCase c;
   c.name = r.name;
-  c.prepare = r.prepare;
+  c.prepare = [prepare = r.prepare](DoorLeague& l) {
+    prepare(l);
+    forgetJournal(l);
+  };
   c.commandLine = {"league", "undo"};
   c.status = 1;
   c.errHas = r.errHas;

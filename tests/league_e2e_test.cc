@@ -322,7 +322,7 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"swap fielder and pitcher", {"swap", regular, starter}, 1, "only players of one kind swap slots"},
       {"swap with himself", {"swap", regular, regular}, 1, "cannot swap with himself"},
       {"club that does not exist", {"show", "Nobody"}, 1, "no club is named 'Nobody'"},
-      {"undo before any season", {"undo"}, 1, "season.undo: missing"},
+      {"undo before any season in a league that kept no undo levels", {"undo"}, 1, "season.undo: missing"},
       {"sign without --for", {"sign", rookieFielder}, 2, "--for PLAYER"},
       {"unknown option", {"swap", "--force", regular, other}, 2, "unknown option '--force'"},
       {"squad 3", {"show", "--squad", "3"}, 2, "--squad takes 1 or 2"},
@@ -330,6 +330,8 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"unknown command", {"trade", regular, other}, 2, "'trade' is not a league command"},
       {"no command", {}, 2, "usage: league COMMAND"},
   };
+  // As a league from before the undo levels: only season.undo could take anything back.
+  std::filesystem::remove(d.path + "/.undo-levels");
   const std::string roster = d.read("out.txt"), prospects = d.read("prospects.txt"), registry = d.read("data.txt");
   for (const Case& c : cases) {
     RunResult r = d.league(c.args);
@@ -341,37 +343,39 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
   }
 }
 
-TEST(LeagueUndo, PutsTheSeasonBackByteForByteOnceAndOnlyWhenNothingChangedSince) {
+TEST(LeagueUndo, TakesBackTheLastChangesByteForByteAndOnlyWhenNothingChangedSince) {
   LeagueDir d;
   const char* const kFiles[] = {"out.txt", "data.txt", "data2.txt", "history.txt", "out2.txt"};
+  std::map<std::string, std::string> original;
+  for (const char* f : kFiles) original[f] = fileExists(d.path + "/" + f) ? d.read(f) : "<missing>";
   ASSERT_EQ(d.run(kAgerun).status, 0);  // a registry log and a history to cut back to
   std::map<std::string, std::string> before;
   for (const char* f : kFiles) before[f] = d.read(f);
 
   ASSERT_EQ(d.run(kAgerun).status, 0);
-  ASSERT_EQ(d.run(kTeamscan).status, 0);  // a report changes nothing the undo restores
-  RunResult undone = d.league({"undo"});
-  ASSERT_EQ(undone.status, 0) << undone.err;
-  for (const char* f : kFiles) EXPECT_EQ(d.read(f), before[f]) << f;
-  // The report was of the undone season; the growth log is the season before's again (above).
+  ASSERT_EQ(d.run(kTeamscan).status, 0);
+  // The report is the last change, the season the one before it.
+  RunResult report = d.league({"undo"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("undone: the club report (teamscan, "), std::string::npos) << report.out;
   EXPECT_FALSE(fileExists(d.path + "/teamscan.txt"));
-
-  RunResult again = d.league({"undo"});
-  EXPECT_EQ(again.status, 1);
+  RunResult season = d.league({"undo"});
+  ASSERT_EQ(season.status, 0) << season.err;
+  EXPECT_NE(season.out.find("undone: a season's growth (agerun, "), std::string::npos) << season.out;
   for (const char* f : kFiles) EXPECT_EQ(d.read(f), before[f]) << f;
 
-  // A roster move after the season makes undoing it lose the move: refused, naming the file.
+  // The first season goes too.
+  ASSERT_EQ(d.league({"undo"}).status, 0);
+  for (const char* f : kFiles) EXPECT_EQ(fileExists(d.path + "/" + f) ? d.read(f) : "<missing>", original[f]) << f;
+
+  // A hand edit after the season would be lost by undoing it: refused, naming the file.
   ASSERT_EQ(d.run(kAgerun).status, 0);
-  const League league = d.roster();
-  ASSERT_EQ(d.league({"swap", std::string(textOf(league.blocks[0].fielders[0].name)),
-                      std::string(textOf(league.blocks[0].fielders[1].name))})
-                .status,
-            0);
-  const std::string moved = d.read("out.txt");
+  const std::string edited = d.read("out.txt") + "\n";
+  writeFile(d.path + "/out.txt", edited);
   RunResult refused = d.league({"undo"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("out.txt: changed since the last agerun"), std::string::npos) << refused.err;
-  EXPECT_EQ(d.read("out.txt"), moved);
+  EXPECT_NE(refused.err.find("out.txt: changed since 'agerun'"), std::string::npos) << refused.err;
+  EXPECT_EQ(d.read("out.txt"), edited);
 }
 
 TEST(LeagueShow, TablesByClubSquadAndLocale) {

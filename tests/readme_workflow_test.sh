@@ -32,6 +32,8 @@ while IFS= read -r line; do
     *PROSPECT*) cmd=${cmd//PROSPECT/$(fielderProspect)}; cmd=${cmd//PLAYER/$(fielderOf 1 1)} ;;
     *FIRST*) cmd=${cmd//FIRST/$(fielderOf 1 2)}; cmd=${cmd//SECOND/$(fielderOf 2 2)} ;;
   esac
+  # The roster the season starts from, which the undos at the end must bring back.
+  [ "$cmd" = agerun ] && cp out.txt "$work/roster-before-season"
   if eval "$cmd" </dev/null >"$work/out" 2>"$work/err" && [ ! -s "$work/err" ]; then
     echo "ok: $cmd"
     passes=$((passes + 1))
@@ -43,7 +45,7 @@ while IFS= read -r line; do
 done <<<"$lines"
 
 # The workflow ends with the season undone: the roster is the one the moves left.
-if cmp -s out.txt out.bak; then
+if cmp -s out.txt "$work/roster-before-season"; then
   echo "ok: the undone season left the roster of the moves"
   passes=$((passes + 1))
 else

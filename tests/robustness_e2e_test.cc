@@ -74,13 +74,18 @@ struct LeagueDir {
   }
 };
 
-/// Every regular file of a directory with its content, hidden ones included.
+/// Every regular file of a directory with its content, hidden ones included, but the league's
+/// log and undo levels: every run writes them in its own commit, so a run that follows the one a
+/// case interrupts (a report, a recovery's next program) would add to them; the journal tests
+/// check what they hold.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot snapshot(const std::string& dir) {
   Snapshot files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path().string());
+    const std::string name = entry.path().filename().string();
+    if (name == "league.log" || name.rfind(".undo-", 0) == 0) continue;
+    if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
   }
   return files;
 }
