@@ -38,10 +38,16 @@ const std::string kImportgen = IMPORTGEN_PATH;
 
 using Snapshot = std::map<std::string, std::string>;
 
+// The league's files, without the log and the undo levels: they say when and in how many runs a
+// change was made (one season run against five programs), which the ways compared here differ
+// in by design; the journal's own tests check them.
 Snapshot snapshot(const std::string& dir) {
   Snapshot files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "league.log" || name.rfind(".undo-", 0) == 0) continue;
+    if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
+  }
   return files;
 }
 
@@ -121,6 +127,28 @@ TEST(LeagueSeason, GivesTheFilesOfTheProgramsRunOneByOneWithTheSameDraws) {
   for (const std::string& line : splitLines(played.out))
     if (line.rfind("season ", 0) == 0) heads.push_back(line);
   EXPECT_EQ(heads, (std::vector<std::string>{"season 1 (seed 20261214)", "season 2 (seed 7)", "season 3 (seed 4000000000)"}));
+}
+
+// The keeper's way back: `league undo` takes the whole season back (classes, moves, growth,
+// archive) and keeps its seed, so the season played again is the same season.
+TEST(LeagueSeason, UndoneAndPlayedAgainIsTheSameSeason) {
+  NewLeague l;
+  ASSERT_EQ(runIn(l.dir, kLeague, {"season"}).status, 0);
+  const Snapshot before = snapshot(l.dir);
+  const RunResult first = runIn(l.dir, kLeague, {"season"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Snapshot after = snapshot(l.dir);
+
+  const RunResult undone = runIn(l.dir, kLeague, {"undo"});
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  Snapshot expected = before;
+  expected["season.seeds"] = after.at("season.seeds");
+  EXPECT_EQ(differences(snapshot(l.dir), expected), "");
+
+  const RunResult again = runIn(l.dir, kLeague, {"season"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(differences(snapshot(l.dir), after), "");
 }
 
 TEST(LeagueSeason, PlayedAgainFromItsRecordedSeedIsTheSameSeasonUnlessANewSeedIsAsked) {
