@@ -177,8 +177,8 @@ const char kRatingColumns[] =
     "bats,hitter_type,aptitude1,aptitude2,aptitude3,aptitude4,aptitude5,aptitude6,ability1,ability2,ability3,"
     "ability4,ability5,ability6,ability7,modifier1,modifier2,base_rating,delivery,grade,speed,rating1,rating2,"
     "rating3,rating4,rating5,rating6,modifier";
-constexpr int kFielderRatingColumns = 17;
-constexpr int kPitcherRatingColumns = 11;
+constexpr int kFielderRatingColumns = 18;
+constexpr int kPitcherRatingColumns = 10;
 
 std::string csvFielderRatings(const FielderRecord& r) {
   return formatText(",%d,%d", r.bats, r.hitterType) + csvNumbers(r.aptitudes) + csvNumbers(r.abilities) +
