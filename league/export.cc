@@ -20,8 +20,9 @@ namespace {
 const OptionSpec kOptions[] = {
     {.name = "--format", .value = "json|csv|sqlite", .required = true},
     {.name = "--history",
-     .help = "add every player's record of every season (JSON: \"history\"; CSV: instead of\n"
-             "the players, one row per player per season; the database always has it)"},
+     .help = "add every player's record of every season (JSON: \"history\";\n"
+             "CSV: instead of the players, one row per player per season;\n"
+             "the database always has it)"},
     {.name = "--bom", .help = "start the CSV with a byte-order mark, by which spreadsheet programs\n"
                               "know it is UTF-8"},
     {.name = "--output", .value = "FILE", .help = "write to FILE instead of standard output (a database\n"
@@ -30,16 +31,18 @@ const OptionSpec kOptions[] = {
 
 const CommandSyntax kSyntax = {
     "export", "", kOptions,
-    "Writes the league in the current directory as data, in UTF-8, to standard output or FILE:\n"
-    "clubs (1-6), squads and slots (from 1), every player's ratings as numbers, his registry\n"
-    "values and points, prospects and retire candidates. JSON carries \"schemaVersion\"\n"
-    "(export.schema.json describes it); CSV has one header row and one row per rostered player\n"
-    "and per prospect; an SQLite database has a table each for clubs, players, roster slots,\n"
-    "prospects, registry values, history and the log.\n",
-    "Reads    out.txt (roster), data.txt (player registry), prospects.txt (prospects),\n"
-    "         newdata.txt (the latest class), history.txt (seasons so far), league.log\n"
-    "Exit status 0 when the data is written, 1 when an input is missing or malformed, 2 for a\n"
-    "bad command line.\n"};
+    "Writes the league in the current directory as data, in UTF-8, to standard output\n"
+    "or FILE: clubs (1-6), squads and slots (from 1), every player's ratings as\n"
+    "numbers, his registry values and points, prospects and retire candidates. JSON\n"
+    "carries \"schemaVersion\" (export.schema.json describes it); CSV has one header\n"
+    "row and one row per rostered player and per prospect; an SQLite database has a\n"
+    "table each for clubs, players, roster slots, prospects, registry values, history\n"
+    "and the log.\n",
+    "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
+    "         (prospects), newdata.txt (the latest class), history.txt (seasons so\n"
+    "         far), league.log\n"
+    "Exit status 0 when the data is written, 1 when an input is missing or malformed,\n"
+    "2 for a bad command line.\n"};
 
 void writeStandardOutput(std::string_view text) {
   // The export is UTF-8 whatever the console's codeset: it is data, not a message.

@@ -9,13 +9,15 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "undo", "", {},
-    "Puts the league back as it was before the last agerun: out.txt, data.txt and out2.txt from\n"
-    "out.bak, data.bak and out2.bak (out2.txt removed when there was none), data2.txt and\n"
-    "history.txt without the bytes the run appended. A teamscan.txt written since the run\n"
-    "reports the undone season and is removed. A season is undone once. Refused when any of these\n"
-    "files changed since the run (a roster move, a generator run, an edit), since undoing would\n"
-    "throw that change away, and when a file it would replace or remove is read-only.\n"
-    "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
+    "Puts the league back as it was before the last agerun: out.txt, data.txt and\n"
+    "out2.txt from out.bak, data.bak and out2.bak (out2.txt removed when there was\n"
+    "none), data2.txt and history.txt without the bytes the run appended. A\n"
+    "teamscan.txt written since the run reports the undone season and is removed. A\n"
+    "season is undone once. Refused when any of these files changed since the run (a\n"
+    "roster move, a generator run, an edit), since undoing would throw that change\n"
+    "away, and when a file it would replace or remove is read-only.\n"
+    "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad\n"
+    "command line.\n"};
 
 Steps prepareUndo(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);

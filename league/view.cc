@@ -19,13 +19,16 @@ const OptionSpec kOptions[] = {
 
 const CommandSyntax kSyntax = {
     "view", "", kOptions,
-    "Writes the league in the current directory as one HTML page (default league.html) that any\n"
-    "current browser opens from disk: the clubs side by side on every team measure, a page per\n"
-    "club and per player with his history and projected career, prospects and retire candidates.\n"
-    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n",
+    "Writes the league in the current directory as one HTML page (default\n"
+    "league.html) that any current browser opens from disk: the clubs side by side on\n"
+    "every team measure, a page per club and per player with his history and\n"
+    "projected career, prospects and retire candidates.\n"
+    "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
+    "         (prospects), newdata.txt (the latest class), history.txt (seasons so\n"
+    "         far)\n",
     "Writes   the page (replaced); no league file changes\n"
-    "Exit status 0 when the page is written, 1 when an input is missing or malformed, 2 for a\n"
-    "bad command line.\n"};
+    "Exit status 0 when the page is written, 1 when an input is missing or malformed,\n"
+    "2 for a bad command line.\n"};
 
 Steps prepareView(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
