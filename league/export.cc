@@ -103,6 +103,9 @@ Steps prepareExport(const ParsedArgs& parsed) {
         return ok;
       });
     } else {
+      // What reaches standard output cannot be taken back, so a damaged history line must stop
+      // the run before the first byte: the history is read through once, unkept, first.
+      if (history) forEachHistoryRecord([](const HistoryRecord&) {});
       write(writeStandardOutput);
       if (std::fflush(stdout) != 0) failWith("standard output", "cannot write");
     }

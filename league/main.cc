@@ -44,10 +44,11 @@ const char kUsage[] =
     "usage: league COMMAND [ARGS]\n"
     "   or: league help [COMMAND]\n"
     "   or: league --help | -h | --version\n"
-    "Works on the league in the current directory (except 'new'), under the same lock as the\n"
-    "five batch programs; a command that changes the league changes all its files or none.\n"
-    "Exit status 0 on success, 1 when a command is refused or fails (nothing is changed then),\n"
-    "2 for a bad command line.\n";
+    "Works on the league in the current directory (except 'new'), under the same lock\n"
+    "as the five batch programs; a command that changes the league changes all its\n"
+    "files or none.\n"
+    "Exit status 0 on success, 1 when a command is refused or fails (nothing is\n"
+    "changed then), 2 for a bad command line.\n";
 
 const Entry* findCommand(const std::string& name) {
   for (const Entry& entry : kCommands)
@@ -73,8 +74,8 @@ int printOverview(FILE* to) {
 
 const char kHelpUsage[] =
     "usage: league help [COMMAND]\n"
-    "Lists the commands, or shows the usage of one. 'league COMMAND --help' (or -h) does the\n"
-    "same.\n";
+    "Lists the commands, or shows the usage of one. 'league COMMAND --help' (or -h)\n"
+    "does the same.\n";
 
 int help(const std::vector<std::string>& args) {
   if (args.empty()) {
