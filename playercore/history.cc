@@ -190,17 +190,8 @@ std::vector<HistoryRecord> readHistory(const std::string& file) {
 }
 
 void forEachHistoryRecord(const std::function<void(const HistoryRecord&)>& visit, const std::string& file) {
-  const std::optional<std::string> text = readFileIfExists(file);
-  if (!text) return;
-  std::string_view rest = *text;
   int lineNumber = 0;
-  while (!rest.empty()) {
-    ++lineNumber;
-    std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    visit(parseLine(file, lineNumber, line));
-  }
+  forEachLineOf(file, [&](std::string_view line) { visit(parseLine(file, ++lineNumber, line)); });
 }
 
 namespace {
