@@ -82,7 +82,7 @@ int help(const std::vector<std::string>& args) {
     printOverview(stdout);
     return printed();
   }
-  if (args[0] == "help" && args.size() == 1) {
+  if ((args[0] == "help" || args[0] == "--help" || args[0] == "-h") && args.size() == 1) {
     std::fputs(kHelpUsage, stdout);
     return printed();
   }

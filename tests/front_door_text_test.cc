@@ -534,6 +534,7 @@ TEST(FrontDoorText, HelpIsAskedForAndFitsTheTerminal) {
       {{"importgen", "-h"}, {"usage: importgen"}},
       {{"league", "-h"}, {"usage: league COMMAND"}},
       {{"league", "help", "help"}, {"usage: league help [COMMAND]"}},
+      {{"league", "help", "-h"}, {"usage: league help [COMMAND]"}},
       {{"league", "help", "view"}, {"usage: league view", "prospects.txt"}},
       {{"league", "help", "export"}, {"usage: league export", "prospects.txt", "sqlite"}},
       {{"league", "prospects", "-h"}, {"usage: league prospects [--sort"}},
