@@ -7,14 +7,16 @@ namespace {
 const char kUsage[] =
     "usage: importgen\n"
     "Creates 12 foreign fielders and 6 foreign pitchers in the current directory.\n"
-    "Reads    importgen.txt (1751 foreign names), data.txt (registry, for name checks),\n"
-    "         prospects.txt, newdata.txt and out.txt (players of the last class not yet listed)\n"
-    "Writes   data.txt (one entry appended per player), newdata.txt (the players, rebuilt),\n"
-    "         newdata2.txt (the scouting report, rebuilt), prospects.txt (one roster line\n"
-    "         appended per player), history.txt (one line appended per player)\n"
-    "Exit status 0 on a completed run, 1 when an input is missing or malformed, the registry has\n"
-    "no room or the pool no free names for the group (nothing is changed then), 2 for a bad\n"
-    "command line.\n";
+    "Reads    importgen.txt (1751 foreign names), data.txt (registry, for name\n"
+    "         checks), prospects.txt, newdata.txt and out.txt (players of the last\n"
+    "         class not yet listed)\n"
+    "Writes   data.txt (one entry appended per player), newdata.txt (the players,\n"
+    "         rebuilt), newdata2.txt (the scouting report, rebuilt), prospects.txt\n"
+    "         (one roster line appended per player), history.txt (one line appended\n"
+    "         per player)\n"
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed, the\n"
+    "registry has no room or the pool no free names for the group (nothing is changed\n"
+    "then), 2 for a bad command line.\n";
 
 }  // namespace
 

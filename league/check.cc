@@ -12,13 +12,14 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "check", "", {},
-    "Reads the league files of the current directory (out.txt, data.txt, and prospects.txt,\n"
-    "history.txt, teamdata.txt and the name pools when present) and lists, one line each as\n"
-    "file:line:, what would stop a program (error) or be read differently than it looks\n"
-    "(warning): a malformed line, a name in two roster slots, rostered players missing from the\n"
-    "registry, several registry entries for one rostered name, codes the programs would read as\n"
-    "another value, a registry value that is negative or not a decimal number, a file that is\n"
-    "UTF-8 instead of Shift-JIS, a registry close to its capacity of 10000 entries, a foreign-name\n"
+    "Reads the league files of the current directory (out.txt, data.txt, and\n"
+    "prospects.txt, history.txt, teamdata.txt and the name pools when present) and\n"
+    "lists, one line each as file:line:, what would stop a program (error) or be read\n"
+    "differently than it looks (warning): a malformed line, a name in two roster\n"
+    "slots, rostered players missing from the registry, several registry entries for\n"
+    "one rostered name, codes the programs would read as another value, a registry\n"
+    "value that is negative or not a decimal number, a file that is UTF-8 instead of\n"
+    "Shift-JIS, a registry close to its capacity of 10000 entries, a foreign-name\n"
     "pool with names for only a few more groups. Changes no file.\n"
     "Exit status 0 when nothing is found, 1 with the list, 2 for a bad command line.\n"};
 

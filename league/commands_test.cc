@@ -3,12 +3,48 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
 const Command* const kEveryCommand[] = {&kNewCommand,   &kShowCommand,  &kProspectsCommand, &kSignCommand,
                                         &kSwapCommand,  &kUndoCommand,  &kCheckCommand,     &kViewCommand,
                                         &kExportCommand, &kRecoverCommand, &kMovesCommand, &kRenameCommand, &kSeasonCommand, &kLogCommand};
+
+// The n-th of the words a usage offers for a value ("json|csv|sqlite"), or "1" for a name such
+// as FILE that offers none.
+std::string alternative(const std::string& offered, int n) {
+  if (offered.find('|') == std::string::npos) return "1";
+  std::size_t start = 0;
+  for (int i = 0; i < n && offered.find('|', start) != std::string::npos; ++i) start = offered.find('|', start) + 1;
+  return offered.substr(start, offered.find('|', start) - start);
+}
+
+// The columns a line of text takes on a terminal: a character of East Asian width two columns.
+std::size_t columns(const std::string& line) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+    width += bytes >= 3 ? 2 : 1;
+    i += bytes;
+  }
+  return width;
+}
+
+TEST(CommandTable, NoUsageLineRunsPastEightyColumns) {
+  EXPECT_EQ(columns("abc"), 3u);
+  EXPECT_EQ(columns("港南 1"), 6u);
+  for (const Command* c : kEveryCommand) {
+    std::size_t start = 0;
+    const std::string text = usageText(*c->syntax);
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = text.substr(start, end - start);
+      EXPECT_LE(columns(line), 80u) << "league help " << c->name << ": " << line;
+    }
+    EXPECT_EQ(start, text.size()) << c->name << ": the usage ends with a line end";
+  }
+}
 
 TEST(CommandTable, EachUsageNamesItsCommandAndDeclaresEachOptionOnce) {
   for (const Command* c : kEveryCommand) {
@@ -31,11 +67,13 @@ TEST(CommandTable, EveryOptionTheCodeAsksForIsDeclared) {
   for (const Command* c : kEveryCommand) {
     bool prepared = false;
     for (int operands = 0; operands <= 2; ++operands) {
-      for (const char* value : {"1", "json"}) {
+      // A value for every option, or ("#0", "#1") each option's first or second alternative of
+      // the usage ("age|points|..."), so that commands whose options take words are reached too.
+      for (const char* value : {"1", "json", "#0", "#1"}) {
         std::vector<std::string> args(operands, "1");
         for (const OptionSpec& o : c->syntax->options) {
           args.push_back(o.name);
-          if (o.value) args.push_back(value);
+          if (o.value) args.push_back(value[0] == '#' ? alternative(o.value, value[1] - '0') : value);
         }
         try {
           const Steps steps = c->prepare(parseArgs(args, *c->syntax));

@@ -1,4 +1,4 @@
-// league export: the league as JSON or CSV for other tools.
+// league export: the league as JSON, CSV or an SQLite database for other tools.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,58 +7,107 @@
 #include "commands.h"
 #include "fatal.h"
 #include "fileio.h"
+#include "history.h"
+#include "league_database.h"
 #include "league_export.h"
 #include "league_lists.h"
 #include "options.h"
 #include "output_file.h"
+#include "posix_file.h"
 
 namespace {
 
 const OptionSpec kOptions[] = {
-    {.name = "--format", .value = "json|csv", .required = true},
+    {.name = "--format", .value = "json|csv|sqlite", .required = true},
     {.name = "--history",
-     .help = "add every player's record of every season (JSON: \"history\"; CSV: instead of\n"
-             "the roster, one row per player per season)"},
-    {.name = "--output", .value = "FILE", .help = "write to FILE instead of standard output", .shortName = 'o'},
+     .help = "add every player's record of every season (JSON: \"history\";\n"
+             "CSV: instead of the players, one row per player per season;\n"
+             "the database always has it)"},
+    {.name = "--bom", .help = "start the CSV with a byte-order mark, by which spreadsheet programs\n"
+                              "know it is UTF-8"},
+    {.name = "--output", .value = "FILE", .help = "write to FILE instead of standard output (a database\n"
+                                                  "needs one)", .shortName = 'o'},
 };
 
 const CommandSyntax kSyntax = {
     "export", "", kOptions,
-    "Writes the league in the current directory as data, in UTF-8, to standard output or FILE:\n"
-    "clubs, squads and slots, every player's ratings as numbers, his registry values and points,\n"
-    "prospects and retire candidates. JSON carries \"schemaVersion\" (export.schema.json describes\n"
-    "it); CSV has one header row and one row per rostered player.\n",
-    "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons so far)\n"
-    "Exit status 0 when the data is written, 1 when an input is missing or malformed, 2 for a\n"
-    "bad command line.\n"};
+    "Writes the league in the current directory as data, in UTF-8, to standard output\n"
+    "or FILE: clubs (1-6), squads and slots (from 1), every player's ratings as\n"
+    "numbers, his registry values and points, prospects and retire candidates. JSON\n"
+    "carries \"schemaVersion\" (export.schema.json describes it); CSV has one header\n"
+    "row and one row per rostered player and per prospect; an SQLite database has a\n"
+    "table each for clubs, players, roster slots, prospects, registry values, history\n"
+    "and the log.\n",
+    "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
+    "         (prospects), newdata.txt (the latest class), history.txt (seasons so\n"
+    "         far), league.log\n"
+    "Exit status 0 when the data is written, 1 when an input is missing or malformed,\n"
+    "2 for a bad command line.\n"};
 
-void writeStandardOutput(const std::string& text) {
+void writeStandardOutput(std::string_view text) {
   // The export is UTF-8 whatever the console's codeset: it is data, not a message.
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    failWith("standard output", "cannot write");
-  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) failWith("standard output", "cannot write");
 }
+
+// Spreadsheet programs on some systems read a CSV without this mark in the system's codepage.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 Steps prepareExport(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
   const std::string* given = parsed.value("--format");
-  if (!given || (*given != "json" && *given != "csv")) throw UsageError("--format must be json or csv");
+  if (!given || (*given != "json" && *given != "csv" && *given != "sqlite")) {
+    throw UsageError("--format must be json, csv or sqlite");
+  }
   const std::string format = *given;
   const bool history = parsed.has("--history");
+  const bool bom = parsed.has("--bom");
+  // JSON forbids the mark, and a database is no text.
+  if (bom && format != "csv") throw UsageError("--bom is for --format csv");
   const std::optional<std::string> output =
       parsed.value("--output") ? std::optional(*parsed.value("--output")) : std::nullopt;
+  if (format == "sqlite" && !output) throw UsageError("--format sqlite needs -o FILE");
+  if (format == "sqlite" && history) throw UsageError("--history is for json and csv; the database always has it");
   return [=]() -> Outcome {
     // Checked before any work: the data goes to the user's file, never to one the league keeps.
     const std::optional<OutputFile> file = output ? std::optional(checkOutputFile(*output)) : std::nullopt;
-    // Only the JSON carries the lists, so only it reads the prospects.
-    const LeagueSnapshot snapshot = loadLeague("league export", kWithHistory | (format == "json" ? kWithProspects : kRosterAndRegistry));
-    const std::string data = format == "json" ? leagueJson(snapshot, leagueLists(snapshot), history)
-                             : history         ? historyCsv(snapshot)
-                                               : rosterCsv(snapshot);
+    LeagueSnapshot snapshot = loadLeague("league export", kWithProspects);
+    snapshot.seasons = recordedSeasons();
+    if (format == "sqlite") {
+      writeLeagueDatabase(snapshot, *file);
+      return {};
+    }
+    // The history is read and written record by record, so memory stays what the roster needs.
+    auto write = [&](const ExportSink& sink) {
+      if (bom) sink(kByteOrderMark);
+      if (format == "json") {
+        writeLeagueJson(snapshot, leagueLists(snapshot), history, sink);
+      } else if (history) {
+        writeHistoryCsv(sink);
+      } else {
+        writePlayersCsv(snapshot, sink);
+      }
+    };
     if (file) {
-      writeOutputFile(*file, data);
+      writeOutputFileWith(*file, [&](int fd, const std::string&) {
+        std::string buffer;
+        bool ok = true;
+        auto flush = [&] {
+          ok = ok && writeAll(fd, buffer);
+          buffer.clear();
+        };
+        write([&](std::string_view piece) {
+          buffer += piece;
+          if (buffer.size() >= (1 << 16)) flush();
+        });
+        flush();
+        return ok;
+      });
     } else {
-      writeStandardOutput(data);
+      // What reaches standard output cannot be taken back, so a damaged history line must stop
+      // the run before the first byte: the history is read through once, unkept, first.
+      if (history) forEachHistoryRecord([](const HistoryRecord&) {});
+      write(writeStandardOutput);
+      if (std::fflush(stdout) != 0) failWith("standard output", "cannot write");
     }
     return {};
   };
@@ -66,4 +115,5 @@ Steps prepareExport(const ParsedArgs& parsed) {
 
 }  // namespace
 
-const Command kExportCommand = {"export", "write the league as JSON or CSV", &kSyntax, prepareExport};
+const Command kExportCommand = {"export", "write the league as JSON, CSV or an SQLite database", &kSyntax,
+                                prepareExport};

@@ -44,6 +44,8 @@ class JsonObject {
     return *this;
   }
   JsonObject& integer(const char* key, long v) { return raw(key, formatText("%ld", v)); }
+  /// A whole number that 0 marks as absent (a place off the roster): null then.
+  JsonObject& counted(const char* key, int v) { return v > 0 ? integer(key, v) : raw(key, "null"); }
   JsonObject& real(const char* key, double v) { return raw(key, jsonReal(v)); }
   JsonObject& text(const char* key, const std::string& utf8) { return raw(key, jsonString(utf8)); }
   /// A text of the league files, converted from CP932 here and nowhere else.
@@ -54,37 +56,24 @@ class JsonObject {
   std::string text_;
 };
 
-// The roster's codes as numbers of the display scale, so that "S" comes back as "S".
-FielderRecord shownFielder(const PlayerRow& p) {
-  FielderRecord r;
-  parseFielder(p.fielderLine, r, Scale::Display);
-  return r;
-}
-
-PitcherRecord shownPitcher(const PlayerRow& p) {
-  PitcherRecord r;
-  parsePitcher(p.pitcherLine, r, Scale::Display);
-  return r;
-}
-
-// Every rating of a fielder decoded to numbers, in the order the schema lists them.
+// Every rating of a fielder as numbers, in the order the schema lists them.
 JsonObject& addFielderRatings(JsonObject& o, const FielderRecord& r) {
-  return o        .integer("bats", r.bats)
-        .integer("hitterType", r.hitterType)
-        .raw("aptitudes", jsonArray(r.aptitudes))
-        .raw("abilities", jsonArray(r.abilities))
-        .integer("modifier1", r.modifier1)
-        .integer("modifier2", r.modifier2)
-        .integer("tenfoldRating", r.tenfoldRating);
+  return o.integer("bats", r.bats)
+      .integer("hitterType", r.hitterType)
+      .raw("aptitudes", jsonArray(r.aptitudes))
+      .raw("abilities", jsonArray(r.abilities))
+      .integer("modifier1", r.modifier1)
+      .integer("modifier2", r.modifier2)
+      .integer("baseRating", shownBaseRating(r));
 }
 
-// Every rating of a pitcher decoded to numbers, in the order the schema lists them.
+// Every rating of a pitcher as numbers, in the order the schema lists them.
 JsonObject& addPitcherRatings(JsonObject& o, const PitcherRecord& r) {
-  return o        .integer("delivery", r.delivery)
-        .integer("grade", r.grade)
-        .integer("doubledRating", r.doubledRating)
-        .raw("ratings", jsonArray(r.ratings))
-        .integer("shiftedRating", r.shiftedRating);
+  return o.integer("delivery", r.delivery)
+      .integer("grade", r.grade)
+      .integer("speed", shownSpeed(r))
+      .raw("ratings", jsonArray(r.ratings))
+      .integer("modifier", shownModifier(r));
 }
 
 std::string registryJson(const PlayerRow& p) {
@@ -97,36 +86,50 @@ std::string registryJson(const PlayerRow& p) {
       .done();
 }
 
-std::string playerJson(const PlayerRow& p) {
-  JsonObject o;
-  o.integer("slot", p.slot - 1).text("role", roleText(p)).fileText("name", p.name);
+// The player of a roster line, wherever the line stands: kind, mark, name, ratings, registry
+// values and points.
+JsonObject& addPlayer(JsonObject& o, const PlayerRow& p) {
+  o.text("kind", kindWord(p.isPitcher));
   if (p.isPitcher) {
-    const PitcherRecord r = shownPitcher(p);
-    o.fileText("mark", textOf(p.pitcherLine.mark));
-    addPitcherRatings(o, r).integer("carriedNumber", p.pitcherLine.carriedNumber);
+    o.fileText("mark", textOf(p.pitcherLine.mark)).fileText("name", p.name);
+    addPitcherRatings(o, shownPitcher(p)).integer("uniformNumber", p.pitcherLine.carriedNumber);
   } else {
-    const FielderRecord r = shownFielder(p);
-    o.fileText("mark", textOf(p.fielderLine.mark));
-    addFielderRatings(o, r);
+    o.fileText("mark", textOf(p.fielderLine.mark)).fileText("name", p.name);
+    addFielderRatings(o, shownFielder(p));
   }
-  return o.raw("registry", registryJson(p)).raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints) : "null").done();
+  return o.raw("registry", registryJson(p)).raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints) : "null");
 }
 
-std::string listValueJson(const ListValue& v) {
-  if (std::holds_alternative<std::monostate>(v)) return "null";
-  if (const int* i = std::get_if<int>(&v)) return formatText("%d", *i);
-  if (const double* d = std::get_if<double>(&v)) return jsonReal(*d);
-  return jsonString(std::get<std::string>(v));
+std::string slotJson(const PlayerRow& p) {
+  JsonObject o;
+  o.integer("slot", p.slot).text("role", roleWord(p.role));
+  return addPlayer(o, p).done();
+}
+
+std::string listedJson(const PlayerRow& p, bool onRoster, const League& league) {
+  JsonObject o;
+  if (onRoster) {
+    o.integer("club", p.club + 1)
+        .text("clubName", clubTitle(league, p.club))
+        .integer("squad", p.squad)
+        .integer("slot", p.slot)
+        .text("role", roleWord(p.role));
+  } else {
+    o.integer("place", p.slot);
+  }
+  return addPlayer(o, p).done();
 }
 
 std::string historyJson(const HistoryRecord& h) {
+  const ExportPlace place = placeOfRecord(h);
   JsonObject o;
   o.integer("season", h.season)
       .fileText("date", h.date)
       .text("event", h.event == HistoryEvent::Created ? "new" : "season")
-      .integer("block", h.block)
-      .integer("slot", h.slot)
-      .text("kind", h.isPitcher ? "pitcher" : "fielder")
+      .counted("club", place.club)
+      .counted("squad", place.squad)
+      .counted("slot", place.slot)
+      .text("kind", kindWord(h.isPitcher))
       .fileText("name", h.name());
   if (h.isPitcher) {
     const PitcherRecord& r = h.pitcher;
@@ -166,10 +169,92 @@ std::string csvNumbers(const std::array<int32_t, N>& values) {
 
 std::string blanks(int n) { return std::string(n, ','); }
 
+std::string csvCount(int v) { return v > 0 ? formatText("%d", v) : ""; }
+
+// The rating columns, shared by both CSVs: the fielder's, then the pitcher's; a row fills those
+// of its kind and leaves the others empty.
+const char kRatingColumns[] =
+    "bats,hitter_type,aptitude1,aptitude2,aptitude3,aptitude4,aptitude5,aptitude6,ability1,ability2,ability3,"
+    "ability4,ability5,ability6,ability7,modifier1,modifier2,base_rating,delivery,grade,speed,rating1,rating2,"
+    "rating3,rating4,rating5,rating6,modifier";
+constexpr int kFielderRatingColumns = 18;
+constexpr int kPitcherRatingColumns = 10;
+
+std::string csvFielderRatings(const FielderRecord& r) {
+  return formatText(",%d,%d", r.bats, r.hitterType) + csvNumbers(r.aptitudes) + csvNumbers(r.abilities) +
+         formatText(",%d,%d,%d", r.modifier1, r.modifier2, shownBaseRating(r)) + blanks(kPitcherRatingColumns);
+}
+
+std::string csvPitcherRatings(const PitcherRecord& r) {
+  return blanks(kFielderRatingColumns) + formatText(",%d,%d,%d", r.delivery, r.grade, shownSpeed(r)) +
+         csvNumbers(r.ratings) + formatText(",%d", shownModifier(r));
+}
+
+std::string csvPlayerRow(const PlayerRow& p, const League& league) {
+  std::string out;
+  if (p.club >= 0) {
+    out = formatText("%d,", p.club + 1) + csvField(clubTitle(league, p.club)) + formatText(",%d,%d,,", p.squad, p.slot);
+  } else {
+    out = formatText(",,,,%d,", p.slot);
+  }
+  out += std::string(roleWord(p.role)) + "," + kindWord(p.isPitcher) + ",";
+  if (p.isPitcher) {
+    out += csvFileText(textOf(p.pitcherLine.mark)) + "," + csvFileText(p.name) + csvPitcherRatings(shownPitcher(p)) +
+           formatText(",%d", p.pitcherLine.carriedNumber);
+  } else {
+    out += csvFileText(textOf(p.fielderLine.mark)) + "," + csvFileText(p.name) + csvFielderRatings(shownFielder(p)) +
+           ",";
+  }
+  if (p.registered) {
+    out += formatText(",%d,%.2f,%d,%.2f,%d\n", p.age, p.potential, p.growthYears, p.peakAge, p.abilityPoints);
+  } else {
+    out += ",,,,,\n";
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string leagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& lists, bool withHistory) {
-  std::string clubs = "[";
+const char* kindWord(bool isPitcher) { return isPitcher ? "pitcher" : "fielder"; }
+
+const char* roleWord(Role role) {
+  switch (role) {
+    case Role::Regular: return "regular";
+    case Role::Bench: return "bench";
+    case Role::Starter: return "starter";
+    case Role::MiddleReliever: return "reliever";
+    case Role::Closer: return "closer";
+    case Role::Prospect: break;
+  }
+  return "prospect";
+}
+
+ExportPlace placeOfRecord(const HistoryRecord& h) {
+  if (h.block < 0 || h.block >= kBlocks || h.slot < 0) return {};
+  return {h.block % kClubs + 1, h.block < kClubs ? 1 : 2, h.slot + 1};
+}
+
+FielderRecord shownFielder(const PlayerRow& p) {
+  FielderRecord r;
+  parseFielder(p.fielderLine, r, Scale::Display);
+  return r;
+}
+
+PitcherRecord shownPitcher(const PlayerRow& p) {
+  PitcherRecord r;
+  parsePitcher(p.pitcherLine, r, Scale::Display);
+  return r;
+}
+
+// The inverses of the roster's scaling in rating_codes, so that the numbers read as the roster
+// and the page show them.
+int shownBaseRating(const FielderRecord& r) { return r.tenfoldRating * 10; }
+int shownSpeed(const PitcherRecord& r) { return r.doubledRating * 2; }
+int shownModifier(const PitcherRecord& r) { return 2 * r.shiftedRating + 18; }
+
+void writeLeagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& lists, bool withHistory,
+                     const ExportSink& sink) {
+  sink(formatText("{\"schemaVersion\":%d,\"seasons\":%d,\"clubs\":[", kExportSchemaVersion, s.seasons));
   for (int c = 0; c < kClubs; ++c) {
     std::string squads = "[";
     for (int block : {firstSquadBlock(c), secondSquadBlock(c)}) {
@@ -177,91 +262,62 @@ std::string leagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& l
       for (const PlayerRow& p : s.players) {
         if (p.block() != block) continue;
         std::string& list = p.isPitcher ? pitchers : fielders;
-        list += (list.size() > 1 ? "," : "") + playerJson(p);
+        list += (list.size() > 1 ? "," : "") + slotJson(p);
       }
       squads += (squads.size() > 1 ? "," : "") + JsonObject()
                                                      .integer("squad", block < kClubs ? 1 : 2)
-                                                     .integer("block", block)
                                                      .raw("fielders", fielders + "]")
                                                      .raw("pitchers", pitchers + "]")
                                                      .done();
     }
-    clubs += (c ? ",\n" : "\n") +
-             JsonObject().integer("club", c).text("name", clubTitle(s.league, c)).raw("squads", squads + "]").done();
+    sink((c ? ",\n" : "\n") +
+         JsonObject().integer("club", c + 1).text("name", clubTitle(s.league, c)).raw("squads", squads + "]").done());
   }
-  JsonObject doc;
-  doc.integer("schemaVersion", kExportSchemaVersion).integer("seasons", s.seasons).raw("clubs", clubs + "\n]");
+  sink("\n]");
   for (const PlayerList& list : lists) {
-    std::string rows = "[";
+    sink(",\"" + list.key + "\":[");
+    bool first = true;
     for (const PlayerRow& row : list.rows) {
-      JsonObject o;
-      for (const ListColumn& c : listColumns(list.onRoster)) o.raw(c.field, listValueJson(c.value(row, s.league)));
-      rows += (rows.size() > 1 ? ",\n" : "\n") + o.done();
+      sink((first ? "\n" : ",\n") + listedJson(row, list.onRoster, s.league));
+      first = false;
     }
-    doc.raw(list.key.c_str(), rows + "]");
+    sink("]");
   }
   if (withHistory) {
-    std::string rows = "[";
-    for (const HistoryRecord& h : s.history) rows += (rows.size() > 1 ? ",\n" : "\n") + historyJson(h);
-    doc.raw("history", rows + "]");
+    sink(",\"history\":[");
+    bool first = true;
+    forEachHistoryRecord([&](const HistoryRecord& h) {
+      sink((first ? "\n" : ",\n") + historyJson(h));
+      first = false;
+    });
+    sink("]");
   }
-  return doc.done() + "\n";
+  sink("}\n");
 }
 
-std::string rosterCsv(const LeagueSnapshot& s) {
-  std::string out =
-      "club,club_name,squad,slot,role,kind,mark,name,bats,hitter_type,aptitude1,aptitude2,aptitude3,aptitude4,"
-      "aptitude5,aptitude6,ability1,ability2,ability3,ability4,ability5,ability6,ability7,modifier1,modifier2,"
-      "tenfold_rating,delivery,grade,doubled_rating,rating1,rating2,rating3,rating4,rating5,rating6,shifted_rating,"
-      "carried_number,age,potential,growth_years,peak_age,ability_points\n";
-  for (const PlayerRow& p : s.players) {
-    out += formatText("%d,", p.club) + csvField(clubTitle(s.league, p.club)) +
-           formatText(",%d,%d,", p.squad, p.slot - 1) + csvField(roleText(p)) +
-           (p.isPitcher ? ",pitcher," : ",fielder,");
-    if (p.isPitcher) {
-      const PitcherRecord r = shownPitcher(p);
-      out += csvFileText(textOf(p.pitcherLine.mark)) + "," + csvFileText(p.name) +
-             blanks(18) + formatText(",%d,%d,%d", r.delivery, r.grade, r.doubledRating) + csvNumbers(r.ratings) +
-             formatText(",%d,%d", r.shiftedRating, p.pitcherLine.carriedNumber);
-    } else {
-      const FielderRecord r = shownFielder(p);
-      out += csvFileText(textOf(p.fielderLine.mark)) + "," + csvFileText(p.name) +
-             formatText(",%d,%d", r.bats, r.hitterType) + csvNumbers(r.aptitudes) + csvNumbers(r.abilities) +
-             formatText(",%d,%d,%d", r.modifier1, r.modifier2, r.tenfoldRating) + blanks(11);
-    }
-    if (p.registered) {
-      out += formatText(",%d,%.2f,%d,%.2f,%d\n", p.age, p.potential, p.growthYears,
-                        p.peakAge, p.abilityPoints);
-    } else {
-      out += ",,,,,\n";
-    }
-  }
-  return out;
+void writePlayersCsv(const LeagueSnapshot& s, const ExportSink& sink) {
+  sink(std::string("club,club_name,squad,slot,prospect_place,role,kind,mark,name,") + kRatingColumns +
+       ",uniform_number,age,potential,growth_years,peak_age,ability_points\n");
+  for (const PlayerRow& p : s.players) sink(csvPlayerRow(p, s.league));
+  for (const PlayerRow& p : s.prospects) sink(csvPlayerRow(p, s.league));
 }
 
-std::string historyCsv(const LeagueSnapshot& s) {
-  std::string out =
-      "season,date,event,block,slot,kind,name,age,potential,growth_years,ability_points,bats,hitter_type,"
-      "aptitude1,aptitude2,aptitude3,aptitude4,aptitude5,aptitude6,ability1,ability2,ability3,ability4,ability5,"
-      "ability6,ability7,modifier1,modifier2,tenfold_rating,delivery,grade,doubled_rating,rating1,rating2,rating3,"
-      "rating4,rating5,rating6,shifted_rating\n";
-  for (const HistoryRecord& h : s.history) {
-    out += formatText("%d,", h.season) + csvFileText(h.date) +
-           formatText(",%s,%d,%d,%s,", h.event == HistoryEvent::Created ? "new" : "season", h.block, h.slot,
-                      h.isPitcher ? "pitcher" : "fielder") +
-           csvFileText(h.name());
+void writeHistoryCsv(const ExportSink& sink) {
+  sink(std::string("season,date,event,club,squad,slot,kind,name,age,potential,growth_years,ability_points,") +
+       kRatingColumns + "\n");
+  forEachHistoryRecord([&](const HistoryRecord& h) {
+    const ExportPlace place = placeOfRecord(h);
+    std::string row = formatText("%d,", h.season) + csvFileText(h.date) + "," +
+                      (h.event == HistoryEvent::Created ? "new" : "season") + "," + csvCount(place.club) + "," +
+                      csvCount(place.squad) + "," + csvCount(place.slot) + "," + kindWord(h.isPitcher) + "," +
+                      csvFileText(h.name());
     if (h.isPitcher) {
       const PitcherRecord& r = h.pitcher;
-      out += formatText(",%d,%.2f,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints) + blanks(18) +
-             formatText(",%d,%d,%d", r.delivery, r.grade, r.doubledRating) + csvNumbers(r.ratings) +
-             formatText(",%d\n", r.shiftedRating);
+      row += formatText(",%d,%.2f,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints) + csvPitcherRatings(r);
     } else {
       const FielderRecord& r = h.fielder;
-      out += formatText(",%d,%.2f,%d,%d,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints, r.bats,
-                        r.hitterType) +
-             csvNumbers(r.aptitudes) + csvNumbers(r.abilities) +
-             formatText(",%d,%d,%d", r.modifier1, r.modifier2, r.tenfoldRating) + blanks(10) + "\n";
+      row += formatText(",%d,%.2f,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints) + csvFielderRatings(r);
     }
-  }
-  return out;
+    sink(row + "\n");
+  });
 }

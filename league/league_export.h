@@ -1,22 +1,53 @@
 // The league as data for other tools: JSON with a schema version, or CSV with a header row.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "league_data.h"
 #include "league_lists.h"
 
-/// The version of the JSON layout; export.schema.json describes it.
-inline constexpr int kExportSchemaVersion = 1;
+/// The version of the JSON layout; export.schema.json describes it and what changed.
+inline constexpr int kExportSchemaVersion = 2;
 
-/// The league as one JSON document (UTF-8): clubs, squads and slots with every player's ratings
-/// decoded to numbers as the roster shows them ("S" is 6), his registry values and points, the
-/// lists, and with `withHistory` every history record.
-std::string leagueJson(const LeagueSnapshot& snapshot, const std::vector<PlayerList>& lists, bool withHistory);
+/// Where an export goes, piece by piece, so that the history never has to be held whole.
+using ExportSink = std::function<void(std::string_view)>;
 
-/// One CSV row per rostered player, under a header row (UTF-8).
-std::string rosterCsv(const LeagueSnapshot& snapshot);
+/// The league as one JSON document (UTF-8): clubs (1-6), squads and slots (from 1) with every
+/// player's ratings as numbers, his registry values and points, the prospects and the retire
+/// candidates with the same ratings, and with `withHistory` every record of history.txt, read
+/// and written one at a time.
+void writeLeagueJson(const LeagueSnapshot& snapshot, const std::vector<PlayerList>& lists, bool withHistory,
+                     const ExportSink& sink);
 
-/// One CSV row per player per recorded season (and creation), under a header row (UTF-8).
-std::string historyCsv(const LeagueSnapshot& snapshot);
+/// One CSV row per rostered player, then one per prospect, under a header row (UTF-8).
+void writePlayersCsv(const LeagueSnapshot& snapshot, const ExportSink& sink);
+
+/// One CSV row per record of history.txt (every player's creation and seasons), under a header
+/// row (UTF-8), read and written one at a time.
+void writeHistoryCsv(const ExportSink& sink);
+
+/// The words the export writes for a player's kind and for the role of his slot.
+const char* kindWord(bool isPitcher);
+const char* roleWord(Role role);
+
+/// Where a history record's player stood, as the export counts: club 1-6, squad 1 or 2, slot
+/// from 1; all 0 for a player on no roster.
+struct ExportPlace {
+  int club = 0;
+  int squad = 0;
+  int slot = 0;
+};
+ExportPlace placeOfRecord(const HistoryRecord& record);
+
+/// The ratings of a roster line as the export gives them: the line decoded on the display scale.
+FielderRecord shownFielder(const PlayerRow& player);
+PitcherRecord shownPitcher(const PlayerRow& player);
+
+/// The numbers that the roster shows for the values a record keeps scaled down: a fielder's base
+/// rating, a pitcher's speed and his modifier.
+int shownBaseRating(const FielderRecord& record);
+int shownSpeed(const PitcherRecord& record);
+int shownModifier(const PitcherRecord& record);

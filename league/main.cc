@@ -1,5 +1,7 @@
 // league: the front door to a league directory; one table of subcommands, each in its own file,
 // each entry saying whether the command changes the league.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "commands.h"
 #include "fatal.h"
+#include "files.h"
 #include "journal.h"
 #include "options.h"
 #include "program_run.h"
@@ -45,11 +48,12 @@ const Entry kCommands[] = {
 const char kUsage[] =
     "usage: league COMMAND [ARGS]\n"
     "   or: league help [COMMAND]\n"
-    "   or: league --help | --version\n"
-    "Works on the league in the current directory (except 'new'), under the same lock as the\n"
-    "five batch programs; a command that changes the league changes all its files or none.\n"
-    "Exit status 0 on success, 1 when a command is refused or fails (nothing is changed then),\n"
-    "2 for a bad command line.\n";
+    "   or: league --help | -h | --version\n"
+    "Works on the league in the current directory (except 'new'), under the same lock\n"
+    "as the five batch programs; a command that changes the league changes all its\n"
+    "files or none.\n"
+    "Exit status 0 on success, 1 when a command is refused or fails (nothing is\n"
+    "changed then), 2 for a bad command line.\n";
 
 const Entry* findCommand(const std::string& name) {
   for (const Entry& entry : kCommands)
@@ -73,9 +77,18 @@ int printOverview(FILE* to) {
   return 0;
 }
 
+const char kHelpUsage[] =
+    "usage: league help [COMMAND]\n"
+    "Lists the commands, or shows the usage of one. 'league COMMAND --help' (or -h)\n"
+    "does the same.\n";
+
 int help(const std::vector<std::string>& args) {
   if (args.empty()) {
     printOverview(stdout);
+    return printed();
+  }
+  if ((args[0] == "help" || args[0] == "--help" || args[0] == "-h") && args.size() == 1) {
+    std::fputs(kHelpUsage, stdout);
     return printed();
   }
   const Entry* entry = findCommand(args[0]);
@@ -124,6 +137,15 @@ int runSteps(LeagueAccess access, const std::string& program, const Steps& steps
   return steps().status;
 }
 
+// Whether the working directory holds a league, or the start of one: a roster, a registry, the
+// settings `league new` writes or the template `leaguegen` reads. Elsewhere the first file a
+// command misses would be its message, which says nothing of where the user went wrong.
+bool inLeagueDirectory() {
+  for (const char* file : {kRosterFile, kRegistryFile, kSettingsFile, kTemplateFile})
+    if (::access(file, F_OK) == 0) return true;
+  return false;
+}
+
 int runCommand(const Entry& entry, const std::vector<std::string>& args) {
   const Command& command = *entry.command;
   const std::string program = std::string("league ") + command.name;
@@ -136,6 +158,12 @@ int runCommand(const Entry& entry, const std::vector<std::string>& args) {
   noteRunCommand(commandLine);
   try {
     const Steps steps = command.prepare(parseArgs(args, *command.syntax));
+    // `new` makes a league directory and `recover` moves run files wherever they are found.
+    if (&command != &kNewCommand && &command != &kRecoverCommand && !inLeagueDirectory()) {
+      say(program, "not a league directory (no out.txt, data.txt or league.conf here); start one with "
+                   "'league new DIR' or change to a league's directory");
+      return 1;
+    }
     return runSteps(entry.access, program, steps);
   } catch (const UsageError& e) {
     say(program, std::string(e.what()) + " (see 'league help " + command.name + "')");

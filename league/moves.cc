@@ -12,17 +12,20 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "moves", "", {},
-    "Makes the clubs' moves of the season's end by the policy in league.conf: a rostered player\n"
-    "who has reached retirement-age retires, and one who has reached decline-retirement-age\n"
-    "retires when his last season cost him ability points; the best prospect of his kind takes\n"
-    "his slot (with no such prospect he stays). With moves = auto each club then replaces up to\n"
-    "weak-slots-per-club of its weakest players with better prospects, who become prospects\n"
-    "themselves. A prospect unsigned for prospect-seasons seasons leaves the league. Whoever\n"
-    "retires or leaves goes from data.txt to archive.txt; his history stays.\n"
-    "Reads    league.conf, out.txt, data.txt, prospects.txt, prospects.since, history.txt (its end)\n"
-    "Writes   out.txt, prospects.txt, prospects.since, data.txt (the departed removed),\n"
-    "         archive.txt (appended)\n"
-    "Exit status 0 when done, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
+    "Makes the clubs' moves of the season's end by the policy in league.conf: a\n"
+    "rostered player who has reached retirement-age retires, and one who has reached\n"
+    "decline-retirement-age retires when his last season cost him ability points; the\n"
+    "best prospect of his kind takes his slot (with no such prospect he stays). With\n"
+    "moves = auto each club then replaces up to weak-slots-per-club of its weakest\n"
+    "players with better prospects, who become prospects themselves. A prospect\n"
+    "unsigned for prospect-seasons seasons leaves the league. Whoever retires or\n"
+    "leaves goes from data.txt to archive.txt; his history stays.\n"
+    "Reads    league.conf, out.txt, data.txt, prospects.txt, prospects.since,\n"
+    "         history.txt (its end)\n"
+    "Writes   out.txt, prospects.txt, prospects.since, data.txt (the departed\n"
+    "         removed), archive.txt (appended)\n"
+    "Exit status 0 when done, 1 when refused (nothing is changed then), 2 for a bad\n"
+    "command line.\n"};
 
 Steps prepareMoves(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);

@@ -25,11 +25,13 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "new", "DIR", {},
-    "Starts a league directory: creates DIR (it must not exist, or be empty) and copies the\n"
-    "league template and the three name pools into it, and writes league.conf, the league's\n"
-    "settings, with the defaults and DIR's name as the league's. Then run leaguegen there. The\n"
-    "directory appears complete or not at all.\n"
-    "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad command line.\n"};
+    "Starts a league directory: creates DIR (it must not exist, or be empty) and\n"
+    "copies the league template and the three name pools into it, and writes\n"
+    "league.conf, the league's settings, with the defaults and DIR's name as the\n"
+    "league's. Then run leaguegen there. The directory appears complete or not at\n"
+    "all.\n"
+    "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad\n"
+    "command line.\n"};
 
 const char* const kBundledFiles[] = {kTemplateFile, kSurnamePool, kGivenNamePool, kForeignNamePool};
 

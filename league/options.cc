@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <string>
+#include <vector>
 
 #include "text.h"
 
@@ -43,9 +44,20 @@ const OptionSpec* findOption(const CommandSyntax& syntax, const std::string& nam
 }  // namespace
 
 std::string usageText(const CommandSyntax& syntax) {
-  std::string text = std::string("usage: league ") + syntax.command;
-  if (*syntax.operands) text += std::string(" ") + syntax.operands;
-  for (const OptionSpec& o : syntax.options) text += " " + synopsisWord(o);
+  // The synopsis wraps before 80 columns, its next lines under the first operand or option.
+  const std::string head = std::string("usage: league ") + syntax.command;
+  std::vector<std::string> words;
+  if (*syntax.operands) words.push_back(syntax.operands);
+  for (const OptionSpec& o : syntax.options) words.push_back(synopsisWord(o));
+  std::string text = head;
+  std::size_t lineStart = 0;
+  for (const std::string& word : words) {
+    if (text.size() - lineStart + 1 + word.size() > 80 && text.size() - lineStart > head.size()) {
+      text += "\n" + std::string(head.size(), ' ');
+      lineStart = text.size() - head.size();
+    }
+    text += " " + word;
+  }
   text += "\n";
   text += syntax.description;
   for (const OptionSpec& o : syntax.options)
@@ -131,6 +143,11 @@ ClubArgument clubArgument(const std::string& arg) {
     club.number = arg[0] - '1';
   } else {
     club.name = argumentText(arg);
+    // The full-width digits of a Japanese keyboard, as CP932 writes them: "１" is 82 50.
+    if (club.name.size() == 2 && club.name[0] == '\x82' && club.name[1] >= '\x50' && club.name[1] <= '\x55') {
+      club.number = club.name[1] - '\x50';
+      club.name.clear();
+    }
   }
   return club;
 }

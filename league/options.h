@@ -76,8 +76,8 @@ std::string argumentText(const std::string& arg);
 /// argumentText, with a byte that CP932 cannot hold written as \xNN instead of refused.
 std::string argumentShown(const std::string& arg);
 
-/// A club named on the command line: "1" to "6", or the club's name (matched later against the
-/// roster's headers). A number outside 1-6 is a UsageError.
+/// A club named on the command line: "1" to "6" or the full-width "１" to "６", or the club's
+/// name (matched later against the roster's headers). A number outside 1-6 is a UsageError.
 struct ClubArgument {
   int number = -1;   // 0-5 when given as a number
   std::string name;  // CP932, when given as a name

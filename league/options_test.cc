@@ -15,7 +15,9 @@ const CommandSyntax kSyntax = {"demo", "NAME [NAME]", kOptions, "Does nothing.\n
 
 TEST(UsageText, ComesFromTheOptionTable) {
   EXPECT_EQ(usageText(kSyntax),
-            "usage: league demo NAME [NAME] [--squad 1|2] [--all] --for PLAYER [--output FILE]\n"
+            // 81 columns on one line, so the synopsis wraps under its first word.
+            "usage: league demo NAME [NAME] [--squad 1|2] [--all] --for PLAYER\n"
+            "                   [--output FILE]\n"
             "Does nothing.\n"
             "  --all   every player, the prospects too\n"
             "  -o, --output FILE   write to FILE\n"

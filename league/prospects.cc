@@ -1,25 +1,70 @@
 // league prospects: the players who were created or released and stand on no squad.
+#include <algorithm>
+
 #include "commands.h"
 #include "fatal.h"
+#include "league_data.h"
 #include "options.h"
 #include "player_table.h"
-#include "league_data.h"
 #include "text.h"
 
 namespace {
 
+const OptionSpec kOptions[] = {
+    {.name = "--sort", .value = "age|points|peak|name",
+     .help = "youngest, most ability points or latest peak\n"
+             "age first, or by name; a player missing from\n"
+             "the registry comes last, equals newest first"},
+    {.name = "--kind", .value = "fielder|pitcher", .help = "shows only the fielders or only the pitchers"},
+};
+
 const CommandSyntax kSyntax = {
-    "prospects", "", {},
-    "Shows every player who was created by rookiegen or importgen, or released by 'league sign',\n"
-    "and stands on no squad, newest first, in the table of 'league show'. Any of them can be\n"
-    "signed with 'league sign PROSPECT --for PLAYER'.\n"
+    "prospects", "", kOptions,
+    "Shows every player who was created by rookiegen or importgen, or released by\n"
+    "'league sign', and stands on no squad, newest first, in the table of 'league\n"
+    "show'. Any of them can be signed with 'league sign PROSPECT --for PLAYER'.\n",
+    "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
+    "         (prospects), newdata.txt (the latest class)\n"
     "Exit status 0, 1 when the league cannot be read, 2 for a bad command line.\n"};
+
+enum class Order { Newest, Age, Points, Peak, Name };
+
+Order orderOf(const std::string& word) {
+  if (word == "age") return Order::Age;
+  if (word == "points") return Order::Points;
+  if (word == "peak") return Order::Peak;
+  if (word == "name") return Order::Name;
+  throw UsageError("--sort takes age, points, peak or name, not '" + argumentShown(word) + "'");
+}
+
+// Whether `a` comes before `b`: the registry's values decide, and a player it lacks has none.
+bool before(Order order, const PlayerRow& a, const PlayerRow& b) {
+  if (order == Order::Name) return a.name < b.name;
+  if (a.registered != b.registered) return a.registered;
+  if (!a.registered) return false;
+  switch (order) {
+    case Order::Age: return a.age < b.age;
+    case Order::Points: return a.abilityPoints > b.abilityPoints;
+    case Order::Peak: return a.peakAge > b.peakAge;
+    default: return false;
+  }
+}
 
 Steps prepareProspects(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
-  return []() -> Outcome {
+  const Order order = parsed.value("--sort") ? orderOf(*parsed.value("--sort")) : Order::Newest;
+  int kind = -1;  // -1 both, 0 fielders, 1 pitchers
+  if (const std::string* value = parsed.value("--kind")) {
+    if (*value != "fielder" && *value != "pitcher")
+      throw UsageError("--kind takes fielder or pitcher, not '" + argumentShown(*value) + "'");
+    kind = *value == "pitcher" ? 1 : 0;
+  }
+  return [=]() -> Outcome {
     const LeagueSnapshot s = loadLeague("league prospects", kWithProspects);
-    consoleWrite(playerTable(s.prospects, s.league, TableKind::Prospects));
+    std::vector<PlayerRow> rows = s.prospects;
+    if (kind >= 0) std::erase_if(rows, [&](const PlayerRow& r) { return r.isPitcher != (kind == 1); });
+    std::stable_sort(rows.begin(), rows.end(), [&](const PlayerRow& a, const PlayerRow& b) { return before(order, a, b); });
+    consoleWrite(playerTable(rows, s.league, TableKind::Prospects));
     return {};
   };
 }

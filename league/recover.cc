@@ -13,11 +13,12 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "recover", "", {},
-    "Finishes a run that was interrupted in the current directory, as every program does when it\n"
-    "starts. When the files that run left cannot be trusted (a damaged commit record, something\n"
-    "other than a file at their names), which stops every program, moves them unchanged into a\n"
-    "new directory league-interrupted-run-N, so the league can be used as its files are now.\n"
-    "Nothing is deleted. Exit status 0 when the league can be used, 1 when it still cannot.\n"};
+    "Finishes a run that was interrupted in the current directory, as every program\n"
+    "does when it starts. When the files that run left cannot be trusted (a damaged\n"
+    "commit record, something other than a file at their names), which stops every\n"
+    "program, moves them unchanged into a new directory league-interrupted-run-N, so\n"
+    "the league can be used as its files are now. Nothing is deleted. Exit status 0\n"
+    "when the league can be used, 1 when it still cannot.\n"};
 
 Outcome runRecover() {
   initConsole();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fatal.h"
+#include "name_match.h"
 #include "text.h"
 
 namespace {
@@ -12,10 +13,23 @@ std::string shown(std::string_view name) { return "'" + std::string(name) + "'";
 
 [[noreturn]] void refuse(const std::string& why) { throw FatalError(why); }
 
+// Every rostered player's name, for the suggestions of a name that matches none.
+std::vector<std::string> rosterNames(const League& league) {
+  std::vector<std::string> names;
+  for (const TeamBlock& block : league.blocks) {
+    for (const FielderLine& f : block.fielders) names.emplace_back(textOf(f.name));
+    for (const PitcherLine& p : block.pitchers) names.emplace_back(textOf(p.name));
+  }
+  return names;
+}
+
 // The one slot of a rostered player; none or several is a refusal, since a move must not guess.
 RosterPlace onlyPlace(const League& league, std::string_view name) {
   std::vector<RosterPlace> places = placesOf(league, name);
-  if (places.empty()) refuse("no rostered player is named " + shown(name) + " (see 'league show')");
+  if (places.empty()) {
+    const std::string close = didYouMean(name, rosterNames(league));
+    refuse("no rostered player is named " + shown(name) + (close.empty() ? " (see 'league show')" : close));
+  }
   if (places.size() > 1)
     refuse(shown(name) + formatText(" stands in %zu roster slots; ", places.size()) +
            describePlace(league, places[0]) + " and " + describePlace(league, places[1]) +
@@ -53,7 +67,12 @@ RosterPlace signProspect(League& league, std::vector<Prospect>& prospects, const
     refuse(shown(prospectName) + " is already on the roster: " + describePlace(league, taken[0]));
   auto found = std::find_if(prospects.rbegin(), prospects.rend(),
                             [&](const Prospect& p) { return p.name() == prospectName; });
-  if (found == prospects.rend()) refuse("no prospect is named " + shown(prospectName) + " (see 'league prospects')");
+  if (found == prospects.rend()) {
+    std::vector<std::string> names;
+    for (const Prospect& p : prospects) names.emplace_back(p.name());
+    const std::string close = didYouMean(prospectName, names);
+    refuse("no prospect is named " + shown(prospectName) + (close.empty() ? " (see 'league prospects')" : close));
+  }
   const Prospect signing = *found;
   const RosterPlace place = onlyPlace(league, playerName);
   if (signing.isPitcher != place.isPitcher)

@@ -5,6 +5,7 @@
 #include "player_table.h"
 #include "roster.h"
 #include "league_data.h"
+#include "name_match.h"
 #include "text.h"
 
 namespace {
@@ -12,24 +13,20 @@ namespace {
 const OptionSpec kOptions[] = {
     {.name = "--squad", .value = "1|2"},
     {.name = "--retire-candidates",
-     .help = "shows only the players past their peak whose ability points are below\n"
-             "the average of their squad's players of their kind, oldest first."},
+     .help = "shows only the players past their peak whose\n"
+             "ability points are below the average of their\n"
+             "squad's players of their kind, oldest first."},
 };
 
 const CommandSyntax kSyntax = {
     "show", "[CLUB]", kOptions,
-    "Shows the roster as a table: club, squad, slot, role, name, age, ratings as the roster shows\n"
-    "them, ability points, potential and peak age from the registry. A player missing from the\n"
-    "registry is marked. CLUB is a number from 1 to 6 or the club's name; --squad 1 or 2 limits\n"
-    "the table to the first or second squads.\n",
-    "Exit status 0, 1 when the league cannot be read or CLUB names no club, 2 for a bad command line.\n"};
-
-int clubIndex(const League& league, const ClubArgument& club) {
-  if (club.number >= 0) return club.number;
-  for (int c = 0; c < kClubs; ++c)
-    if (clubName(league, c) == club.name) return c;
-  throw FatalError("no club is named '" + club.name + "' (clubs are numbered 1 to 6)");
-}
+    "Shows the roster as a table: club, squad, slot, role, name, age, ratings as the\n"
+    "roster shows them, ability points, potential and peak age from the registry. A\n"
+    "player missing from the registry is marked. CLUB is a number from 1 to 6\n"
+    "(full-width digits too) or the club's name, or a part of it that only one club's\n"
+    "name holds; --squad 1 or 2 limits the table to the first or second squads.\n",
+    "Exit status 0, 1 when the league cannot be read or CLUB names no club, 2 for a\n"
+    "bad command line.\n"};
 
 Steps prepareShow(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 1);
@@ -43,7 +40,7 @@ Steps prepareShow(const ParsedArgs& parsed) {
   if (!parsed.operands.empty()) club = clubArgument(parsed.operands[0]);
   return [=]() -> Outcome {
     const LeagueSnapshot s = loadLeague("league show", kRosterAndRegistry);
-    const int only = club ? clubIndex(s.league, *club) : -1;
+    const int only = club ? findClub(s.league, *club) : -1;
     std::vector<PlayerRow> rows = candidates ? retireCandidates(s.players) : inLeagueOrder(s.players);
     std::erase_if(rows, [&](const PlayerRow& r) { return (only >= 0 && r.club != only) || (squad && r.squad != squad); });
     consoleWrite(playerTable(rows, s.league, TableKind::Roster));

@@ -15,12 +15,14 @@ const OptionSpec kOptions[] = {{.name = "--for", .value = "PLAYER", .required = 
 
 const CommandSyntax kSyntax = {
     "sign", "PROSPECT", kOptions,
-    "Puts the prospect PROSPECT (see 'league prospects') on the roster in the slot of PLAYER, a\n"
-    "rostered player of the same kind (fielder or pitcher). The slot keeps its mark and, for a\n"
-    "pitcher, its number; PLAYER leaves the roster and becomes a prospect himself.\n"
+    "Puts the prospect PROSPECT (see 'league prospects') on the roster in the slot of\n"
+    "PLAYER, a rostered player of the same kind (fielder or pitcher). The slot keeps\n"
+    "its mark and, for a pitcher, its number; PLAYER leaves the roster and becomes a\n"
+    "prospect himself.\n"
     "Reads    out.txt, data.txt, prospects.txt\n"
     "Writes   out.txt (the slot), prospects.txt (PROSPECT out, PLAYER in)\n"
-    "Exit status 0 when signed, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
+    "Exit status 0 when signed, 1 when refused (nothing is changed then), 2 for a bad\n"
+    "command line.\n"};
 
 Steps prepareSign(const ParsedArgs& parsed) {
   expectOperands(parsed, 1, 1);

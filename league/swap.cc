@@ -11,12 +11,14 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "swap", "PLAYER PLAYER", {},
-    "Two rostered players of the same kind exchange slots: within a squad (regulars and bench,\n"
-    "rotation and bullpen), between a club's first and second squad (promotion and demotion) or\n"
-    "between clubs (a trade). Marks and pitchers' numbers stay with the slots.\n"
+    "Two rostered players of the same kind exchange slots: within a squad (regulars\n"
+    "and bench, rotation and bullpen), between a club's first and second squad\n"
+    "(promotion and demotion) or between clubs (a trade). Marks and pitchers' numbers\n"
+    "stay with the slots.\n"
     "Reads    out.txt\n"
     "Writes   out.txt (the two slots)\n"
-    "Exit status 0 when swapped, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
+    "Exit status 0 when swapped, 1 when refused (nothing is changed then), 2 for a\n"
+    "bad command line.\n"};
 
 Steps prepareSwap(const ParsedArgs& parsed) {
   expectOperands(parsed, 2, 2);

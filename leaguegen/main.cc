@@ -16,15 +16,16 @@ namespace {
 
 const char kUsage[] =
     "usage: leaguegen [--replace]\n"
-    "Creates a league of 192 fielders and 144 pitchers in the current directory. An out.txt\n"
-    "that holds a readable roster is refused unless --replace is given; it is then kept as out.old.\n"
-    "Reads    teamdata.txt (league template), SEdata.txt (5000 surnames), NAdata.txt (846 given\n"
-    "         names), data.txt (registry, for name checks)\n"
-    "Writes   out.txt (roster, replaced), out.old (the replaced roster), data.txt (one entry appended per player), out2.txt\n"
-    "         (growth log, one line appended per player), history.txt (one line appended per\n"
-    "         player)\n"
-    "Exit status 0 on a completed run, 1 when an input is missing or malformed (nothing is\n"
-    "changed then), 2 for a bad command line.\n";
+    "Creates a league of 192 fielders and 144 pitchers in the current directory. An\n"
+    "out.txt that holds a readable roster is refused unless --replace is given; it is\n"
+    "then kept as out.old.\n"
+    "Reads    teamdata.txt (league template), SEdata.txt (5000 surnames), NAdata.txt\n"
+    "         (846 given names), data.txt (registry, for name checks)\n"
+    "Writes   out.txt (roster, replaced), out.old (the replaced roster), data.txt\n"
+    "         (one entry appended per player), out2.txt (growth log, one line\n"
+    "         appended per player), history.txt (one line appended per player)\n"
+    "Exit status 0 on a completed run, 1 when an input is missing or malformed\n"
+    "(nothing is changed then), 2 for a bad command line.\n";
 
 }  // namespace
 

@@ -43,6 +43,53 @@ std::optional<std::string> readFileIfExists(const std::string& path) {
   return content;
 }
 
+bool forEachLineOf(const std::string& path, const std::function<void(std::string_view line)>& visit) {
+  auto visitAll = [&](std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      visit(text.substr(0, end));
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+  };
+  // What this run has staged is what the file holds for it, and is already in memory.
+  if (auto name = stagedNameOf(path)) {
+    StagedView staged = stagedContent(*name);
+    if (staged.touched) {
+      if (!staged.content) return false;
+      visitAll(*staged.content);
+      return true;
+    }
+  }
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT) return false;
+    failWith(path, "cannot open for reading: " + errorText());
+  }
+  std::string carry;
+  std::string piece(1 << 16, '\0');
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failWith(path, "cannot read: " + errorText());
+    }
+    if (n == 0) break;
+    carry.append(piece.data(), static_cast<std::size_t>(n));
+    // Whole lines go now; the unfinished one waits for the next piece.
+    const std::size_t lastEnd = carry.rfind('\n');
+    if (lastEnd == std::string::npos) continue;
+    std::string_view whole(carry.data(), lastEnd + 1);
+    while (!whole.empty()) {
+      const std::size_t end = whole.find('\n');
+      visit(whole.substr(0, end));
+      whole.remove_prefix(end + 1);
+    }
+    carry.erase(0, lastEnd + 1);
+  }
+  if (!carry.empty()) visit(carry);
+  return true;
+}
+
 std::string readRequiredFile(const std::string& path) {
   auto content = readFileIfExists(path);
   if (!content) failWith(path, "file not found");

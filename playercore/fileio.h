@@ -1,6 +1,7 @@
 // File primitives that never leave a league file half-written.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,11 @@
 /// The whole content of a file, or nothing when it does not exist. Any other failure to read
 /// it is a FatalError naming the file.
 std::optional<std::string> readFileIfExists(const std::string& path);
+
+/// Hands every line of a file to `visit` in order, without its line end (a last line without
+/// one too), reading a piece at a time so that a long file is never held whole. Returns false,
+/// having visited nothing, when the file does not exist.
+bool forEachLineOf(const std::string& path, const std::function<void(std::string_view line)>& visit);
 
 /// The whole content of a file that must exist; a missing file is a FatalError.
 std::string readRequiredFile(const std::string& path);

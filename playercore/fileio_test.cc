@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fatal.h"
 #include "scratch_dir_fixture.h"
@@ -23,6 +25,33 @@ TEST_F(FileIo, ReadsWholeFilesOfAnySize) {
     for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 256);
     put("f.bin", content);
     EXPECT_EQ(readRequiredFile("f.bin"), content) << size;
+  }
+}
+
+// Line by line, a piece of the file at a time: the lines are those of the whole file, whether a
+// line crosses the boundary of a piece, is empty, or ends the file without a line end.
+TEST_F(FileIo, VisitsEveryLineAPieceAtATime) {
+  std::vector<std::string> seen;
+  auto collect = [&](std::string_view line) { seen.emplace_back(line); };
+  EXPECT_FALSE(forEachLineOf("none.txt", collect));
+  EXPECT_TRUE(seen.empty());
+  const std::string longLine(70000, 'x');  // longer than a piece
+  const struct {
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\n", {"a"}},
+      {"a\nb", {"a", "b"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {std::string(65535, 'y') + "\nz\n", {std::string(65535, 'y'), "z"}},  // the line end starts the next piece
+      {longLine + "\n" + longLine, {longLine, longLine}},
+  };
+  for (const auto& c : cases) {
+    put("f.txt", c.content);
+    seen.clear();
+    EXPECT_TRUE(forEachLineOf("f.txt", collect));
+    EXPECT_EQ(seen, c.lines) << c.content.size();
   }
 }
 

@@ -185,18 +185,13 @@ std::string historyLine(const HistoryRecord& r) {
 
 std::vector<HistoryRecord> readHistory(const std::string& file) {
   std::vector<HistoryRecord> records;
-  const std::optional<std::string> text = readFileIfExists(file);
-  if (!text) return records;
-  std::string_view rest = *text;
-  int lineNumber = 0;
-  while (!rest.empty()) {
-    ++lineNumber;
-    std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    records.push_back(parseLine(file, lineNumber, line));
-  }
+  forEachHistoryRecord([&](const HistoryRecord& r) { records.push_back(r); }, file);
   return records;
+}
+
+void forEachHistoryRecord(const std::function<void(const HistoryRecord&)>& visit, const std::string& file) {
+  int lineNumber = 0;
+  forEachLineOf(file, [&](std::string_view line) { visit(parseLine(file, ++lineNumber, line)); });
 }
 
 namespace {

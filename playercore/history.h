@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ std::string historyLine(const HistoryRecord& record);
 /// Every record of a history file in file order; a missing file is empty. A malformed line is a
 /// FatalError naming the file and the line.
 std::vector<HistoryRecord> readHistory(const std::string& file = kHistoryFile);
+
+/// Hands every record of a history file to `visit` in file order, one record at a time, for a
+/// reader that must not hold the whole league's past as records at once. A malformed line is a
+/// FatalError naming the file and the line, raised when the reader reaches it.
+void forEachHistoryRecord(const std::function<void(const HistoryRecord&)>& visit,
+                          const std::string& file = kHistoryFile);
 
 /// The number of seasons recorded in history.txt so far: the season of its last line, 0 when
 /// there is none. Reads only the file's end (or what the run has noted it appended).

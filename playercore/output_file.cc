@@ -86,3 +86,7 @@ OutputFile checkOutputFile(const std::string& given) {
 void writeOutputFile(const OutputFile& file, std::string_view content) {
   replaceThroughUniqueTemp(file.path, content, file.shown);
 }
+
+void writeOutputFileWith(const OutputFile& file, const std::function<bool(int fd, const std::string& path)>& fill) {
+  replaceThroughUniqueTempWith(file.path, fill, file.shown);
+}

@@ -2,6 +2,7 @@
 // work, and written beside the league, never as part of it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,9 @@ OutputFile checkOutputFile(const std::string& given);
 /// Replaces the file with `content` through a temporary file of a unique name beside it. The
 /// league's own files and its commit are not involved, so a failure here never holds up a run.
 void writeOutputFile(const OutputFile& file, std::string_view content);
+
+/// Replaces the file with what `fill` writes into the temporary file beside it (its descriptor
+/// and its path): for output built piece by piece or by a library that writes a file itself.
+/// `fill` returns false with errno set when a write fails; what it throws removes the temporary
+/// file.
+void writeOutputFileWith(const OutputFile& file, const std::function<bool(int fd, const std::string& path)>& fill);

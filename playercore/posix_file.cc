@@ -67,16 +67,27 @@ bool takeOwner(int fd, const std::optional<FileOwner>& owner) {
   return ::fchmod(fd, owner->mode & 07777) == 0;
 }
 
-// Writes, flushes and closes a new file; on failure removes it and says why.
-void finishNewFile(Descriptor& fd, int dirfd, const std::string& name, std::string_view content,
+// Writes, flushes and closes a new file; on failure, or when `fill` throws, removes it and says why.
+void finishNewFile(Descriptor& fd, int dirfd, const std::string& name, const ContentWriter& fill,
                    const std::optional<FileOwner>& owner, const std::string& shownAs, const char* kept) {
   // fsync before anything can rename the file into place: otherwise a power loss may leave the
   // name pointing at a file whose content never reached the disk.
-  if (!takeOwner(fd.get(), owner) || !writeAll(fd.get(), content) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
+  bool written = false;
+  try {
+    written = takeOwner(fd.get(), owner) && fill(fd.get(), name) && ::fsync(fd.get()) == 0 && fd.close() == 0;
+  } catch (...) {
+    ::unlinkat(dirfd, name.c_str(), 0);
+    throw;
+  }
+  if (!written) {
     std::string why = errorText();
     ::unlinkat(dirfd, name.c_str(), 0);
     failWith(shownAs, "cannot write: " + why + kept);
   }
+}
+
+ContentWriter writerOf(std::string_view content) {
+  return [content](int fd, const std::string&) { return writeAll(fd, content); };
 }
 
 }  // namespace
@@ -86,7 +97,7 @@ void writeDurably(const std::string& path, std::string_view content, const std::
   // A file that will hold data kept from others starts unreadable to them.
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, owner ? 0600 : 0666));
   if (!fd.valid()) failWith(shownAs, "cannot create " + path + ": " + errorText());
-  finishNewFile(fd, AT_FDCWD, path, content, owner, shownAs, "");
+  finishNewFile(fd, AT_FDCWD, path, writerOf(content), owner, shownAs, "");
 }
 
 std::optional<FileOwner> ownerOf(const std::string& path) {
@@ -100,6 +111,11 @@ std::optional<FileOwner> ownerOf(const std::string& path) {
 
 void replaceThroughUniqueTemp(const std::string& path, std::string_view content, const std::string& shownAs,
                               const std::optional<FileOwner>& owner) {
+  replaceThroughUniqueTempWith(path, writerOf(content), shownAs, owner);
+}
+
+void replaceThroughUniqueTempWith(const std::string& path, const ContentWriter& fill, const std::string& shownAs,
+                                  const std::optional<FileOwner>& owner) {
   const std::string dir = directoryOf(path);
   const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   const std::optional<FileOwner> old = ownerOf(path);
@@ -123,7 +139,10 @@ void replaceThroughUniqueTemp(const std::string& path, std::string_view content,
   }
   Descriptor fd(raw);
   if (!fd.valid()) failWith(shownAs, "cannot create a temporary file beside it" + std::string(kept) + ": " + errorText());
-  finishNewFile(fd, dirfd.get(), temp, content, owner ? owner : old, shownAs, kept);
+  // The writer is handed the temporary file's path from the working directory, not from dirfd.
+  const std::string tempPath = dir == "." ? temp : dir + "/" + temp;
+  finishNewFile(fd, dirfd.get(), temp, [&](int out, const std::string&) { return fill(out, tempPath); },
+                owner ? owner : old, shownAs, kept);
   // Rename over the old file only after the new one is complete and flushed, so a crash or a
   // power loss leaves either.
   if (::renameat(dirfd.get(), temp.c_str(), dirfd.get(), name.c_str()) != 0) {

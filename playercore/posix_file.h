@@ -1,6 +1,7 @@
 // Checked POSIX file steps shared by the file primitives and the transaction; not for programs.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,15 @@ void writeDurably(const std::string& path, std::string_view content, const std::
 /// failure is a FatalError naming `shownAs` that says whether an old file was kept.
 void replaceThroughUniqueTemp(const std::string& path, std::string_view content, const std::string& shownAs,
                               const std::optional<FileOwner>& owner = std::nullopt);
+
+/// Writes a new file's content into its open descriptor (`path` names the same file); returns
+/// false with errno set when a write fails.
+using ContentWriter = std::function<bool(int fd, const std::string& path)>;
+
+/// replaceThroughUniqueTemp with the content written by `fill`, for content too large to hold
+/// in memory at once. Whatever `fill` throws removes the temporary file and goes on.
+void replaceThroughUniqueTempWith(const std::string& path, const ContentWriter& fill, const std::string& shownAs,
+                                  const std::optional<FileOwner>& owner = std::nullopt);
 
 /// The mode and owner of an existing file (links followed), or nothing for a missing one.
 std::optional<FileOwner> ownerOf(const std::string& path);

@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -50,7 +51,7 @@ int runProgram(const char* program, const std::function<void()>& steps) {
 
 int runProgram(const char* program, int argc, char** argv, const char* usage,
                const std::function<void()>& steps) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::printf("%s", usage);
     return answered(program);
   }
@@ -59,8 +60,12 @@ int runProgram(const char* program, int argc, char** argv, const char* usage,
     return answered(program);
   }
   if (argc > 1) {
-    std::fprintf(stderr, "%s: unexpected argument '%s'; the program takes none (see %s --help)\n", program,
-                 argv[1], program);
+    // The synopsis shows the options a program takes, bracketed; a program without them takes none.
+    const char* synopsisEnd = std::strchr(usage, '\n');
+    const bool takesOptions = std::find(usage, synopsisEnd ? synopsisEnd : usage + std::strlen(usage), '[') !=
+                              (synopsisEnd ? synopsisEnd : usage + std::strlen(usage));
+    std::fprintf(stderr, "%s: unexpected argument '%s'%s (see %s --help)\n", program, argv[1],
+                 takesOptions ? "" : "; the program takes none", program);
     return 2;
   }
   return runProgram(program, steps);

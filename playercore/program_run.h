@@ -10,8 +10,8 @@
 /// flushes the console, commits and gives 0.
 int runProgram(const char* program, const std::function<void()>& steps);
 
-/// The same for a program's command line: "--help" prints `usage` and "--version" the version,
-/// each with exit status 0; any other argument is an error with exit status 2; no argument runs
-/// the steps.
+/// The same for a program's command line: "--help" (or "-h") prints `usage` and "--version"
+/// the version, each with exit status 0; any other argument is an error with exit status 2; no
+/// argument runs the steps.
 int runProgram(const char* program, int argc, char** argv, const char* usage,
                const std::function<void()>& steps);

@@ -10,6 +10,8 @@ need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v make >/dev/null || need+=(make)
 command -v g++ >/dev/null || need+=(g++)
+# `league export --format sqlite` is built on the system's SQLite library.
+[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 if [ "${1:-}" = "--test" ]; then
   # The test programs are built on GoogleTest.
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)

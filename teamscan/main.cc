@@ -6,15 +6,16 @@ namespace {
 
 const char kUsage[] =
     "usage: teamscan\n"
-    "Writes the team analysis report of the league in the current directory: per club and\n"
-    "squad, the average ability points, age and potential of each role. Nobody is aged or\n"
-    "grown; a rostered player missing from the registry is reported and counts as zero.\n"
+    "Writes the team analysis report of the league in the current directory: per club\n"
+    "and squad, the average ability points, age and potential of each role. Nobody is\n"
+    "aged or grown; a rostered player missing from the registry is reported and\n"
+    "counts as zero.\n"
     "Reads    out.txt (roster), data.txt (player registry)\n"
-    "Writes   teamscan.txt (the report, rebuilt), data.txt (rewritten with its entries as read,\n"
-    "         potentials rounded to two decimals)\n"
-    "Exit status 0 on a completed run (warnings on stderr included), 1 when an input is\n"
-    "missing or malformed or the registry is missing or empty (nothing is changed then), 2\n"
-    "for a bad command line.\n";
+    "Writes   teamscan.txt (the report, rebuilt), data.txt (rewritten with its\n"
+    "         entries as read, potentials rounded to two decimals)\n"
+    "Exit status 0 on a completed run (warnings on stderr included), 1 when an input\n"
+    "is missing or malformed or the registry is missing or empty (nothing is changed\n"
+    "then), 2 for a bad command line.\n";
 
 }  // namespace
 

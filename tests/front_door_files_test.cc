@@ -178,7 +178,8 @@ TEST(FrontDoorFiles, ADamagedLineIsNamedWhereItStands) {
       {"prospects.txt", 10, {"rookiegen"}, 1, "rookiegen: prospects.txt:10: 39 fields"},
       {"prospects.txt", 10, {"league", "check"}, 1, "prospects.txt:10: error: 39 fields"},
       {"history.txt", 100, {"league", "view"}, 1, "league view: history.txt:100: the fielder line has 57 fields"},
-      {"history.txt", 100, {"league", "export", "--format", "json"}, 1, "history.txt:100: the fielder line has 57"},
+      {"history.txt", 100, {"league", "export", "--format", "json", "--history"}, 1,
+       "history.txt:100: the fielder line has 57"},
       {"history.txt", 100, {"league", "check"}, 1, "history.txt:100: error: the fielder line has 57 fields"},
   };
   for (const Case& k : cases) {

@@ -48,6 +48,8 @@ TEST(FrontDoorOutput, OutputThatIsNoPlainFileOfTheUserIsRefusedAndLocksNothing) 
       {"the prospects through ..", {}, {"league", "view", "-o", "../league/prospects.txt"}, 1, kLeagueKeeps},
       {"a run file", {}, {"league", "view", "-o", ".league-commit"}, 1, kLeagueKeeps},
       {"a template", {}, {"league", "export", "--format", "csv", "-o", "teamdata.txt"}, 1, kLeagueKeeps},
+      {"the registry as a database", {}, {"league", "export", "--format", "sqlite", "-o", "data.txt"}, 1,
+       std::string("'data.txt': ") + kLeagueKeeps},
       {"the league through a linked directory",
        [](DoorLeague& l) { fs::create_directory_symlink("league", l.top.path() + "/alias"); },
        {"league", "view", "-o", "../alias/data2.txt"}, 1, kLeagueKeeps},
@@ -96,8 +98,23 @@ TEST(FrontDoorOutput, OutputIsWrittenThroughAUniqueTemporaryFileAndKeepsItsMode)
        {"league", "export", "--format", "json", "-o", "../data.json"}, 0, "", {"data.json"}, {"LANG=C", "LC_ALL=C"},
        [](const DoorLeague& l, const RunResult&) {
          EXPECT_EQ(modeOf(l.top.path() + "/data.json"), 0600u);
-         EXPECT_EQ(readFile(l.top.path() + "/data.json").rfind("{\"schemaVersion\":1,", 0), 0u);
+         EXPECT_EQ(readFile(l.top.path() + "/data.json").rfind("{\"schemaVersion\":2,", 0), 0u);
        }},
+      {"a database over a file the user keeps private",
+       [](DoorLeague& l) {
+         writeFile(l.top.path() + "/league.db", "old\n");
+         fs::permissions(l.top.path() + "/league.db", fs::perms::owner_read | fs::perms::owner_write);
+       },
+       {"league", "export", "--format", "sqlite", "-o", "../league.db"}, 0, "", {"league.db"}, {"LANG=C", "LC_ALL=C"},
+       [](const DoorLeague& l, const RunResult&) {
+         EXPECT_EQ(modeOf(l.top.path() + "/league.db"), 0600u);
+         EXPECT_EQ(readFile(l.top.path() + "/league.db").rfind(std::string("SQLite format 3\0", 16), 0), 0u);
+       }},
+      // SQLite fails part way on a full disk: the old file stays, and no temporary file is left.
+      {"a database on a full disk", [](DoorLeague& l) { writeFile(l.top.path() + "/league.db", "old\n"); },
+       {"sh", "-c", "ulimit -f 8; trap '' XFSZ; exec \"$0\" \"$@\"", programPath("league"), "export", "--format",
+        "sqlite", "-o", "../league.db"},
+       1, "league export: '../league.db': cannot write the database: ", {}, {"LANG=C", "LC_ALL=C"}},
   };
   for (const DoorCase& c : cases) runDoorCase(c);
 }

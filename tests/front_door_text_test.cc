@@ -80,11 +80,12 @@ TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
   };
   const std::string club = "港南\\x01シーガルズ";
   const std::vector<Message> messages = {
-      {{"league", "show", "港南"}, 1, "league show: no club is named '港南' (clubs are numbered 1 to 6)"},
+      {{"league", "show", "北極"}, 1,
+       "league show: no club is named '北極'; the clubs are 1 " + club + ", 2 北嶺ベアーズ, 3 東都ファルコンズ, 4 西海ドルフィンズ, 5 湖北ウルブズ, 6 南陽サンダーバーズ"},
       {{"league", "sign", "港南一郎", "--for", "港南投手"}, 1,
        "league sign: '港南一郎' is already on the roster: " + club + " first squad, fielder 1 (レギュラー)"},
-      {{"league", "sign", "北嶺", "--for", "港南一郎"}, 1,
-       "league sign: no prospect is named '北嶺' (see 'league prospects')"},
+      {{"league", "sign", "北嶺北嶺北嶺", "--for", "港南一郎"}, 1,
+       "league sign: no prospect is named '北嶺北嶺北嶺' (see 'league prospects')"},
       {{"league", "sign", "港南新人", "--for", "港南投手"}, 1,
        "league sign: '港南新人' is a fielder and '港南投手' a pitcher; a prospect takes the slot of a player of his "
        "own kind"},
@@ -92,8 +93,8 @@ TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
        "league sign: '港南長い名前の新人' has a name of 18 bytes; a roster line holds at most 16"},
       {{"league", "sign", "港南無登録", "--for", "港南一郎"}, 1,
        "league sign: '港南無登録' is not in the player registry (data.txt), so no season could grow him"},
-      {{"league", "sign", "港南新人", "--for", "北嶺"}, 1,
-       "league sign: no rostered player is named '北嶺' (see 'league show')"},
+      {{"league", "sign", "港南新人", "--for", "北嶺北嶺北嶺"}, 1,
+       "league sign: no rostered player is named '北嶺北嶺北嶺' (see 'league show')"},
       {{"league", "swap", "港南一郎", "港南投手"}, 1,
        "league swap: '港南一郎' is a fielder and '港南投手' a pitcher; only players of one kind swap slots"},
       {{"league", "swap", "港南二郎", "港南一郎"}, 1,
@@ -101,7 +102,8 @@ TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
            " second squad, fielder 4 (レギュラー); rename one in out.txt first"},
       {{"league", "swap", "港南一郎", "港南一郎"}, 1,
        "league swap: a player cannot swap with himself: '港南一郎' was named twice"},
-      {{"league", "swap", "北嶺", "港南一郎"}, 1, "league swap: no rostered player is named '北嶺' (see 'league show')"},
+      {{"league", "swap", "北嶺北嶺北嶺", "港南一郎"}, 1,
+       "league swap: no rostered player is named '北嶺北嶺北嶺' (see 'league show')"},
       {{"league", "港南"}, 2, "league: '港南' is not a league command (see 'league --help')"},
       {{"league", "help", "港南"}, 2, "league help: '港南' is not a league command (see 'league --help')"},
       {{"league", "help", "show", "港南"}, 2, "league help: unexpected argument '港南' (see 'league --help')"},
@@ -149,7 +151,7 @@ TEST(FrontDoorText, ArgumentsAFileCannotHoldAreShownEscaped) {
        "league show: '\\xF0\\x9F\\x98\\x80' holds characters that a league file cannot hold (see 'league help show')\n",
        {}, kUtf8Locale, {}},
       {"a control character typed", nullptr, {"league", "show", "a\x1b[2Jb"}, 1,
-       "league show: no club is named 'a\\x1B[2Jb' (clubs are numbered 1 to 6)\n", {}, kUtf8Locale, {}},
+       "league show: no club is named 'a\\x1B[2Jb'; the clubs are 1 ", {}, kUtf8Locale, {}},
       {"a control character typed, C locale", nullptr, {"league", "swap", "a\nb", "c"}, 1,
        "league swap: no rostered player is named 'a\\x0Ab' (see 'league show')\n", {}, kCp932Locale, {}},
   };
@@ -270,7 +272,7 @@ TEST(FrontDoorText, EveryFieldLeavesAsUtf8OnceEscaped) {
          EXPECT_EQ(first.at("club_name"), "'\tTab");
          EXPECT_EQ(first.at("modifier1"), "-1");  // a number stays a number
          for (const char* name : {"'+SUM(1,40)", "'-2+3", "'@SUM(A1)"}) csvRow(r.out, name);
-         EXPECT_EQ(csvRow(r.out, "AB" + kReplacement).at("club"), "0");
+         EXPECT_EQ(csvRow(r.out, "AB" + kReplacement).at("club"), "1");  // clubs count from 1
        }},
   };
   for (const DoorCase& c : cases) runDoorCase(c);
@@ -384,6 +386,194 @@ TEST(FrontDoorText, NewKilledPartWayCanSimplyBeRunAgain) {
   const RunResult again = runIn(top.path(), league, {"new", "fresh"});
   ASSERT_EQ(again.status, 0) << again.err;
   for (const char* name : kBundled) EXPECT_TRUE(fileExists(top.file("fresh/") + name)) << name;
+}
+
+// What the user meant by a name that matches nothing, or only part of one: the closest names
+// offered, a club reached by a part of its name or a full-width digit, the clubs listed when none
+// matched. Each under both locales, the typed text converted as the terminal would send it.
+TEST(FrontDoorText, TheConsoleFindsWhatWasMeant) {
+  const std::string club = "港南\\x01シーガルズ";
+  const std::string clubs =
+      "1 " + club + ", 2 北嶺ベアーズ, 3 東都ファルコンズ, 4 西海ドルフィンズ, 5 湖北ウルブズ, 6 南陽サンダーバーズ";
+  struct Lookup {
+    std::vector<std::string> commandLine;  // UTF-8, as typed on a UTF-8 terminal
+    int status;
+    std::string err;    // UTF-8, a part of standard error; empty: none at all
+    std::string table;  // UTF-8, a club name every row of the table shows; empty: no table
+  };
+  const std::vector<Lookup> lookups = {
+      // The closest name comes first: one typing slip, then the half-typed name.
+      {{"league", "swap", "港南一朗", "港南投手"}, 1,
+       "league swap: no rostered player is named '港南一朗' (did you mean '港南一郎'", ""},
+      {{"league", "swap", "港南一郎", "港南投"}, 1,
+       "league swap: no rostered player is named '港南投' (did you mean '港南投手'", ""},
+      {{"league", "sign", "港南新", "--for", "港南一郎"}, 1,
+       "league sign: no prospect is named '港南新' (did you mean '港南新人'", ""},
+      {{"league", "show", "南陽"}, 0, "", "南陽サンダーバーズ"},
+      {{"league", "show", "北嶺ベ", "--squad", "2"}, 0, "", "北嶺ベアーズ"},
+      {{"league", "show", "６"}, 0, "", "南陽サンダーバーズ"},
+      {{"league", "show", "２", "--retire-candidates"}, 0, "", "北嶺ベアーズ"},
+      {{"league", "show", "ズ"}, 1, "league show: 'ズ' is part of the names of several clubs: " + clubs + "\n", ""},
+      {{"league", "show", "北嶺ベアーヅ"}, 1,
+       "league show: no club is named '北嶺ベアーヅ' (did you mean '北嶺ベアーズ'?); the clubs are " + clubs + "\n", ""},
+      {{"league", "show", "７"}, 1, "league show: no club is named '７'; the clubs are " + clubs + "\n", ""},
+  };
+  for (bool utf8 : {true, false}) {
+    auto typed = [utf8](const std::string& text) { return utf8 ? text : cp932(text); };
+    for (const Lookup& k : lookups) {
+      DoorCase c;
+      c.name = (utf8 ? "UTF-8: " : "CP932: ") + k.commandLine[1] + " " + k.commandLine[2];
+      c.prepare = plantNames;
+      for (const std::string& a : k.commandLine) c.commandLine.push_back(typed(a));
+      c.status = k.status;
+      c.errHas = typed(k.err);
+      c.env = utf8 ? kUtf8Locale : kCp932Locale;
+      c.check = [k, typed](const DoorLeague&, const RunResult& r) {
+        if (k.err.empty()) EXPECT_EQ(r.err, "");
+        if (k.table.empty()) {
+          EXPECT_EQ(r.out, "");
+          return;
+        }
+        const std::vector<std::string> rows = splitLines(r.out);
+        ASSERT_GT(rows.size(), 1u);
+        for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i].rfind(typed(k.table), 0), 0u) << rows[i];
+      };
+      runDoorCase(c);
+    }
+  }
+}
+
+// The prospect list sorted and filtered: what each order puts first, and one kind only.
+TEST(FrontDoorText, ProspectsSortAndFilter) {
+  // Two registered prospects whose registry values decide every order, planted newest.
+  auto plant = [](DoorLeague& l) {
+    plantNames(l);
+    auto league = std::make_unique<League>();
+    readRosterFile(l.file("out.txt"), *league);
+    std::string prospects = readFile(l.file("prospects.txt"));
+    std::string registry = readFile(l.file("data.txt"));
+    Prospect old;
+    old.isPitcher = true;
+    old.pitcher = league->blocks[0].pitchers[1];
+    storeText(old.pitcher.name, cp932("港南老投手"));
+    prospects += prospectLine(old);
+    registry += registryLine(cp932("港南老投手"), 1, 39, 0.1);
+    Prospect young;
+    young.isPitcher = true;
+    young.pitcher = league->blocks[0].pitchers[2];
+    storeText(young.pitcher.name, cp932("あ若投手"));
+    prospects += prospectLine(young);
+    registry += registryLine(cp932("あ若投手"), 30, 15, 3.0);
+    writeFile(l.file("prospects.txt"), prospects);
+    writeFile(l.file("data.txt"), registry);
+  };
+  struct Order {
+    std::vector<std::string> options;
+    std::string first;  // the name in the first row, UTF-8
+  };
+  const Order orders[] = {
+      {{"--sort", "age"}, "あ若投手"},
+      {{"--sort", "peak", "--kind", "pitcher"}, "あ若投手"},
+      {{"--kind", "pitcher"}, "あ若投手"},  // newest first, as without options
+      {{"--sort", "name", "--kind", "pitcher"}, "あ若投手"},
+  };
+  for (const Order& o : orders) {
+    DoorCase c;
+    c.name = "prospects";
+    for (const std::string& a : o.options) c.name += " " + a;
+    c.prepare = plant;
+    c.commandLine = {"league", "prospects"};
+    c.commandLine.insert(c.commandLine.end(), o.options.begin(), o.options.end());
+    c.env = kUtf8Locale;
+    const bool pitchersOnly = std::find(o.options.begin(), o.options.end(), "--kind") != o.options.end();
+    c.check = [o, pitchersOnly](const DoorLeague&, const RunResult& r) {
+      const std::vector<std::string> rows = splitLines(r.out);
+      ASSERT_GT(rows.size(), 2u);
+      EXPECT_NE(rows[1].find(o.first), std::string::npos) << rows[1];
+      // Registered players come before those the registry lacks, whatever the order.
+      if (o.options.size() > 1 && o.options[0] == "--sort" && !pitchersOnly) {
+        EXPECT_NE(rows.back().find("港南無登録"), std::string::npos) << rows.back();
+      }
+      for (std::size_t i = 1; i < rows.size() && pitchersOnly; ++i) EXPECT_NE(rows[i].find("投手"), std::string::npos) << rows[i];
+    };
+    runDoorCase(c);
+  }
+  const DoorCase refused[] = {
+      {"an unknown order", nullptr, {"league", "prospects", "--sort", "height"}, 2,
+       "league prospects: --sort takes age, points, peak or name, not 'height' (see 'league help prospects')\n"},
+      {"an unknown kind", nullptr, {"league", "prospects", "--kind", "catcher"}, 2,
+       "league prospects: --kind takes fielder or pitcher, not 'catcher'"},
+  };
+  for (const DoorCase& c : refused) runDoorCase(c);
+}
+
+// The columns a line takes on a terminal: a character of three or four UTF-8 bytes two.
+std::size_t columnsOf(const std::string& line) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+    width += bytes >= 3 ? 2 : 1;
+    i += bytes;
+  }
+  return width;
+}
+
+// Help everywhere: -h as --help for every program and command, help about help, the files a
+// command reads, and no line past 80 columns.
+TEST(FrontDoorText, HelpIsAskedForAndFitsTheTerminal) {
+  struct Help {
+    std::vector<std::string> commandLine;
+    std::vector<std::string> says;  // parts of standard output
+  };
+  const Help helps[] = {
+      {{"leaguegen", "-h"}, {"usage: leaguegen [--replace]", "--replace"}},
+      {{"agerun", "-h"}, {"usage: agerun"}},
+      {{"teamscan", "-h"}, {"usage: teamscan"}},
+      {{"rookiegen", "-h"}, {"usage: rookiegen"}},
+      {{"importgen", "-h"}, {"usage: importgen"}},
+      {{"league", "-h"}, {"usage: league COMMAND"}},
+      {{"league", "help", "help"}, {"usage: league help [COMMAND]"}},
+      {{"league", "help", "-h"}, {"usage: league help [COMMAND]"}},
+      {{"league", "help", "view"}, {"usage: league view", "prospects.txt"}},
+      {{"league", "help", "export"}, {"usage: league export", "prospects.txt", "sqlite"}},
+      {{"league", "prospects", "-h"}, {"usage: league prospects [--sort"}},
+      {{"league", "export", "-h"}, {"--bom"}},
+  };
+  for (const Help& h : helps) {
+    DoorCase c;
+    c.name = h.commandLine[0] + " " + h.commandLine[1] + (h.commandLine.size() > 2 ? " " + h.commandLine[2] : "");
+    c.commandLine = h.commandLine;
+    c.check = [h](const DoorLeague&, const RunResult& r) {
+      EXPECT_EQ(r.err, "");
+      for (const std::string& part : h.says) EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+      for (const std::string& line : splitLines(r.out)) EXPECT_LE(columnsOf(line), 80u) << line;
+    };
+    runDoorCase(c);
+  }
+  // The one program that takes an option does not say it takes none.
+  DoorCase odd{"leaguegen --x", nullptr, {"leaguegen", "--x"}, 2, "leaguegen: unexpected argument '--x' (see leaguegen --help)\n"};
+  runDoorCase(odd);
+}
+
+// Outside a league directory every command that works on a league says so, and how to start one,
+// instead of naming the first file it missed; it leaves nothing behind there.
+TEST(FrontDoorText, OutsideALeagueEveryCommandSaysSo) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"show"}, {"prospects"}, {"sign", "a", "--for", "b"}, {"swap", "a", "b"}, {"moves"}, {"undo"},
+      {"check"}, {"view"}, {"export", "--format", "json"},
+  };
+  for (const auto& command : commands) {
+    DoorCase c;
+    c.name = "outside a league: " + command[0];
+    c.commandLine = {"sh", "-c", "cd .. && exec \"$0\" \"$@\"", programPath("league")};
+    c.commandLine.insert(c.commandLine.end(), command.begin(), command.end());
+    c.status = 1;
+    c.errHas = "league " + command[0] +
+               ": not a league directory (no out.txt, data.txt or league.conf here); start one with 'league new DIR'";
+    c.check = [](const DoorLeague&, const RunResult& r) { EXPECT_EQ(r.out, ""); };
+    runDoorCase(c);
+  }
 }
 
 }  // namespace

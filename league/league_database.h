@@ -1,0 +1,18 @@
+// The league as an SQLite database, for a keeper who queries his league with SQL.
+#pragma once
+
+#include <string>
+
+#include "league_data.h"
+#include "output_file.h"
+
+/// The name of the log that `league log` reads, when the league keeps one.
+inline constexpr const char* kLeagueLogFile = "league.log";
+
+/// Writes the league into a new SQLite database at `file` through a temporary file beside it:
+/// clubs, the living players with their registry values, the roster slots and the prospects
+/// with every rating as a number, the registry as data.txt holds it, every record of
+/// history.txt (read one at a time) and, when the league keeps one, its log. Counting is the
+/// export's: clubs 1-6, squads 1-2, slots and places from 1. A failure of SQLite is a
+/// FatalError naming the file, and no file is left behind.
+void writeLeagueDatabase(const LeagueSnapshot& snapshot, const OutputFile& file);
