@@ -10,9 +10,10 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "log", "", {},
-    "Lists every run that changed the league, newest first: its date and time, what it changed,\n"
-    "how it was asked for and the files it changed. Every program and every league command that\n"
-    "changes the league writes its line in the same all-or-nothing run as the change.\n"
+    "Lists every run that changed the league, newest first: its date and time, what\n"
+    "it changed, how it was asked for and the files it changed. Every program and\n"
+    "every league command that changes the league writes its line in the same\n"
+    "all-or-nothing run as the change.\n"
     "Reads    league.log\n"
     "Exit status 0, 1 when the log cannot be read, 2 for a bad command line.\n"};
 

@@ -14,23 +14,25 @@ namespace {
 
 const OptionSpec kOptions[] = {
     {"--new-seed", nullptr,
-     "draw a new seed for the first season played even when season.seeds records one\n"
-     "(after an undo, a season played again is otherwise the same season)"},
+     "draw a new seed for the first season played even when\n"
+     "season.seeds records one (after an undo, a season played\n"
+     "again is otherwise the same season)"},
 };
 
 const CommandSyntax kSyntax = {
     "season", "[N]", kOptions,
-    "Plays N whole seasons (default 1). Each season is one all-or-nothing run: a rookie class and\n"
-    "a foreign class (as league.conf's rookie-class and foreign-class say), the clubs' moves (as\n"
-    "'league moves'), the growth (as agerun) and the club report (as teamscan). A season that\n"
-    "fails leaves the league as it was before that season; the seasons before it stay played.\n"
-    "Each season's draws come from one seed, recorded in season.seeds, so a season played again\n"
-    "after 'league undo' is the same season. A summary of each season goes to standard output;\n"
-    "for N > 1 on a terminal, a progress bar goes to standard error.\n",
+    "Plays N whole seasons (default 1). Each season is one all-or-nothing run: a\n"
+    "rookie class and a foreign class (as league.conf's rookie-class and\n"
+    "foreign-class say), the clubs' moves (as 'league moves'), the growth (as agerun)\n"
+    "and the club report (as teamscan). A season that fails leaves the league as it\n"
+    "was before that season; the seasons before it stay played. Each season's draws\n"
+    "come from one seed, recorded in season.seeds, so a season played again after\n"
+    "'league undo' is the same season. A summary of each season goes to standard\n"
+    "output; for N > 1 on a terminal, a progress bar goes to standard error.\n",
     "Reads    every file the five steps read, season.seeds\n"
     "Writes   every file the five steps write, season.seeds (appended)\n"
-    "Exit status 0 when every season was played, 1 when a season is refused or fails (that\n"
-    "season changes nothing), 2 for a bad command line.\n"};
+    "Exit status 0 when every season was played, 1 when a season is refused or fails\n"
+    "(that season changes nothing), 2 for a bad command line.\n"};
 
 constexpr int kMostSeasons = 100000;
 

@@ -11,16 +11,18 @@ namespace {
 
 const CommandSyntax kSyntax = {
     "undo", "", {},
-    "Takes back the last change of the league, whatever made it (a signing, a swap, the clubs'\n"
-    "moves, a season, a generator run, agerun, teamscan): every file that run replaced, deleted\n"
-    "or appended to is put back as it was before it. Run again, it takes back the change before;\n"
-    "the last 10 changes can be taken back. The undo is written to the log ('league log') and is\n"
-    "itself not taken back by a later undo. Refused when a file that run changed has changed\n"
-    "since (an edit, a run that was taken back by hand), since undoing would throw that change\n"
-    "away, and when a file it would replace or remove is read-only.\n"
-    "A league whose changes were made before it kept them takes back its last agerun from\n"
-    "season.undo, out.bak, data.bak, out2.bak and prospects.bak, once.\n"
-    "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad command line.\n"};
+    "Takes back the last change of the league, whatever made it (a signing, a swap,\n"
+    "the clubs' moves, a season, a generator run, agerun, teamscan): every file that\n"
+    "run replaced, deleted or appended to is put back as it was before it. Run again,\n"
+    "it takes back the change before; the last 10 changes can be taken back. The undo\n"
+    "is written to the log ('league log') and is itself not taken back by a later\n"
+    "undo. Refused when a file that run changed has changed since (an edit, a run\n"
+    "that was taken back by hand), since undoing would throw that change away, and\n"
+    "when a file it would replace or remove is read-only.\n"
+    "A league whose changes were made before it kept them takes back its last agerun\n"
+    "from season.undo, out.bak, data.bak, out2.bak and prospects.bak, once.\n"
+    "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad\n"
+    "command line.\n"};
 
 std::string levelsLeft(int levels) {
   if (levels == 0) return "no earlier change can be taken back\n";

@@ -209,9 +209,13 @@ def check_database(db, doc, players, history, history_rows, queries):
     for h in history:
         if h["event"] == "season" and h["club"] is not None:
             ages.setdefault((h["season"], h["club"]), []).append(h["age"])
-    expected = [(s, c, round(sum(a) / len(a), 2)) for (s, c), a in sorted(ages.items())]
+    expected = [(s, c, sum(a) / len(a)) for (s, c), a in sorted(ages.items())]
     answer = [tuple(r) for r in db.execute(queries[1], {"season": season, "name": name})]
-    check(len(answer) == 12 and answer == expected, "the clubs' average ages by season")
+    # SQLite rounds a half away from zero and Python's round() to even, so the averages are
+    # compared to within the rounding.
+    check(len(answer) == 12 and len(answer) == len(expected) and
+          all(a[:2] == e[:2] and abs(a[2] - e[2]) <= 0.005 + 1e-9 for a, e in zip(answer, expected)),
+          "the clubs' average ages by season")
     clubs = {c["club"]: c["name"] for c in doc["clubs"]}
     career = [(h["season"], h["event"], clubs.get(h["club"]), h["squad"], h["slot"], h["age"], h["abilityPoints"])
               for h in history if h["name"] == name]
@@ -274,11 +278,14 @@ def main():
         check(sorted(n for n in os.listdir(work) if n.startswith(".league.db")) == [], "no temporary file left")
         db = sqlite3.connect(db_path)
         check_database(db, doc, players, history, history_rows, queries)
-        check(db.execute("SELECT count(*) FROM sqlite_master WHERE name = 'log'").fetchone()[0] == 0,
-              "no log table without league.log")
+        # Every run that changed the league wrote a line of league.log; the database has each.
+        with open(os.path.join(work, "league.log"), encoding="cp932") as f:
+            logged = f.read().splitlines()
+        check(len(logged) > 0 and db.execute("SELECT count(*) FROM log").fetchone()[0] == len(logged),
+              "a log row per line of league.log")
         db.close()
 
-        # With a log, the database carries it line by line, in UTF-8; the old database is replaced.
+        # The database carries the log line by line, in UTF-8; the old database is replaced.
         with open(os.path.join(work, "league.log"), "w", encoding="cp932") as f:
             f.write("2026-01-01 sign 佐浦\n2026-01-02 season 3\n")
         run([league, "export", "--format", "sqlite", "-o", db_path], work)
