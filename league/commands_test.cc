@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "e2e_util.h"
+
 namespace {
 
 const Command* const kEveryCommand[] = {&kNewCommand,   &kShowCommand,  &kProspectsCommand, &kSignCommand,
@@ -20,27 +22,16 @@ std::string alternative(const std::string& offered, int n) {
   return offered.substr(start, offered.find('|', start) - start);
 }
 
-// The columns a line of text takes on a terminal: a character of East Asian width two columns.
-std::size_t columns(const std::string& line) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    const unsigned char c = static_cast<unsigned char>(line[i]);
-    const std::size_t bytes = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-    width += bytes >= 3 ? 2 : 1;
-    i += bytes;
-  }
-  return width;
-}
 
 TEST(CommandTable, NoUsageLineRunsPastEightyColumns) {
-  EXPECT_EQ(columns("abc"), 3u);
-  EXPECT_EQ(columns("港南 1"), 6u);
+  EXPECT_EQ(terminalColumns("abc"), 3u);
+  EXPECT_EQ(terminalColumns("港南 1"), 6u);
   for (const Command* c : kEveryCommand) {
     std::size_t start = 0;
     const std::string text = usageText(*c->syntax);
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
       const std::string line = text.substr(start, end - start);
-      EXPECT_LE(columns(line), 80u) << "league help " << c->name << ": " << line;
+      EXPECT_LE(terminalColumns(line), 80u) << "league help " << c->name << ": " << line;
     }
     EXPECT_EQ(start, text.size()) << c->name << ": the usage ends with a line end";
   }

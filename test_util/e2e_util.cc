@@ -90,3 +90,33 @@ std::vector<std::string> splitLines(const std::string& text) {
   }
   return lines;
 }
+
+FileSnapshot snapshotLeagueFiles(const std::string& dir) {
+  FileSnapshot files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "league.log" || name.rfind(".undo-", 0) == 0) continue;
+    if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
+  }
+  return files;
+}
+
+std::string differingFiles(const FileSnapshot& a, const FileSnapshot& b) {
+  std::string names;
+  for (const auto& [name, content] : a)
+    if (!b.count(name) || b.at(name) != content) names += " " + name;
+  for (const auto& [name, content] : b)
+    if (!a.count(name)) names += " " + name + "(only in the second)";
+  return names;
+}
+
+std::size_t terminalColumns(std::string_view utf8) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+    width += bytes >= 3 ? 2 : 1;
+    i += bytes;
+  }
+  return width;
+}

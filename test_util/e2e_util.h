@@ -1,7 +1,9 @@
 // Helpers for tests that run the built programs in fresh temporary directories.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scratch_directory.h"
@@ -27,3 +29,18 @@ bool fileExists(const std::string& path);
 
 /// Lines of a text, each without its line end.
 std::vector<std::string> splitLines(const std::string& text);
+
+/// Every regular file of a league directory with its content, hidden ones included, but the
+/// league's log and undo levels: every run writes them in a commit of its own, so they differ by
+/// design between ways of making one change (one season run against five programs, a run and its
+/// recovery); the journal's own tests check what they hold.
+using FileSnapshot = std::map<std::string, std::string>;
+FileSnapshot snapshotLeagueFiles(const std::string& dir);
+
+/// The names of the files that differ between two snapshots, each led by a blank ("" when none),
+/// so that a failure shows which files changed rather than their whole content.
+std::string differingFiles(const FileSnapshot& a, const FileSnapshot& b);
+
+/// The columns a line of UTF-8 text takes on a terminal: a character of three or four bytes (the
+/// Japanese ones) two, any other one.
+std::size_t terminalColumns(std::string_view utf8);

@@ -507,17 +507,6 @@ TEST(FrontDoorText, ProspectsSortAndFilter) {
   for (const DoorCase& c : refused) runDoorCase(c);
 }
 
-// The columns a line takes on a terminal: a character of three or four UTF-8 bytes two.
-std::size_t columnsOf(const std::string& line) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    const unsigned char c = static_cast<unsigned char>(line[i]);
-    const std::size_t bytes = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-    width += bytes >= 3 ? 2 : 1;
-    i += bytes;
-  }
-  return width;
-}
 
 // Help everywhere: -h as --help for every program and command, help about help, the files a
 // command reads, and no line past 80 columns.
@@ -547,7 +536,7 @@ TEST(FrontDoorText, HelpIsAskedForAndFitsTheTerminal) {
     c.check = [h](const DoorLeague&, const RunResult& r) {
       EXPECT_EQ(r.err, "");
       for (const std::string& part : h.says) EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
-      for (const std::string& line : splitLines(r.out)) EXPECT_LE(columnsOf(line), 80u) << line;
+      for (const std::string& line : splitLines(r.out)) EXPECT_LE(terminalColumns(line), 80u) << line;
     };
     runDoorCase(c);
   }

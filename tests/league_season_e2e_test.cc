@@ -36,30 +36,11 @@ const std::string kLeaguegen = LEAGUEGEN_PATH;
 const std::string kRookiegen = ROOKIEGEN_PATH;
 const std::string kImportgen = IMPORTGEN_PATH;
 
-using Snapshot = std::map<std::string, std::string>;
+using Snapshot = FileSnapshot;
 
-// The league's files, without the log and the undo levels: they say when and in how many runs a
-// change was made (one season run against five programs), which the ways compared here differ
-// in by design; the journal's own tests check them.
-Snapshot snapshot(const std::string& dir) {
-  Snapshot files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "league.log" || name.rfind(".undo-", 0) == 0) continue;
-    if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
-  }
-  return files;
-}
+Snapshot snapshot(const std::string& dir) { return snapshotLeagueFiles(dir); }
 
-// The names of the files that differ, so that a failure says where to look.
-std::string differences(const Snapshot& a, const Snapshot& b) {
-  std::string names;
-  for (const auto& [name, content] : a)
-    if (!b.count(name) || b.at(name) != content) names += " " + name;
-  for (const auto& [name, content] : b)
-    if (!a.count(name)) names += " " + name + "(only in the second)";
-  return names;
-}
+std::string differences(const Snapshot& a, const Snapshot& b) { return differingFiles(a, b); }
 
 void restore(const std::string& dir, const Snapshot& files) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))

@@ -74,34 +74,11 @@ struct LeagueDir {
   }
 };
 
-/// Every regular file of a directory with its content, hidden ones included, but the league's
-/// log and undo levels: every run writes them in its own commit, so a run that follows the one a
-/// case interrupts (a report, a recovery's next program) would add to them; the journal tests
-/// check what they hold.
-using Snapshot = std::map<std::string, std::string>;
+using Snapshot = FileSnapshot;
 
-Snapshot snapshot(const std::string& dir) {
-  Snapshot files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "league.log" || name.rfind(".undo-", 0) == 0) continue;
-    if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
-  }
-  return files;
-}
+Snapshot snapshot(const std::string& dir) { return snapshotLeagueFiles(dir); }
 
-/// The names of the files that differ between two snapshots ("" when none), so that a failure
-/// shows which files changed rather than their whole content.
-std::string differences(const Snapshot& a, const Snapshot& b) {
-  std::string names;
-  for (const auto& [name, content] : a) {
-    if (!b.count(name) || b.at(name) != content) names += name + " ";
-  }
-  for (const auto& [name, content] : b) {
-    if (!a.count(name)) names += name + " ";
-  }
-  return names;
-}
+std::string differences(const Snapshot& a, const Snapshot& b) { return differingFiles(a, b); }
 
 /// The names of a snapshot, for messages that show what differs.
 std::string namesOf(const Snapshot& s) {
