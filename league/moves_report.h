@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "club_policy.h"
 #include "records.h"
@@ -9,3 +10,6 @@
 /// The outcome as CP932 lines: each retirement (and his successor, or that he stays for want of
 /// a prospect), each signing, each prospect who left; one line when nothing happened.
 std::string movesReport(const ClubMovesOutcome& outcome, const League& league);
+
+/// A player's name as the move lines and the season summary quote it, its controls escaped.
+std::string quotedName(std::string_view name);

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "import_run.h"
 #include "league_settings.h"
+#include "moves_report.h"
 #include "pitcher_growth.h"
 #include "random_source.h"
 #include "rating_codes.h"
@@ -22,8 +23,6 @@
 #include "text.h"
 
 namespace {
-
-std::string shown(std::string_view name) { return "'" + escapeControls(name) + "'"; }
 
 // Every rostered player's ability points as his roster line gives them, by name: the same
 // measure before and after the growth, whether or not the registry knows him.
@@ -76,26 +75,26 @@ std::string summaryText(int season, uint32_t seed, const ClubMovesOutcome& moves
                         const std::map<std::string, int>& before, const std::map<std::string, int>& after) {
   std::string text = formatText("season %d (seed %u)\n", season, static_cast<unsigned>(seed));
   const auto [rose, fell] = extremes(before, after);
-  text += "  rose most: " + (rose ? shown(rose->name) + formatText(" +%d points", rose->points) : std::string("nobody")) + "\n";
-  text += "  fell most: " + (fell ? shown(fell->name) + formatText(" %d points", fell->points) : std::string("nobody")) + "\n";
+  text += "  rose most: " + (rose ? quotedName(rose->name) + formatText(" +%d points", rose->points) : std::string("nobody")) + "\n";
+  text += "  fell most: " + (fell ? quotedName(fell->name) + formatText(" %d points", fell->points) : std::string("nobody")) + "\n";
 
   std::vector<std::string> retired, signings, left;
   for (const auto& r : moves.retirements) {
     if (r.successor.empty()) {
-      retired.push_back(shown(r.name) + formatText(" (%d, stays: no prospect of his kind)", r.age));
+      retired.push_back(quotedName(r.name) + formatText(" (%d, stays: no prospect of his kind)", r.age));
       continue;
     }
-    retired.push_back(shown(r.name) + formatText(" (%d)", r.age));
-    signings.push_back(shown(r.successor) + " for " + shown(r.name));
+    retired.push_back(quotedName(r.name) + formatText(" (%d)", r.age));
+    signings.push_back(quotedName(r.successor) + " for " + quotedName(r.name));
   }
   for (const auto& s : moves.signings) {
-    signings.push_back(shown(s.signedName) + " for " + shown(s.released));
+    signings.push_back(quotedName(s.signedName) + " for " + quotedName(s.released));
   }
   for (const auto& d : moves.departures) {
     if (d.retired)
-      retired.push_back(shown(d.name) + formatText(" (%d, unsigned)", d.age));
+      retired.push_back(quotedName(d.name) + formatText(" (%d, unsigned)", d.age));
     else
-      left.push_back(shown(d.name));
+      left.push_back(quotedName(d.name));
   }
   text += "  retired: " + joined(retired) + "\n";
   text += "  signed: " + joined(signings) + "\n";
