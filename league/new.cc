@@ -101,9 +101,6 @@ void writeNewFile(const fs::path& path, const std::string& content) {
     throw std::runtime_error(errorText());
 }
 
-// Fills a directory beside the target under a hidden temporary name and renames it into place
-// only when it is complete: killed or out of room, the run leaves no half league that the next
-// `league new` would refuse and leaguegen could not use.
 // The settings a new league starts with: the defaults, named after its directory. A name that
 // CP932 cannot hold, or that holds a control character, would not read back; the league then
 // starts unnamed.
@@ -118,6 +115,9 @@ std::string newSettingsText(const fs::path& dir) {
   return settingsText(settings);
 }
 
+// Fills a directory beside the target under a hidden temporary name and renames it into place
+// only when it is complete: killed or out of room, the run leaves no half league that the next
+// `league new` would refuse and leaguegen could not use.
 void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs::path& data) {
   std::error_code ec;
   fs::path parent = dir.parent_path();
