@@ -11,5 +11,5 @@
 /// a prospect), each signing, each prospect who left; one line when nothing happened.
 std::string movesReport(const ClubMovesOutcome& outcome, const League& league);
 
-/// A player's name as the move lines and the season summary quote it, its controls escaped.
+/// A player's name as the move lines and the season summary quote it.
 std::string quotedName(std::string_view name);
