@@ -124,12 +124,11 @@ SeasonPlayed playSeason(bool newSeed) {
   auto league = std::make_unique<League>();
   readRoster(*league);
   const std::map<std::string, int> before = rosterPoints(*league);
-  {
-    auto run = std::make_unique<SeasonRun>();
-    playSeasonRun(*run);
-  }
-  readRoster(*league);
-  const std::map<std::string, int> after = rosterPoints(*league);
+  auto run = std::make_unique<SeasonRun>();
+  playSeasonRun(*run);
+  // The run ends by reading back the roster it wrote, so its league is out.txt as it now stands.
+  const std::map<std::string, int> after = rosterPoints(run->league);
+  run.reset();
   {
     auto scan = std::make_unique<TeamScan>();
     scanTeams(*scan);
