@@ -9,10 +9,8 @@
 
 #include "prospects.h"
 #include "records.h"
-#include "registry.h"
 #include "registry_index.h"
 #include "squad_roles.h"
-
 
 /// One player as the league's views show him: a roster slot's player or a prospect, with his
 /// roster line, his ratings as the line shows them, his numbers on the growth scale and his
