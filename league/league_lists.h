@@ -1,4 +1,4 @@
-// The league's player lists as the page and the export show them.
+// The league's player lists as the export writes them.
 #pragma once
 
 #include <string>
@@ -6,11 +6,10 @@
 
 #include "league_data.h"
 
-/// A list of players drawn from the league (the prospects, the retire candidates), shown as a
-/// table on the page and exported as an array of objects.
+/// A list of players drawn from the league (the prospects, the retire candidates), exported as an
+/// array of objects.
 struct PlayerList {
-  std::string key;    // JSON key and page anchor
-  std::string title;  // UTF-8 heading
+  std::string key;    // JSON key
   bool onRoster;      // columns of the player's place (club, squad, slot) rather than his list place
   std::vector<PlayerRow> rows;
 };
