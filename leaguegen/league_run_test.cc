@@ -6,6 +6,7 @@
 
 #include "draw_script.h"
 #include "generator_test_util.h"
+#include "parameter_draws.h"
 #include "random_source.h"
 #include "roster.h"
 #include "text.h"
@@ -13,26 +14,12 @@
 namespace {
 
 TEST(LeagueParameters, DrawPotentialGrowthYearsAndAge) {
-  struct Case {
-    std::vector<int32_t> draws;
-    const char* potential;
-    int growthYears;
-    int age;
-  };
-  const Case cases[] = {
+  const ParameterCase cases[] = {
       {{0, 0, 0}, "0.51", 12, 18},
       {{149, 6, 17}, "2.00", 18, 35},
       {{150 + 36, 7 + 3, 18 + 4}, "0.87", 15, 22},
   };
-  for (const Case& c : cases) {
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource use(script);
-    const GrowthParameters p = drawLeagueParameters();
-    EXPECT_EQ(formatText("%1.2f", p.potential), c.potential);
-    EXPECT_EQ(p.growthYears, c.growthYears);
-    EXPECT_EQ(p.age, c.age);
-    EXPECT_TRUE(script.exhausted());
-  }
+  expectParameterDraws(drawLeagueParameters, cases);
 }
 
 TEST(SeedLeagueAptitude, SlotChoosesTheAptitude) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "random_source.h"
+#include "parameter_draws.h"
 #include "text.h"
 
 namespace {
@@ -26,27 +26,13 @@ TEST(HundredthsAbove, IsTheDoubleOfTheDecimalForEveryStep) {
 }
 
 TEST(RookieParameters, DrawPotentialGrowthYearsAndAgeInOrder) {
-  struct Case {
-    std::vector<int32_t> draws;
-    const char* potential;
-    int growthYears;
-    int age;
-  };
-  const Case cases[] = {
+  const ParameterCase cases[] = {
       {{0, 0, 0, 0}, "0.52", 12, 18},
       {{74, 74, 6, 6}, "2.00", 18, 24},
       {{24, 24, 3, 2}, "1.00", 15, 20},
       {{75 + 10, 3, 7 + 1, 7 * 3 + 5}, "0.65", 13, 23},  // draws reduced modulo 75, 7 and 7
   };
-  for (const Case& c : cases) {
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource use(script);
-    const GrowthParameters p = drawRookieParameters();
-    EXPECT_EQ(formatText("%1.2f", p.potential), c.potential);
-    EXPECT_EQ(p.growthYears, c.growthYears);
-    EXPECT_EQ(p.age, c.age);
-    EXPECT_TRUE(script.exhausted());
-  }
+  expectParameterDraws(drawRookieParameters, cases);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "files.h"
 #include "text.h"
 
 RunResult runIn(const std::string& dir, const std::string& exe, const std::vector<std::string>& args,
@@ -91,11 +92,13 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+bool isJournalFile(const std::string& name) { return name == kLeagueLog || name.rfind(".undo-", 0) == 0; }
+
 FileSnapshot snapshotLeagueFiles(const std::string& dir) {
   FileSnapshot files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name == "league.log" || name.rfind(".undo-", 0) == 0) continue;
+    if (isJournalFile(name)) continue;
     if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
   }
   return files;

@@ -30,6 +30,10 @@ bool fileExists(const std::string& path);
 /// Lines of a text, each without its line end.
 std::vector<std::string> splitLines(const std::string& text);
 
+/// True for a name of the league's log and undo levels (their index included), which every run
+/// that changes the league writes.
+bool isJournalFile(const std::string& name);
+
 /// Every regular file of a league directory with its content, hidden ones included, but the
 /// league's log and undo levels: every run writes them in a commit of its own, so they differ by
 /// design between ways of making one change (one season run against five programs, a run and its

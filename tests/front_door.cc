@@ -59,7 +59,8 @@ RunResult DoorLeague::run(const std::vector<std::string>& commandLine, const std
 }
 
 bool isJournalPath(const std::string& path) {
-  return path == "league/league.log" || path.rfind("league/.undo-", 0) == 0;
+  const std::string league = "league/";
+  return path.rfind(league, 0) == 0 && isJournalFile(path.substr(league.size()));
 }
 
 namespace {
