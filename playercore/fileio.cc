@@ -72,12 +72,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     // Whole lines go now; the unfinished one waits for the next piece.
     const std::size_t lastEnd = carry.rfind('\n');
     if (lastEnd == std::string::npos) continue;
-    std::string_view whole(carry.data(), lastEnd + 1);
-    while (!whole.empty()) {
-      const std::size_t end = whole.find('\n');
-      visit(whole.substr(0, end));
-      whole.remove_prefix(end + 1);
-    }
+    visitAll(std::string_view(carry.data(), lastEnd + 1));
     carry.erase(0, lastEnd + 1);
   }
   if (!carry.empty()) visit(carry);
