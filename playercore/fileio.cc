@@ -29,10 +29,7 @@ void replaceWith(const std::string& path, std::string_view content, const std::o
 }  // namespace
 
 std::optional<std::string> readFileIfExists(const std::string& path) {
-  if (auto name = stagedNameOf(path)) {
-    StagedView staged = stagedContent(*name);
-    if (staged.touched) return staged.content;
-  }
+  if (auto changed = contentChangedByRun(path)) return *changed;
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;
@@ -52,13 +49,10 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     }
   };
   // What this run has staged is what the file holds for it, and is already in memory.
-  if (auto name = stagedNameOf(path)) {
-    StagedView staged = stagedContent(*name);
-    if (staged.touched) {
-      if (!staged.content) return false;
-      visitAll(*staged.content);
-      return true;
-    }
+  if (auto changed = contentChangedByRun(path)) {
+    if (!*changed) return false;
+    visitAll(**changed);
+    return true;
   }
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
@@ -78,12 +72,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     // Whole lines go now; the unfinished one waits for the next piece.
     const std::size_t lastEnd = carry.rfind('\n');
     if (lastEnd == std::string::npos) continue;
-    std::string_view whole(carry.data(), lastEnd + 1);
-    while (!whole.empty()) {
-      const std::size_t end = whole.find('\n');
-      visit(whole.substr(0, end));
-      whole.remove_prefix(end + 1);
-    }
+    visitAll(std::string_view(carry.data(), lastEnd + 1));
     carry.erase(0, lastEnd + 1);
   }
   if (!carry.empty()) visit(carry);
@@ -139,10 +128,9 @@ std::optional<char> lastByteOfFile(const std::string& path) {
 }
 
 int countLineEnds(const std::string& path) {
-  if (auto name = stagedNameOf(path)) {
-    // What this run has staged counts, not the file it will replace.
-    StagedView staged = stagedContent(*name);
-    if (staged.touched) return staged.content ? static_cast<int>(std::count(staged.content->begin(), staged.content->end(), '\n')) : 0;
+  // What this run has staged counts, not the file it will replace.
+  if (auto changed = contentChangedByRun(path)) {
+    return *changed ? static_cast<int>(std::count((*changed)->begin(), (*changed)->end(), '\n')) : 0;
   }
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return 0;

@@ -40,6 +40,8 @@ inline constexpr const char* kLeagueFiles[] = {
     kForeignNamePool, kNewPlayerFile,  kScoutingFile,    kProspectFile,   kSeasonUndoFile, kReplacedRoster,
     kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile, kSeasonSeedFile, kLeagueLog,
     kUndoIndex,
-    ".undo-0", ".undo-1", ".undo-2", ".undo-3", ".undo-4", ".undo-5", ".undo-6", ".undo-7", ".undo-8", ".undo-9",
+    kUndoLevelFiles[0], kUndoLevelFiles[1], kUndoLevelFiles[2], kUndoLevelFiles[3], kUndoLevelFiles[4],
+    kUndoLevelFiles[5], kUndoLevelFiles[6], kUndoLevelFiles[7], kUndoLevelFiles[8], kUndoLevelFiles[9],
 };
-static_assert(sizeof kUndoLevelFiles / sizeof *kUndoLevelFiles == 10, "kLeagueFiles names every undo level file");
+// The list above names the levels one by one; a change of their number must extend it.
+static_assert(kUndoLevels == 10, "kLeagueFiles names every undo level file");

@@ -1,7 +1,5 @@
 #include "journal.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string_view>
@@ -58,14 +56,8 @@ std::string field(std::string_view text) {
   return out;
 }
 
-std::string hex(std::uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
 std::string fingerprint(long long size, std::string_view bytes) {
-  return std::to_string(size) + ":" + hex(contentChecksum(bytes));
+  return std::to_string(size) + ":" + contentChecksum(bytes);
 }
 
 std::string now() {
@@ -137,7 +129,7 @@ std::string levelText(const Level& level) {
   for (const FileStep& f : level.files) body += "file " + f.name + " " + f.before + " " + f.after + "\n";
   body += "data\n";
   for (const std::string& copy : level.copies) body += copy;
-  return std::string(kLevelHead) + hex(contentChecksum(body)) + "\n" + body;
+  return std::string(kLevelHead) + contentChecksum(body) + "\n" + body;
 }
 
 [[noreturn]] void damaged(const std::string& file, const std::string& why) {
@@ -154,7 +146,7 @@ Level parseLevel(const std::string& file, const std::string& text) {
   const std::size_t nl = text.find('\n');
   if (nl == std::string::npos || text.compare(0, kLevelHead.size(), kLevelHead) != 0) damaged(file, "no level head");
   const std::string body = text.substr(nl + 1);
-  if (text.substr(kLevelHead.size(), nl - kLevelHead.size()) != hex(contentChecksum(body))) {
+  if (text.substr(kLevelHead.size(), nl - kLevelHead.size()) != contentChecksum(body)) {
     damaged(file, "its check does not match");
   }
   Level level;

@@ -704,4 +704,4 @@ std::optional<std::string> contentOnDisk(const std::string& path) {
   return readOnDisk(path);
 }
 
-std::uint64_t contentChecksum(std::string_view bytes) { return checksum(bytes); }
+std::string contentChecksum(std::string_view bytes) { return hex(checksum(bytes)); }

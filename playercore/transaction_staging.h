@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cstdint>
 
 #include "posix_file.h"
 
@@ -50,5 +49,5 @@ std::vector<StagedChangeView> stagedChanges();
 /// The file as it is on disk, not as staged; nothing when it does not exist.
 std::optional<std::string> contentOnDisk(const std::string& path);
 
-/// The checksum the commit record and the undo levels use for a file's bytes.
-std::uint64_t contentChecksum(std::string_view bytes);
+/// The checksum the commit record and the undo levels use for a file's bytes, as they write it.
+std::string contentChecksum(std::string_view bytes);
