@@ -29,20 +29,6 @@ int pointsOf(const Prospect& p) {
   return fielderAbilityPoints(r);
 }
 
-Prospect lineAt(const League& league, const RosterPlace& place) {
-  Prospect p;
-  p.isPitcher = place.isPitcher;
-  if (place.isPitcher) {
-    p.pitcher = league.blocks[place.block].pitchers[place.slot];
-    p.pitcher.carriedNumber = 0;
-    storeText(p.pitcher.mark, "-");
-  } else {
-    p.fielder = league.blocks[place.block].fielders[place.slot];
-    storeText(p.fielder.mark, "-");
-  }
-  return p;
-}
-
 std::string nameAt(const League& league, const RosterPlace& place) {
   return std::string(place.isPitcher ? textOf(league.blocks[place.block].pitchers[place.slot].name)
                                      : textOf(league.blocks[place.block].fielders[place.slot].name));
@@ -52,12 +38,12 @@ class Step {
  public:
   Step(ClubMovesState& state, const RegistryIndex& registry, const std::set<std::string>& declined,
        const LeagueSettings& settings, int season)
-      : s_(state), registry_(registry), declined_(declined), settings_(settings), season_(season) {
-    for (int b = 0; b < kBlocks; ++b) {
-      for (const FielderLine& f : s_.league.blocks[b].fielders) rostered_.emplace(textOf(f.name));
-      for (const PitcherLine& p : s_.league.blocks[b].pitchers) rostered_.emplace(textOf(p.name));
-    }
-  }
+      : s_(state),
+        registry_(registry),
+        declined_(declined),
+        settings_(settings),
+        season_(season),
+        rostered_(rosteredNames(state.league)) {}
 
   ClubMovesOutcome run() {
     retire();
@@ -152,7 +138,7 @@ class Step {
         const RosterPlace place{b, slot, isPitcher};
         // A player signed in this step is not sent away in the same step.
         if (filled_.count({b, slot, isPitcher})) continue;
-        const int points = pointsOf(lineAt(s_.league, place));
+        const int points = pointsOf(prospectAt(s_.league, place));
         if (!w.found || points < w.points) w = {place, points, true};
       }
     }
@@ -290,8 +276,7 @@ ClubMovesOutcome runClubMoves(const char* program) {
   auto state = std::make_unique<ClubMovesState>();
   readRoster(state->league);
   const RegistryIndex registry(readRegistry(kRegistryFile));
-  state->prospects = readProspects();
-  for (Prospect& p : unlistedNewPlayers(state->prospects, program)) state->prospects.push_back(std::move(p));
+  state->prospects = readAllProspects(program);
   state->joinedPool = readJoinedPool();
   const int season = recordedSeasons();
   const std::set<std::string> declined = playersWhoDeclined(recentHistory(season - 1));

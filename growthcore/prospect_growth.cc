@@ -12,6 +12,7 @@
 #include "rating_codes.h"
 #include "registry.h"
 #include "registry_index.h"
+#include "roster.h"
 #include "season_update.h"
 
 void growProspects(const League& league) {
@@ -25,11 +26,7 @@ void growProspects(const League& league) {
   }
   std::vector<Prospect> prospects = readProspects();
   if (prospects.empty()) return;
-  std::set<std::string> skip;
-  for (const TeamBlock& block : league.blocks) {
-    for (const FielderLine& f : block.fielders) skip.emplace(textOf(f.name));
-    for (const PitcherLine& p : block.pitchers) skip.emplace(textOf(p.name));
-  }
+  std::set<std::string> skip = rosteredNames(league);
   // Looked up once: an unregistered prospect has no curve to grow along and is left as he is.
   const RegistryIndex registry(readRegistry(kRegistryFile));
   HistoryRecord r;

@@ -236,42 +236,34 @@ Tail diskTail(const std::string& file, std::size_t bytes) {
   return tail;
 }
 
-// The history's tail as the run sees it: read from the end of the file on disk, growing until
-// `enough` says the complete lines it holds reach far enough back. A run that has already
-// staged lines of the history sees them too; the staging face offers the file only whole.
 // The lines this run appended, when history.cc noted every one of them (see AppendedSeason).
 const std::string* linesAppendedByRun();
 
+// The history's tail as the run sees it: read from the end of the file on disk, growing until
+// `enough` says the complete lines it holds reach far enough back. A run that has already
+// staged lines of the history sees them too; the staging face offers the file only whole.
 template <typename Enough>
 Tail historyTail(Enough enough) {
-  if (const std::string* appended = linesAppendedByRun()) {
-    // The file on disk from its end, then the run's own lines: the cost stays that of the last
-    // seasons however old the league is, where the staged file would be read whole.
-    for (std::size_t bytes = 8192;; bytes *= 4) {
-      Tail tail = diskTail(kHistoryFile, bytes);
+  // With the run's own lines known, the file on disk is read from its end and they follow it:
+  // the cost stays that of the last seasons however old the league is, where the staged file
+  // would be read whole.
+  const std::string* appended = linesAppendedByRun();
+  if (!appended) {
+    if (auto staged = contentChangedByRun(kHistoryFile)) return {staged->value_or(std::string()), true, staged->has_value()};
+  }
+  for (std::size_t bytes = 8192;; bytes *= 4) {
+    Tail tail = diskTail(kHistoryFile, bytes);
+    if (appended) {
       // appendLines gave a last line without its end one first.
       if (!tail.text.empty() && tail.text.back() != '\n') tail.text += '\n';
       tail.text += *appended;
-      if (tail.whole) return tail;
-      const std::size_t cut = tail.text.find('\n');
-      if (cut != std::string::npos && enough(std::string_view(tail.text).substr(cut + 1))) {
-        tail.text.erase(0, cut + 1);
-        return tail;
-      }
     }
-  }
-  if (auto staged = contentChangedByRun(kHistoryFile)) return {staged->value_or(std::string()), true, staged->has_value()};
-  for (std::size_t bytes = 8192;; bytes *= 4) {
-    Tail tail = diskTail(kHistoryFile, bytes);
     if (tail.whole) return tail;
     // The first line may be cut; only what follows its line end counts.
     const std::size_t cut = tail.text.find('\n');
-    if (cut != std::string::npos) {
-      std::string_view complete = std::string_view(tail.text).substr(cut + 1);
-      if (enough(complete)) {
-        tail.text.erase(0, cut + 1);
-        return tail;
-      }
+    if (cut != std::string::npos && enough(std::string_view(tail.text).substr(cut + 1))) {
+      tail.text.erase(0, cut + 1);
+      return tail;
     }
   }
 }

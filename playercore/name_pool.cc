@@ -1,6 +1,5 @@
 #include "name_pool.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -100,19 +99,6 @@ void drawUnusedName(const std::string& poolFile, int n, const std::string& regis
   int i = drawRandom(n);
   while (!isFree[i]) i = drawRandom(n);
   dest = pool[i];
-}
-
-std::string_view nameWithin(std::string_view name, std::size_t bytes) {
-  std::size_t end = 0;
-  // Walk character by character from the start: a trail byte can look like a lead byte, so only
-  // the walk knows where characters begin.
-  while (end < name.size()) {
-    const auto b = static_cast<unsigned char>(name[end]);
-    const std::size_t width = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
-    if (end + width > bytes) break;
-    end += width;
-  }
-  return name.substr(0, std::min(end, name.size()));
 }
 
 std::string nameInColumn(std::string_view name, std::size_t bytes) {

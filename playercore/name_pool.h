@@ -7,6 +7,7 @@
 
 #include "records.h"
 #include "registry.h"
+#include "text.h"  // nameWithin, which nameInColumn cuts with
 
 using NameSlot = TextField<kNameBytes>;
 
@@ -27,10 +28,6 @@ int countFreePoolNames(const std::string& poolFile, int n, const std::vector<Reg
 /// Copies into `dest` one of the first n names of the pool that the registry does not hold yet.
 /// A pool whose n names are all registered is a FatalError instead of an endless draw.
 void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest);
-
-/// The longest start of a CP932 name that fits in `bytes` bytes without ending inside a
-/// double-byte character.
-std::string_view nameWithin(std::string_view name, std::size_t bytes);
 
 /// The name in exactly `bytes` bytes, as a fixed-width column shows it: cut before a character
 /// that does not fit whole, padded with blanks.

@@ -246,16 +246,11 @@ std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line) {
 namespace {
 
 // The names that stand on a squad, read only when asked; a league without a roster yet has none.
-std::set<std::string> rosteredNames() {
-  std::set<std::string> names;
-  if (!readFileIfExists(kRosterFile)) return names;
+std::set<std::string> namesOnRoster() {
+  if (!readFileIfExists(kRosterFile)) return {};
   auto league = std::make_unique<League>();
   readRoster(*league);
-  for (const TeamBlock& block : league->blocks) {
-    for (const FielderLine& f : block.fielders) names.emplace(textOf(f.name));
-    for (const PitcherLine& p : block.pitchers) names.emplace(textOf(p.name));
-  }
-  return names;
+  return rosteredNames(*league);
 }
 
 }  // namespace
@@ -291,7 +286,7 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
   if (unlisted.empty()) return unlisted;
   // The new player file outlives the signing of its players: one who has since joined a squad
   // is no prospect, and listing him again would bring back his ratings of the day he was made.
-  const std::set<std::string> onRoster = rosteredNames();
+  const std::set<std::string> onRoster = namesOnRoster();
   std::erase_if(unlisted, [&](const Prospect& p) { return onRoster.count(std::string(p.name())) != 0; });
   return unlisted;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "example_league.h"
 #include "files.h"
 #include "rating_codes.h"
 #include "roster.h"
@@ -143,27 +144,7 @@ TEST_F(ProspectList, APlayerOnASquadIsNoUnlistedNewPlayer) {
                             "Earlier\t20歳 RP ..C..D DCEBADC  0 -1 260 素質1.25 成長年数15年 ピーク28歳 35\n"));
   EXPECT_EQ(unlistedNewPlayers({}, "rookiegen").size(), 2u) << "no roster yet: nobody is on a squad";
   static League league;
-  for (TeamBlock& block : league.blocks) {
-    for (auto& header : block.headerLines) storeText(header, "header\n");
-    storeText(block.separatorLine, "pitchers\n");
-    for (int s = 0; s < kFieldersPerBlock; ++s) {
-      FielderLine& f = block.fielders[s];
-      storeText(f.mark, "-");
-      storeText(f.name, formatText("F%d", s));
-      storeText(f.bats, "R");
-      storeText(f.hitterType, "P");
-      for (auto& a : f.aptitudes) storeText(a, "-");
-      for (auto& a : f.abilities) storeText(a, "C");
-    }
-    for (int s = 0; s < kPitchersPerBlock; ++s) {
-      PitcherLine& p = block.pitchers[s];
-      storeText(p.mark, "-");
-      storeText(p.name, formatText("P%d", s));
-      storeText(p.delivery, "R");
-      storeText(p.grade, "A");
-      for (auto& r : p.ratings) storeText(r, "C");
-    }
-  }
+  league = exampleLeague();
   storeText(league.blocks[7].fielders[3].name, "Signed");
   writeRoster(league);
   const std::vector<Prospect> unlisted = unlistedNewPlayers({}, "rookiegen");

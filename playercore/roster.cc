@@ -477,6 +477,15 @@ std::string pitcherLineText(const PitcherLine& p) {
   return out;
 }
 
+std::set<std::string> rosteredNames(const League& league) {
+  std::set<std::string> names;
+  for (const TeamBlock& block : league.blocks) {
+    for (const FielderLine& f : block.fielders) names.emplace(textOf(f.name));
+    for (const PitcherLine& p : block.pitchers) names.emplace(textOf(p.name));
+  }
+  return names;
+}
+
 std::string rosterText(const League& league) {
   std::string out;
   out.reserve(kBlocks * (kHeaderLines * 80 + kFieldersPerBlock * 70 + kPitchersPerBlock * 60 + 80));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "records.h"
@@ -27,6 +28,9 @@ std::string rosterText(const League& league);
 /// Where the ratings of a player's roster line begin: after the mark in 2 bytes and the name in
 /// 17, the widths every roster line is written with.
 inline constexpr std::size_t kRosterRatingsStart = 2 + 17;
+
+/// The names that stand on a squad of `league`, fielders and pitchers of every block.
+std::set<std::string> rosteredNames(const League& league);
 
 /// One fielder line / pitcher line as the roster file writes it, line end included.
 std::string fielderLineText(const FielderLine& line);

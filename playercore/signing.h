@@ -13,6 +13,10 @@ struct RosterPlace {
   bool isPitcher = false;
 };
 
+/// The player of a roster slot as the prospect list holds him: the list's mark and no carried
+/// number, since both belong to the slot.
+Prospect prospectAt(const League& league, const RosterPlace& place);
+
 /// Puts `signing` (a prospect of the slot's kind) into the slot, which keeps its mark and, for a
 /// pitcher, its carried number; the player who stood there is removed from `prospects` by name
 /// with the signed one, and appended to it as a released prospect with the list's mark. The

@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdarg>
@@ -196,7 +197,7 @@ bool hasFullWidthSpace(std::string_view sjis) {
   // Trail bytes are stepped over, so that no character's second byte is taken for a lead byte.
   for (std::size_t i = 0; i + 1 < sjis.size(); ++i) {
     auto b = static_cast<unsigned char>(sjis[i]);
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+    if (isLeadByte(b)) {
       if (b == 0x81 && sjis[i + 1] == '\x40') return true;
       ++i;
     }
@@ -204,14 +205,19 @@ bool hasFullWidthSpace(std::string_view sjis) {
   return false;
 }
 
+std::string_view nameWithin(std::string_view name, std::size_t bytes) {
+  std::size_t end = 0;
+  // Walk character by character from the start: a trail byte can look like a lead byte, so only
+  // the walk knows where characters begin.
+  while (end < name.size()) {
+    const std::size_t width = isLeadByte(static_cast<unsigned char>(name[end])) ? 2 : 1;
+    if (end + width > bytes) break;
+    end += width;
+  }
+  return name.substr(0, std::min(end, name.size()));
+}
+
 std::string quoted(std::string_view sjis, std::size_t limit) {
   if (sjis.size() <= limit) return "\"" + std::string(sjis) + "\"";
-  std::size_t cut = 0;
-  while (cut < limit) {
-    auto b = static_cast<unsigned char>(sjis[cut]);
-    std::size_t width = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
-    if (cut + width > limit) break;
-    cut += width;
-  }
-  return "\"" + std::string(sjis.substr(0, cut)) + "...\"";
+  return "\"" + std::string(nameWithin(sjis, limit)) + "...\"";
 }

@@ -65,6 +65,10 @@ int utf8EvidenceLine(std::string_view bytes, bool& hasMark);
 /// and which separates no fields.
 bool hasFullWidthSpace(std::string_view sjis);
 
+/// The longest start of a CP932 name that fits in `bytes` bytes without ending inside a
+/// double-byte character.
+std::string_view nameWithin(std::string_view name, std::size_t bytes);
+
 /// A piece of CP932 text in double quotes for a message; a long one is cut, at a character
 /// boundary, to about `limit` bytes and marked with "...".
 std::string quoted(std::string_view sjis, std::size_t limit = 24);
