@@ -8,8 +8,6 @@
 
 namespace {
 
-bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
-
 // A slip of the keyboard changes at most every second character; more than that, and any
 // one-character name would be offered for any one character typed.
 bool closeEnough(std::size_t typedLength, int distance) { return 2 * distance <= static_cast<int>(typedLength); }

@@ -108,7 +108,7 @@ std::string newSettingsText(const fs::path& dir) {
   LeagueSettings settings;
   try {
     std::string name = argumentText(dir.filename().string());
-    if (std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    if (std::none_of(name.begin(), name.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); }))
       settings.name = std::move(name);
   } catch (const UsageError&) {
   }

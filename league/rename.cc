@@ -25,7 +25,7 @@ Steps prepareRename(const ParsedArgs& parsed) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
   if (name.empty() || blank(name.front()) || blank(name.back()))
     throw UsageError("a league's name is not empty and has no space at either end");
-  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+  if (std::any_of(name.begin(), name.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); }))
     throw UsageError("a league's name has no control characters");
   return [name]() -> Outcome {
     LeagueSettings settings = readLeagueSettings();

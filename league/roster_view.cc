@@ -131,16 +131,12 @@ std::vector<PlayerRow> inLeagueOrder(std::vector<PlayerRow> rows) {
 
 std::vector<PlayerRow> prospectRows(const std::vector<Prospect>& prospects, const League& league,
                                     const RegistryIndex& registry) {
-  std::set<std::string, std::less<>> rostered;
-  for (const TeamBlock& block : league.blocks) {
-    for (const FielderLine& f : block.fielders) rostered.emplace(textOf(f.name));
-    for (const PitcherLine& p : block.pitchers) rostered.emplace(textOf(p.name));
-  }
+  const std::set<std::string> rostered = rosteredNames(league);
   std::vector<PlayerRow> rows;
   std::set<std::string, std::less<>> seen;
   for (auto it = prospects.rbegin(); it != prospects.rend(); ++it) {
     // A name listed again (released after a signing) shows once, with his latest line.
-    if (rostered.count(it->name()) || !seen.emplace(it->name()).second) continue;
+    if (rostered.count(std::string(it->name())) || !seen.emplace(it->name()).second) continue;
     PlayerRow row = it->isPitcher ? pitcherRow(it->pitcher, registry) : fielderRow(it->fielder, registry);
     row.slot = static_cast<int>(rows.size()) + 1;
     rows.push_back(std::move(row));

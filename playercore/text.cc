@@ -80,14 +80,14 @@ std::size_t utf8SequenceAt(const unsigned char* p, std::size_t left) {
 
 std::string byteEscape(unsigned char byte) { return formatText("\\x%02X", byte); }
 
-// Bytes that are never part of a CP932 character and that a terminal acts on instead of
-// showing; CP932 trail bytes start at 0x40, so none of these is half of a character.
-bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
-bool isLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 bool isTrailByte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
 
 }  // namespace
+
+// CP932 trail bytes start at 0x40, so no control byte is ever half of a character.
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+bool isLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::string cp932(std::string_view utf8) {
   Converter c("CP932", "UTF-8");

@@ -72,3 +72,10 @@ std::string_view nameWithin(std::string_view name, std::size_t bytes);
 /// A piece of CP932 text in double quotes for a message; a long one is cut, at a character
 /// boundary, to about `limit` bytes and marked with "...".
 std::string quoted(std::string_view sjis, std::size_t limit = 24);
+
+/// Whether a byte is one that a terminal acts on instead of showing (below 0x20, or DEL); no
+/// such byte is ever part of a CP932 character.
+bool isControl(unsigned char byte);
+
+/// Whether a byte starts a two-byte CP932 character.
+bool isLeadByte(unsigned char byte);

@@ -80,7 +80,9 @@ void runDoorCase(const DoorCase& c) {
   const RunResult result = league.run(c.makeCommandLine ? c.makeCommandLine(league) : c.commandLine, c.env);
   const DirSnapshot after = snapshotDir(league.top.path());
   EXPECT_EQ(result.status, c.status) << "stderr: " << result.err;
-  if (!c.errHas.empty()) EXPECT_NE(result.err.find(c.errHas), std::string::npos) << "stderr: " << result.err;
+  if (!c.errHas.empty()) {
+    EXPECT_NE(result.err.find(c.errHas), std::string::npos) << "stderr: " << result.err;
+  }
   std::set<std::string> names;
   for (const auto& [name, state] : before) names.insert(name);
   for (const auto& [name, state] : after) names.insert(name);
