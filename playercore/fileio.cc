@@ -40,6 +40,56 @@ std::optional<std::string> readFileIfExists(const std::string& path) {
   return content;
 }
 
+namespace {
+
+// The bytes of the file on disk from `from` up to `to` (or its end); nothing when it is missing.
+std::optional<FileEnd> readDiskEnd(const std::string& path, std::size_t from,
+                                   std::size_t to = static_cast<std::size_t>(-1)) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT) return std::nullopt;
+    failWith(path, "cannot open for reading: " + errorText());
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) failWith(path, "cannot examine: " + errorText());
+  FileEnd end;
+  end.size = static_cast<std::size_t>(st.st_size);
+  const std::size_t stop = std::min(to, end.size);
+  if (from >= stop) return end;
+  end.bytes.resize(stop - from);
+  std::size_t done = 0;
+  while (done < end.bytes.size()) {
+    const ssize_t n = ::pread(fd.get(), end.bytes.data() + done, end.bytes.size() - done,
+                              static_cast<off_t>(from + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failWith(path, "cannot read: " + errorText());
+    if (n == 0) failWith(path, "changed while it was being read");
+    done += static_cast<std::size_t>(n);
+  }
+  return end;
+}
+
+}  // namespace
+
+std::optional<FileEnd> readFileEnd(const std::string& path, std::size_t offset) {
+  const auto name = stagedNameOf(path);
+  if (const std::optional<std::string_view> tail = name ? stagedTail(*name) : std::nullopt) {
+    // Appended to in this run: the file on disk up to where the run found it, then the run's tail.
+    const auto base = static_cast<std::size_t>(*stagedBaseSize(*name));
+    std::optional<FileEnd> end = readDiskEnd(path, offset, base);
+    if (!end || end->size != base) failWith(path, "changed while the run was working");
+    end->size = base + tail->size();
+    if (offset < end->size) end->bytes.append(tail->substr(offset > base ? offset - base : 0));
+    return end;
+  }
+  if (auto changed = contentChangedByRun(path)) {
+    if (!*changed) return std::nullopt;
+    const std::string& content = **changed;
+    return FileEnd{content.size(), offset < content.size() ? content.substr(offset) : std::string()};
+  }
+  return readDiskEnd(path, offset);
+}
+
 bool forEachLineOf(const std::string& path, const std::function<void(std::string_view line)>& visit) {
   auto visitAll = [&](std::string_view text) {
     while (!text.empty()) {

@@ -11,6 +11,15 @@
 /// it is a FatalError naming the file.
 std::optional<std::string> readFileIfExists(const std::string& path);
 
+/// A file's size and its bytes from `offset` on (none when `offset` is past its end), as the run
+/// reads them; nothing when the file does not exist. Only those bytes are read, so the end of a
+/// long file that keeps growing (the history) costs what the end holds, not the whole file.
+struct FileEnd {
+  std::size_t size = 0;
+  std::string bytes;
+};
+std::optional<FileEnd> readFileEnd(const std::string& path, std::size_t offset);
+
 /// Hands every line of a file to `visit` in order, without its line end (a last line without
 /// one too), reading a piece at a time so that a long file is never held whole. Returns false,
 /// having visited nothing, when the file does not exist.

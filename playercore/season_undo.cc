@@ -22,11 +22,14 @@ namespace {
 // The first form of the record guessed what the season had appended from the roster and cut
 // history.txt by season number, which took an earlier season's lines off when a run appended
 // none; a record of that form is not acted on.
-constexpr std::string_view kRecordTitle = "season undo record 3";
+constexpr std::string_view kRecordTitle = "season undo record 4";
 constexpr std::string_view kFirstFormTitle = "season undo record";
 // The second form came before agerun grew the prospects: it guards no prospect list, and its
 // undo leaves the list alone, as that agerun did.
 constexpr std::string_view kSecondFormTitle = "season undo record 2";
+// The third form fingerprinted the appended files whole, which cost a season the whole history
+// however old the league; the fourth fingerprints only the bytes the season appended.
+constexpr std::string_view kThirdFormTitle = "season undo record 3";
 
 // A record is a few hundred bytes; anything much larger at its name is not one, and reading it
 // whole (or a FIFO, which would never end) is not worth the wait.
@@ -57,13 +60,21 @@ std::size_t indexOf(const auto& files, const char* file) {
   throw std::logic_error(std::string("no recorded file ") + file);
 }
 
-std::string fingerprint(std::string_view content) {
-  uint64_t hash = 1469598103934665603ULL;  // FNV-1a: detects changes, not an adversary
-  for (unsigned char c : content) {
+// FNV-1a over `bytes`, shown with the size of the file they end: detects changes, not an adversary.
+std::string fingerprint(std::size_t size, std::string_view bytes) {
+  uint64_t hash = 1469598103934665603ULL;
+  for (unsigned char c : bytes) {
     hash ^= c;
     hash *= 1099511628211ULL;
   }
-  return formatText("%zu:%016" PRIx64, content.size(), hash);
+  return formatText("%zu:%016" PRIx64, size, hash);
+}
+
+std::string fingerprint(std::string_view content) { return fingerprint(content.size(), content); }
+
+// The fingerprint of a file's bytes from `from` on, with the whole file's size.
+std::string fingerprintFrom(std::string_view content, std::size_t from) {
+  return fingerprint(content.size(), content.substr(std::min(from, content.size())));
 }
 
 std::string fingerprintOf(const std::optional<std::string>& content) {
@@ -88,9 +99,29 @@ struct UndoRecord {
   std::array<std::optional<std::size_t>, kAppendedFiles.size()> sizeBefore{};
   std::array<std::string, kGuardedFiles.size()> after{};
   std::string report;
-  bool guardsProspects = false;  // a record of the current form
+  bool guardsProspects = false;  // a record of the third form or later
+  bool appendedWhole = false;    // the third form: an appended file's fingerprint covers all of it
   std::array<std::string, kProspectFiles.size()> prospectsAfter{};
 };
+
+// Where the fingerprint of a guarded file starts: after the size an appended file had before the
+// run, so only what the season appended is read. Its size still covers the whole file, so a
+// change anywhere that moves the end shows, and a cut back to the size before keeps whatever
+// came before it as it is.
+std::size_t fingerprintStart(const UndoRecord& r, const char* file) {
+  const auto appended = std::find(kAppendedFiles.begin(), kAppendedFiles.end(), std::string_view(file));
+  if (appended == kAppendedFiles.end() || r.appendedWhole) return 0;
+  return r.sizeBefore[appended - kAppendedFiles.begin()].value_or(0);
+}
+
+std::string fingerprintOfEnd(const std::optional<FileEnd>& end) {
+  return end ? fingerprint(end->size, end->bytes) : std::string(kMissing);
+}
+
+// The guarded file's fingerprint as the record keeps it, read from where it starts.
+std::string guardedFingerprint(const UndoRecord& r, const char* file) {
+  return fingerprintOfEnd(readFileEnd(file, fingerprintStart(r, file)));
+}
 
 std::string recordText(const UndoRecord& r) {
   std::string text = std::string(kRecordTitle) + "\n";
@@ -166,7 +197,9 @@ UndoRecord parseRecord(std::string_view text) {
   if (title == kFirstFormTitle) {
     in.fail("written by an earlier agerun in a form that does not tell which bytes its season appended");
   }
-  if (title != kRecordTitle && title != kSecondFormTitle) in.fail("not a season undo record");
+  if (title != kRecordTitle && title != kThirdFormTitle && title != kSecondFormTitle) {
+    in.fail("not a season undo record");
+  }
 
   // The check is verified before any field is read, so a damaged record is reported as damaged
   // rather than by whichever field the damage happened to hit.
@@ -185,7 +218,8 @@ UndoRecord parseRecord(std::string_view text) {
   for (std::size_t i = 0; i < kGuardedFiles.size(); ++i)
     r.after[i] = fingerprintValue(in, in.value("after", kGuardedFiles[i]));
   r.report = fingerprintValue(in, in.value("report", kReportFile));
-  r.guardsProspects = title == kRecordTitle;
+  r.guardsProspects = title != kSecondFormTitle;
+  r.appendedWhole = title != kRecordTitle;
   if (r.guardsProspects) {
     for (std::size_t i = 0; i < kProspectFiles.size(); ++i)
       r.prospectsAfter[i] = fingerprintValue(in, in.value("after", kProspectFiles[i]));
@@ -242,9 +276,10 @@ std::optional<std::string> cutBack(const char* file, const std::optional<std::st
 }  // namespace
 
 SeasonStart noteSeasonStart() {
+  constexpr auto kSizeOnly = static_cast<std::size_t>(-1);
   SeasonStart start;
-  if (auto log = readFileIfExists(kRegistryLogFile)) start.registryLogSize = log->size();
-  if (auto history = readFileIfExists(kHistoryFile)) start.historySize = history->size();
+  if (auto log = readFileEnd(kRegistryLogFile, kSizeOnly)) start.registryLogSize = log->size;
+  if (auto history = readFileEnd(kHistoryFile, kSizeOnly)) start.historySize = history->size;
   return start;
 }
 
@@ -252,7 +287,7 @@ void recordSeasonUndo(const SeasonStart& start) {
   UndoRecord r;
   r.sizeBefore[indexOf(kAppendedFiles, kRegistryLogFile)] = start.registryLogSize;
   r.sizeBefore[indexOf(kAppendedFiles, kHistoryFile)] = start.historySize;
-  for (std::size_t i = 0; i < kGuardedFiles.size(); ++i) r.after[i] = fingerprintOf(readFileIfExists(kGuardedFiles[i]));
+  for (std::size_t i = 0; i < kGuardedFiles.size(); ++i) r.after[i] = guardedFingerprint(r, kGuardedFiles[i]);
   // The report is not the run's: its fingerprint only tells the undo whether teamscan ran since.
   r.report = fingerprintOf(readFileIfExists(kReportFile));
   r.guardsProspects = true;
@@ -270,7 +305,9 @@ SeasonUndone undoLastSeason() {
   std::array<std::optional<std::string>, kGuardedFiles.size()> now;
   for (std::size_t i = 0; i < kGuardedFiles.size(); ++i) {
     now[i] = readFileIfExists(kGuardedFiles[i]);
-    if (fingerprintOf(now[i]) != record->after[i]) {
+    const std::string print =
+        now[i] ? fingerprintFrom(*now[i], fingerprintStart(*record, kGuardedFiles[i])) : std::string(kMissing);
+    if (print != record->after[i]) {
       failWith(
           kGuardedFiles[i],
           "changed since the last agerun; undoing that season would throw the change away, so nothing was changed");

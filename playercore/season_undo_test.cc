@@ -174,16 +174,29 @@ void playSeasonWithProspects(const std::optional<std::string>& list) {
   recordSeasonUndo(start);
 }
 
-// The record's own check, as an older agerun computed it too.
-std::string checked(const std::string& body) {
+// A fingerprint as every form of the record writes one, over all of `bytes`.
+std::string wholeFingerprint(const std::string& bytes) {
   uint64_t hash = 1469598103934665603ULL;
-  for (unsigned char c : body) {
+  for (unsigned char c : bytes) {
     hash ^= c;
     hash *= 1099511628211ULL;
   }
-  char line[64];
-  std::snprintf(line, sizeof line, "check %zu:%016llx\n", body.size(), static_cast<unsigned long long>(hash));
-  return body + line;
+  char text[64];
+  std::snprintf(text, sizeof text, "%zu:%016llx", bytes.size(), static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The record as an older agerun wrote it after the same season: its title, the appended files
+// fingerprinted whole, and (before the prospects grew) no prospect lines; checked as it checked.
+std::string asOlderForm(std::string record, const std::string& title) {
+  record.erase(record.find(title == "season undo record 2" ? "after prospects.txt" : "check "));
+  record.replace(0, record.find('\n'), title);
+  for (const char* file : {kRegistryLogFile, kHistoryFile}) {
+    const std::string head = std::string("after ") + file + " ";
+    const std::size_t at = record.find(head) + head.size();
+    record.replace(at, record.find('\n', at) - at, wholeFingerprint(readRequiredFile(file)));
+  }
+  return record + "check " + wholeFingerprint(record) + "\n";
 }
 
 }  // namespace
@@ -207,13 +220,50 @@ TEST_F(SeasonUndo, TheProspectsComeBackAsTheSeasonFoundThem) {
 
 TEST_F(SeasonUndo, ARecordFromBeforeTheProspectsGrewLeavesTheListAlone) {
   playSeasonWithProspects("prospect list\n");
-  // The record as the agerun before this one wrote it: its own title, no prospect lines.
-  std::string record = readRequiredFile(kSeasonUndoFile);
-  record.erase(record.find("after prospects.txt"));
-  record.replace(0, record.find('\n'), "season undo record 2");
-  replaceFile(kSeasonUndoFile, checked(record));
+  replaceFile(kSeasonUndoFile, asOlderForm(readRequiredFile(kSeasonUndoFile), "season undo record 2"));
   EXPECT_TRUE(undoRecordProblems().empty());
   undoLastSeason();
   EXPECT_EQ(readFileIfExists(kRosterFile), kLeagueBefore.at(kRosterFile));
   EXPECT_EQ(readFileIfExists(kProspectFile), "grown prospects\n");
+}
+
+// The record fingerprints only what the season appended to the growing files, with their whole
+// size: a season's cost does not grow with the league's age, and an older record, which
+// fingerprinted them whole, is still taken back.
+TEST_F(SeasonUndo, TheAppendedFilesAreGuardedByTheirSizeAndWhatTheSeasonAppended) {
+  putAll(kLeagueBefore);
+  playSeason();
+  replaceFile(kSeasonUndoFile, asOlderForm(readRequiredFile(kSeasonUndoFile), "season undo record 3"));
+  EXPECT_TRUE(undoRecordProblems().empty());
+  undoLastSeason();
+  EXPECT_EQ(readFileIfExists(kHistoryFile), kLeagueBefore.at(kHistoryFile));
+  EXPECT_EQ(readFileIfExists(kRegistryLogFile), kLeagueBefore.at(kRegistryLogFile));
+
+  // A line of an earlier season corrected in place, its length kept: the undo cuts back to the
+  // season's start and keeps the correction.
+  putAll(kLeagueBefore);
+  playSeason();
+  std::string history = readRequiredFile(kHistoryFile);
+  history.replace(0, 8, "CREATION");
+  replaceFile(kHistoryFile, history);
+  undoLastSeason();
+  EXPECT_EQ(readFileIfExists(kHistoryFile), "CREATION line\n");
+
+  // Anything that moves the end, or touches what the season appended, is a change since.
+  for (const char* change : {"a byte of the season's line", "a line before the season's"}) {
+    SCOPED_TRACE(change);
+    putAll(kLeagueBefore);
+    playSeason();
+    history = readRequiredFile(kHistoryFile);
+    if (std::string(change) == "a line before the season's") {
+      history.insert(0, "inserted\n");
+    } else {
+      history[history.size() - 3] = 'X';
+    }
+    replaceFile(kHistoryFile, history);
+    EXPECT_EQ(fatalMessage([] { undoLastSeason(); }),
+              "history.txt: changed since the last agerun; undoing that season would throw the change away, so "
+              "nothing was changed");
+    EXPECT_EQ(readFileIfExists(kHistoryFile), history);
+  }
 }

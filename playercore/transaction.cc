@@ -640,6 +640,12 @@ std::optional<long long> stagedBaseSize(const std::string& path) {
   return f->change == Change::Append ? f->baseSize : 0;
 }
 
+std::optional<std::string_view> stagedTail(const std::string& path) {
+  StagedFile* f = find(path);
+  if (!f || f->change != Change::Append) return std::nullopt;
+  return std::string_view(f->content);
+}
+
 std::optional<char> stagedLastByte(const std::string& path) {
   StagedFile* f = find(path);
   if (!f) return lastByteOnDisk(path);

@@ -25,6 +25,10 @@ StagedView stagedContent(const std::string& path);
 /// append for one it appended to.
 std::optional<long long> stagedBaseSize(const std::string& path);
 
+/// For a file the run appended to, the bytes it appended (the rest is the file on disk, of the
+/// size stagedBaseSize gives); nothing for any other file.
+std::optional<std::string_view> stagedTail(const std::string& path);
+
 /// The last byte of the file as staged (for line ends), or nothing for an empty or missing file;
 /// reads only that byte of the file on disk when the run did not stage the end.
 std::optional<char> stagedLastByte(const std::string& path);
