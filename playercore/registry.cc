@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 
 #include "appended_file.h"
 #include "diagnostics.h"
@@ -243,17 +245,22 @@ void scanRegistry(const std::string& file, std::string_view text, OnLine&& onLin
 struct CheckedLine {
   uint32_t begin;
   uint32_t end;       // after the line end
-  uint8_t nameSize;   // the name starts the line when `written`
+  uint32_t nameBegin;
+  uint8_t nameSize;
   bool written;       // exactly what registryLine gives for the entry, so it may be copied
 };
 
 /// The registry text that the last update read and checked, as it then wrote it. During a season
-/// run every update reads back exactly the bytes the previous one wrote, and then the checks
-/// are skipped; any other content is checked in full. The registry is still read and rewritten
-/// whole every time.
+/// run every update finds the file as the previous one left it: within a run its version tells
+/// so without reading the file again, elsewhere the bytes are compared; then the checks are
+/// skipped, and any other content is checked in full.
 struct CheckedRegistry {
   std::string text;
   std::vector<CheckedLine> lines;
+  // The line that counts for each name: the last one (names are views into `text`, whose lines
+  // keep their places while they are overwritten in place).
+  std::unordered_map<std::string_view, int> lastLineOf;
+  std::optional<uint64_t> runVersion;  // of data.txt as the last update left it in a run
   bool allWritten = false;
   bool valid = false;
 };
@@ -265,7 +272,9 @@ CheckedRegistry& lastChecked() {
 
 void check(const std::string& file, std::string text, CheckedRegistry& r) {
   r.valid = false;
+  r.runVersion.reset();
   r.lines.clear();
+  r.lastLineOf.clear();
   r.allWritten = true;
   std::string formatted;
   scanRegistry(file, text, [&](const LineTokens& t, std::size_t begin, std::size_t end, bool) {
@@ -274,10 +283,16 @@ void check(const std::string& file, std::string text, CheckedRegistry& r) {
     appendRegistryText(formatted, t.name, e.growthYears, e.age, e.potential);
     // The formatted line ends with its line end, so a last line without one never counts.
     bool written = std::string_view(text).substr(begin, end - begin) == formatted;
-    r.lines.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(end), static_cast<uint8_t>(t.name.size()), written});
+    r.lines.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(end),
+                       static_cast<uint32_t>(t.name.data() - text.data()), static_cast<uint8_t>(t.name.size()),
+                       written});
     r.allWritten = r.allWritten && written;
   });
   r.text = std::move(text);
+  r.lastLineOf.reserve(r.lines.size());
+  for (std::size_t i = 0; i < r.lines.size(); ++i) {
+    r.lastLineOf[std::string_view(r.text).substr(r.lines[i].nameBegin, r.lines[i].nameSize)] = static_cast<int>(i);
+  }
   r.valid = true;
 }
 
@@ -375,23 +390,20 @@ bool updateRegistryEntry(const std::string& file, std::string_view name,
   static const std::string kNotRegistered = cp932("は登録されていません\n");
   // The registry is always read from data.txt; `file` only names what is rewritten.
   const std::string source = kRegistryFile;
-  auto content = readFileIfExists(source);
-  if (!content) content.emplace();
   CheckedRegistry& r = lastChecked();
-  if (!r.valid || r.text != *content) check(source, std::move(*content), r);
-
-  // The last entry of that name wins, so search from the end.
-  int match = static_cast<int>(r.lines.size()) - 1;
-  for (; match >= 0; --match) {
-    const CheckedLine& l = r.lines[match];
-    std::string_view entryName = l.written ? std::string_view(r.text).substr(l.begin, l.nameSize)
-                                           : splitLine(source, match + 1, lineText(r, l)).name;
-    if (entryName == name) break;
+  const std::optional<uint64_t> version = runVersionOf(source);
+  if (!r.valid || !version || r.runVersion != version) {
+    auto content = readFileIfExists(source);
+    if (!content) content.emplace();
+    if (!r.valid || r.text != *content) check(source, std::move(*content), r);
   }
-  if (match < 0) {
+
+  const auto found = r.lastLineOf.find(name);
+  if (found == r.lastLineOf.end()) {
     consoleWrite("\n" + std::string(name) + kNotRegistered);
     return false;
   }
+  const int match = found->second;
   CheckedLine& matched = r.lines[match];
   RegistryEntry entry = entryOf(splitLine(source, match + 1, lineText(r, matched)));
   onFound(entry);
@@ -402,11 +414,19 @@ bool updateRegistryEntry(const std::string& file, std::string_view name,
 
   if (r.allWritten && line.size() == matched.end - matched.begin) {
     // The usual season step: every line is in the written form and the new one is as long as
-    // the old, so patch it in place. Should the write fail, the text no longer matches the file
-    // and the next update checks afresh.
+    // the old, so patch it in place; the name, and so the index, stays. Should the write fail,
+    // the text no longer matches the file and the next update checks afresh.
+    const bool renamed = nameOf(entry) != name;
     r.text.replace(matched.begin, line.size(), line);
-    matched.nameSize = static_cast<uint8_t>(nameOf(entry).size());
-    replaceFile(file, r.text);
+    r.runVersion.reset();
+    if (file != source) {
+      replaceFile(file, r.text);
+    } else {
+      overwriteInFile(file, matched.begin, line);
+      r.runVersion = runVersionOf(source);
+    }
+    // A new name is a new key of the index, which is built afresh at the next update.
+    if (renamed) r.valid = false;
     return true;
   }
   // Lines in the written form are copied as they stand; the changed entry and lines in any

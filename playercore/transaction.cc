@@ -62,7 +62,15 @@ struct StagedFile {
   long long baseSize = 0;          // Append: the size of the file when the run first appended
   std::optional<std::string> base;  // Append: the file as it was, read when the run reads it
   std::optional<FileOwner> owner;   // Replace: the mode and owner it gets, when not the old file's
+  uint64_t version = 0;             // changes with every change staged (see stagedVersion)
 };
+
+// Versions are counted for the whole process, so a file of a later run never shows a version
+// that a reader kept from an earlier one.
+uint64_t nextVersion() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
 
 struct Transaction {
   bool active = false;
@@ -662,6 +670,7 @@ void stageReplace(const std::string& path, std::string_view content, const std::
   f->content.assign(content);
   f->base.reset();
   f->owner = owner;
+  f->version = nextVersion();
 }
 
 void stageAppend(const std::string& path, std::string_view content) {
@@ -679,6 +688,7 @@ void stageAppend(const std::string& path, std::string_view content) {
     f->baseSize = size.value_or(0);
   }
   f->content.append(content);
+  f->version = nextVersion();
 }
 
 void stageRemove(const std::string& path) {
@@ -688,6 +698,23 @@ void stageRemove(const std::string& path) {
   f->content.clear();
   f->base.reset();
   f->owner.reset();
+  f->version = nextVersion();
+}
+
+bool stagePatch(const std::string& path, std::size_t offset, std::string_view bytes) {
+  StagedFile* f = find(path);
+  if (!f || f->change != Change::Replace || offset > f->content.size() || bytes.size() > f->content.size() - offset) {
+    return false;
+  }
+  f->content.replace(offset, bytes.size(), bytes);
+  f->version = nextVersion();
+  return true;
+}
+
+std::optional<uint64_t> stagedVersion(const std::string& path) {
+  const StagedFile* f = find(path);
+  if (!f) return std::nullopt;
+  return f->version;
 }
 
 std::vector<StagedChangeView> stagedChanges() {

@@ -2,6 +2,7 @@
 // a run goes through fileio, which is what keeps a run from bypassing its own staging.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,14 @@ void stageReplace(const std::string& path, std::string_view content,
                   const std::optional<FileOwner>& owner = std::nullopt);
 void stageAppend(const std::string& path, std::string_view content);
 void stageRemove(const std::string& path);
+
+/// Overwrites bytes of a file the run has replaced, in its staged content, keeping its size;
+/// false, changing nothing, for a file the run has not replaced or bytes past its end.
+bool stagePatch(const std::string& path, std::size_t offset, std::string_view bytes);
+
+/// A number that changes with every change the run stages to the file, unique in the process;
+/// nothing for a file the run has not touched.
+std::optional<uint64_t> stagedVersion(const std::string& path);
 
 /// One change the run has staged, as the journal sees it at the commit: for a replaced file its
 /// whole new content, for an appended one the tail and the size before it.

@@ -393,3 +393,64 @@ TEST_F(Transaction, APathToALeagueFileIsStagedUnderItsNameAndOtherFilesAreRefuse
   abortTransaction();
   EXPECT_EQ(onDisk("notes.txt"), "<missing>");
 }
+
+// A run that changes a long file a little at a time reads only the end it needs, overwrites
+// only the bytes it changes, and tells a reader that kept the file whether anything changed it
+// since; all of it as the run sees the file, never as it is on disk.
+TEST_F(Transaction, ARunReadsEndsAndOverwritesBytesOfItsFilesAsStaged) {
+  putLeague();
+  beginTransaction("agerun");
+  stageRun();
+  struct EndCase {
+    const char* file;
+    std::size_t offset;
+    std::optional<std::pair<std::size_t, std::string>> end;  // size and bytes
+  };
+  const std::vector<EndCase> ends = {
+      {"data2.txt", 2, {{15, "g1\nlog2\nlog3\n"}}},  // part on disk, then the run's tail
+      {"data2.txt", 5, {{15, "log2\nlog3\n"}}},
+      {"data2.txt", 12, {{15, "g3\n"}}},
+      {"data2.txt", 99, {{15, ""}}},
+      {"out.txt", 4, {{11, "roster\n"}}},  // replaced
+      {"out2.txt", 0, std::nullopt},       // removed
+      {"missing.txt", 0, std::nullopt},
+  };
+  for (const EndCase& c : ends) {
+    SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.offset));
+    const std::optional<FileEnd> end = readFileEnd(c.file, c.offset);
+    ASSERT_EQ(end.has_value(), c.end.has_value());
+    if (end) EXPECT_EQ(std::make_pair(end->size, end->bytes), *c.end);
+  }
+
+  EXPECT_EQ(runVersionOf("data.txt"), std::nullopt) << "not changed by the run";
+  const std::optional<std::uint64_t> before = runVersionOf("out.txt");
+  ASSERT_TRUE(before);
+  overwriteInFile("out.txt", 0, "NEW");
+  EXPECT_EQ(contentOf("out.txt"), "NEW roster\n");
+  EXPECT_NE(runVersionOf("out.txt"), before);
+  EXPECT_THROW(overwriteInFile("out.txt", 9, "xyz"), FatalError);
+  EXPECT_EQ(contentOf("out.txt"), "NEW roster\n");
+  // A file the run has only appended to is staged whole by its first overwrite.
+  overwriteInFile("data2.txt", 0, "LOG1");
+  EXPECT_EQ(contentOf("data2.txt"), "LOG1\nlog2\nlog3\n");
+  expectLeagueUnchanged();
+  abortTransaction();
+}
+
+// The registry read by one update is trusted by the next only while the run has not changed
+// data.txt in between; a change by any other writer of the run is read.
+TEST_F(Transaction, RegistryUpdatesInARunSeeEveryOtherChangeOfTheRegistry) {
+  putOnDisk("data.txt", "Ito 10 20 1.00\nKato 10 30 2.00\n");
+  beginTransaction("agerun");
+  auto ageByOne = [](RegistryEntry& e) { e.age += 1; };
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Ito", ageByOne));
+  replaceFile("data.txt", "Ito 10 50 1.00\nKato 10 30 2.00\n");
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Ito", ageByOne));
+  EXPECT_EQ(contentOf("data.txt"), "Ito 10 51 1.00\nKato 10 30 2.00\n");
+  appendToFile("data.txt", "Sato 10 40 3.00\n");
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Sato", ageByOne));
+  ASSERT_TRUE(updateRegistryEntry("data.txt", "Kato", ageByOne));
+  EXPECT_EQ(contentOf("data.txt"), "Ito 10 51 1.00\nKato 10 31 2.00\nSato 10 41 3.00\n");
+  abortTransaction();
+  EXPECT_EQ(onDisk("data.txt"), "Ito 10 20 1.00\nKato 10 30 2.00\n");
+}
