@@ -17,10 +17,14 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "registry.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each figure is the median of this many runs from copies of the same league.
+constexpr int kRepeats = 5;
 
 /// One child's run: its exit status, wall time, CPU time and peak resident memory.
 struct Measured {
@@ -62,9 +66,12 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The copy is written out before a run is timed: otherwise the run's first flush of a file
+// would also write out the copy of it, and a season would seem to cost what its history weighs.
 void copyLeague(const std::string& from, const std::string& to) {
   fs::remove_all(to);
   fs::copy(from, to);
+  ::sync();
 }
 
 void fail(const std::string& what) {
@@ -103,6 +110,44 @@ std::size_t sizeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
+// Times agerun on copies of the league, then the floor of one commit of the files it changes,
+// with the tails as long as agerun's, and prints both.
+void compareWithFloor(const std::string& league, const std::string& agerun, const std::string& copy,
+                      const std::string& what) {
+  std::vector<double> agerunWall, floorWall;
+  std::size_t registryTail = 0, historyTail = 0;
+  for (int r = 0; r < kRepeats; ++r) {
+    copyLeague(league, copy);
+    const std::size_t log = sizeOf(copy + "/data2.txt"), history = sizeOf(copy + "/history.txt");
+    const Measured m = runMeasured(copy, agerun, {});
+    if (m.status != 0) fail("agerun failed");
+    agerunWall.push_back(m.wall);
+    registryTail = sizeOf(copy + "/data2.txt") - log;
+    historyTail = sizeOf(copy + "/history.txt") - history;
+  }
+  for (int r = 0; r < kRepeats; ++r) {
+    copyLeague(league, copy);
+    const auto start = std::chrono::steady_clock::now();
+    commitFloor(copy, registryTail, historyTail);
+    floorWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("%s: %.4f s; floor of one commit of its files: %.4f s; ratio %.2f\n", what.c_str(), median(agerunWall),
+              median(floorWall), median(agerunWall) / median(floorWall));
+  std::fflush(stdout);
+}
+
+// Fills the registry up to its capacity with entries of players long gone, as a league's
+// registry stood before departures left it: the size the floor was first measured at.
+std::size_t fillRegistry(const std::string& league) {
+  std::string registry = readFile(league + "/data.txt");
+  std::size_t entries = splitLines(registry).size();
+  for (std::size_t i = 0; entries < kRegistryCapacity; ++i, ++entries) {
+    registry += registryLine("Gone" + std::to_string(i), 12 + i % 7, 36 + i % 20, 0.51 + (i % 150) * 0.01);
+  }
+  writeFile(league + "/data.txt", registry);
+  return entries;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +161,6 @@ int main(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) checkpoints.push_back(std::atoi(argv[i]));
   if (checkpoints.empty()) checkpoints = {10, 100, 1000};
   std::sort(checkpoints.begin(), checkpoints.end());
-  constexpr int kRepeats = 5;
 
   TempDir top;
   const std::string dir = top.path() + "/league";
@@ -153,26 +197,12 @@ int main(int argc, char** argv) {
   }
   std::printf("last / first season: %.2f\n\n", last / first);
 
-  // agerun against the floor, on the league as it now stands.
-  const std::string copy = top.path() + "/copy";
-  std::vector<double> agerunWall, floorWall;
-  std::size_t registryTail = 0, historyTail = 0;
-  for (int r = 0; r < kRepeats; ++r) {
-    copyLeague(dir, copy);
-    const std::size_t log = sizeOf(copy + "/data2.txt"), history = sizeOf(copy + "/history.txt");
-    const Measured m = runMeasured(copy, agerun, {});
-    if (m.status != 0) fail("agerun failed");
-    agerunWall.push_back(m.wall);
-    registryTail = sizeOf(copy + "/data2.txt") - log;
-    historyTail = sizeOf(copy + "/history.txt") - history;
-  }
-  for (int r = 0; r < kRepeats; ++r) {
-    copyLeague(dir, copy);
-    const auto start = std::chrono::steady_clock::now();
-    commitFloor(copy, registryTail, historyTail);
-    floorWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::printf("agerun at season %d: %.4f s; floor of one commit of its files: %.4f s; ratio %.2f\n", played,
-              median(agerunWall), median(floorWall), median(agerunWall) / median(floorWall));
+  // agerun against the floor, on the league as it now stands and with its registry filled up.
+  compareWithFloor(dir, agerun, top.path() + "/copy", "agerun at season " + std::to_string(played));
+  const std::string full = top.path() + "/full";
+  copyLeague(dir, full);
+  const std::size_t entries = fillRegistry(full);
+  compareWithFloor(full, agerun, top.path() + "/copy",
+                   "agerun at season " + std::to_string(played) + ", registry filled to " + std::to_string(entries));
   return 0;
 }
