@@ -187,9 +187,9 @@ TEST(LeagueSeason, ARefusedSeasonChangesNothingAndTheEarlierOnesStay) {
   EXPECT_EQ(differences(snapshot(l.dir), damaged), "");
 }
 
-constexpr int kSeasons = 60;
+constexpr int kSeasons = 1000;
 
-TEST(LeagueSeason, SixtySeasonsInOneCommandKeepTheLeagueBoundedAndRecorded) {
+TEST(LeagueSeason, AThousandSeasonsInOneCommandKeepTheLeagueBoundedAndRecorded) {
   NewLeague l;
   const RunResult r = runIn(l.dir, kLeague, {"season", std::to_string(kSeasons)});
   ASSERT_EQ(r.status, 0) << r.err;
