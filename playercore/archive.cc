@@ -80,7 +80,9 @@ ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_vie
   const std::size_t ratings = tokens.size() - bar - 1;
   const std::size_t expected = isPitcher ? kPitcherRatingFields : kFielderRatingFields;
   if (ratings != expected) {
-    fail(formatText("the %s's ratings have %zu fields, not %zu", isPitcher ? "pitcher" : "fielder", ratings, expected));
+    // More fields than any line holds is what a lost line end leaves: two lines read as one.
+    fail(formatText("the %s's ratings have %zu fields, not %zu", isPitcher ? "pitcher" : "fielder", ratings, expected) +
+         (ratings > expected ? "; a missing line end may have joined it to the next line" : ""));
   }
   // The ratings read as the prospect list reads a line, under the list's mark and his name.
   std::string asListed = std::string("- ") + std::string(name);
