@@ -243,8 +243,6 @@ std::string csvPlayerRow(const PlayerRow& p, const League& league) {
 
 const char* kindWord(bool isPitcher) { return isPitcher ? "pitcher" : "fielder"; }
 
-const char* departureWord(Departure why) { return why == Departure::Retired ? "retired" : "left"; }
-
 const char* roleWord(Role role) {
   switch (role) {
     case Role::Regular: return "regular";

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "archive.h"
 #include "league_data.h"
 #include "league_lists.h"
 
@@ -31,10 +30,9 @@ void writePlayersCsv(const LeagueSnapshot& snapshot, const ExportSink& sink);
 /// under a header row (UTF-8), read and written one at a time.
 void writeHistoryCsv(const ExportSink& sink);
 
-/// The words the export writes for a player's kind, the role of his slot and why he left.
+/// The words the export writes for a player's kind and for the role of his slot.
 const char* kindWord(bool isPitcher);
 const char* roleWord(Role role);
-const char* departureWord(Departure why);
 
 /// Where a history record's player stood, as the export counts: club 1-6, squad 1 or 2, slot
 /// from 1; all 0 for a player on no roster.

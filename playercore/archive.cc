@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* whyWord(Departure why) { return why == Departure::Retired ? "retired" : "left"; }
-
 // The ratings of his roster line: everything after the mark and the name columns.
 std::string ratingsOf(const Prospect& p) {
   std::string text = p.isPitcher ? pitcherLineText(p.pitcher) : fielderLineText(p.fielder);
@@ -58,9 +56,9 @@ ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_vie
   }
   ArchiveRecord r;
   if (!parsed(tokens[0], r.season) || r.season < 0) fail("the season is not a whole number of at least 0");
-  if (tokens[1] == "retired") {
+  if (tokens[1] == departureWord(Departure::Retired)) {
     r.why = Departure::Retired;
-  } else if (tokens[1] == "left") {
+  } else if (tokens[1] == departureWord(Departure::LeftUnsigned)) {
     r.why = Departure::LeftUnsigned;
   } else {
     fail("'" + std::string(tokens[1]) + "' is neither retired nor left");
@@ -93,8 +91,10 @@ ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_vie
 
 }  // namespace
 
+const char* departureWord(Departure why) { return why == Departure::Retired ? "retired" : "left"; }
+
 std::string archiveLine(const ArchiveRecord& r) {
-  std::string line = formatText("%d %s %c ", r.season, whyWord(r.why), r.line.isPitcher ? 'P' : 'F');
+  std::string line = formatText("%d %s %c ", r.season, departureWord(r.why), r.line.isPitcher ? 'P' : 'F');
   line += std::string(r.line.name());
   if (r.entry) {
     // The registry line's own form, so the values read back exactly as they were registered.

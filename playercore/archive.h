@@ -17,6 +17,9 @@
 /// Why a player left the league.
 enum class Departure { Retired, LeftUnsigned };
 
+/// The word an archive line, and the export after it, gives for why he left.
+const char* departureWord(Departure why);
+
 /// One departure: the season it closed, why, his registry entry (none when he had none) and his
 /// last roster line (a fielder's or a pitcher's, as in the prospect list).
 struct ArchiveRecord {
