@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive.h"
 #include "commands.h"
 #include "fatal.h"
 #include "fileio.h"
@@ -20,9 +21,10 @@ namespace {
 const OptionSpec kOptions[] = {
     {.name = "--format", .value = "json|csv|sqlite", .required = true},
     {.name = "--history",
-     .help = "add every player's record of every season (JSON: \"history\";\n"
+     .help = "add every player's record of every season, each with its career\n"
+             "(JSON: \"history\", and the departed players in \"archive\";\n"
              "CSV: instead of the players, one row per player per season;\n"
-             "the database always has it)"},
+             "the database always has both)"},
     {.name = "--bom", .help = "start the CSV with a byte-order mark, by which spreadsheet programs\n"
                               "know it is UTF-8"},
     {.name = "--output", .value = "FILE", .help = "write to FILE instead of standard output (a database\n"
@@ -36,11 +38,12 @@ const CommandSyntax kSyntax = {
     "numbers, his registry values and points, prospects and retire candidates. JSON\n"
     "carries \"schemaVersion\" (export.schema.json describes it); CSV has one header\n"
     "row and one row per rostered player and per prospect; an SQLite database has a\n"
-    "table each for clubs, players, roster slots, prospects, registry values, history\n"
-    "and the log.\n",
+    "table each for clubs, players, roster slots, prospects, registry values,\n"
+    "history, the archive of departed players and the log. Every history record\n"
+    "carries its career, which tells apart two players of one name.\n",
     "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
     "         (prospects), newdata.txt (the latest class), history.txt (seasons so\n"
-    "         far), league.log\n"
+    "         far), archive.txt (departed players), league.log\n"
     "Exit status 0 when the data is written, 1 when an input is missing or malformed,\n"
     "2 for a bad command line.\n"};
 
@@ -106,6 +109,7 @@ Steps prepareExport(const ParsedArgs& parsed) {
       // What reaches standard output cannot be taken back, so a damaged history line must stop
       // the run before the first byte: the history is read through once, unkept, first.
       if (history) forEachHistoryRecord([](const HistoryRecord&) {});
+      if (history && format == "json") forEachArchiveRecord([](const ArchiveRecord&) {});
       write(writeStandardOutput);
       if (std::fflush(stdout) != 0) failWith("standard output", "cannot write");
     }

@@ -16,7 +16,11 @@ LeagueSnapshot loadLeague(const char* program, unsigned parts) {
   if (parts & kWithHistory) {
     s.history = readHistory();
     s.seasons = s.history.empty() ? 0 : s.history.back().season;
-    for (const HistoryRecord& r : s.history) s.historyByName[std::string(r.name())].push_back(&r);
+    s.historyCareers.reserve(s.history.size());
+    for (const HistoryRecord& r : s.history) {
+      s.historyCareers.push_back(s.careers.careerOf(r));
+      s.historyByName[std::string(r.name())].push_back(&r);
+    }
     for (PlayerRow& p : s.players) {
       auto it = s.historyByName.find(p.name);
       if (it == s.historyByName.end()) continue;
@@ -35,14 +39,11 @@ LeagueSnapshot loadLeague(const char* program, unsigned parts) {
 std::vector<const HistoryRecord*> careerOf(const LeagueSnapshot& snapshot, const PlayerRow& player) {
   auto it = snapshot.historyByName.find(player.name);
   if (it == snapshot.historyByName.end()) return {};
-  const std::vector<const HistoryRecord*>& records = it->second;
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i]->event == HistoryEvent::Created) first = i;
-  }
+  const int held = snapshot.careers.heldBy(player.name);
   std::vector<const HistoryRecord*> career;
-  for (std::size_t i = first; i < records.size(); ++i) {
-    if (records[i]->isPitcher == player.isPitcher) career.push_back(records[i]);
+  for (const HistoryRecord* r : it->second) {
+    const int of = snapshot.historyCareers[static_cast<std::size_t>(r - snapshot.history.data())];
+    if (of == held && r->isPitcher == player.isPitcher) career.push_back(r);
   }
   return career;
 }

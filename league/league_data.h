@@ -30,6 +30,8 @@ struct LeagueSnapshot {
   std::vector<Prospect> prospectList;  // with kWithProspects: the list, oldest first, then the unlisted new players
   std::vector<PlayerRow> prospects;    // with kWithProspects: who of them stands on no squad, newest first
   std::vector<HistoryRecord> history;  // with kWithHistory
+  std::vector<int> historyCareers;     // the career of each record of `history`
+  HistoryCareers careers;              // every career of the history
   int seasons = 0;                     // seasons recorded in the history
   std::map<std::string, std::vector<const HistoryRecord*>> historyByName;  // CP932 name, file order
 };
@@ -39,9 +41,9 @@ struct LeagueSnapshot {
 /// asked for, is a FatalError. `program` names the run in warnings about newdata.txt.
 LeagueSnapshot loadLeague(const char* program, unsigned parts);
 
-/// The history of the living player of that name and kind, oldest first: a name may have been
-/// drawn again after its first holder left, so his records start at his own creation (the last
-/// one under the name), or at the file's start for a player older than the history.
+/// The history of the living player of that name and kind, oldest first: the records of the
+/// career his name holds (see HistoryCareers), so a name drawn again after its first holder left
+/// shows only its living holder, as the export numbers them.
 std::vector<const HistoryRecord*> careerOf(const LeagueSnapshot& snapshot, const PlayerRow& player);
 
 /// The club's name as UTF-8.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "archive.h"
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
@@ -26,7 +27,8 @@ CREATE TABLE players (
   name TEXT PRIMARY KEY,
   kind TEXT NOT NULL CHECK (kind IN ('fielder', 'pitcher')),
   registered INTEGER NOT NULL CHECK (registered IN (0, 1)),
-  age INTEGER, potential REAL, growth_years INTEGER, peak_age REAL, ability_points INTEGER
+  age INTEGER, potential REAL, growth_years INTEGER, peak_age REAL, ability_points INTEGER,
+  career INTEGER
 );
 CREATE TABLE roster_slots (
   club INTEGER NOT NULL REFERENCES clubs (club),
@@ -65,11 +67,25 @@ CREATE TABLE history (
   slot INTEGER CHECK (slot >= 1),
   kind TEXT NOT NULL CHECK (kind IN ('fielder', 'pitcher')),
   name TEXT NOT NULL,
+  career INTEGER NOT NULL CHECK (career >= 1),
   age INTEGER NOT NULL, potential REAL NOT NULL, growth_years INTEGER NOT NULL, ability_points INTEGER NOT NULL,
   @RATINGS@
 );
 CREATE INDEX history_by_name ON history (name, season);
 CREATE INDEX history_by_season ON history (season, club, squad);
+CREATE INDEX history_by_career ON history (career, season);
+CREATE TABLE archive (
+  line INTEGER PRIMARY KEY,
+  season INTEGER NOT NULL,
+  why TEXT NOT NULL CHECK (why IN ('retired', 'left')),
+  kind TEXT NOT NULL CHECK (kind IN ('fielder', 'pitcher')),
+  name TEXT NOT NULL,
+  career INTEGER CHECK (career >= 1),
+  growth_years INTEGER, age INTEGER, potential REAL,
+  @RATINGS@,
+  uniform_number INTEGER
+);
+CREATE INDEX archive_by_name ON archive (name, season);
 )sql";
 
 const char kLogSchema[] = "CREATE TABLE log (line INTEGER PRIMARY KEY, entry TEXT NOT NULL);";
@@ -236,16 +252,20 @@ void insertPlayers(Database& db, const LeagueSnapshot& s) {
   }
 }
 
-void insertHistory(Database& db) {
+// Every record of history.txt with its career; the careers are handed back for the archive and
+// the living players.
+HistoryCareers insertHistory(Database& db) {
   Database::Insert record(db,
-                          "INSERT INTO history (line, season, date, event, club, squad, slot, kind, name, age, "
-                          "potential, growth_years, ability_points" +
-                              ratingNames() + ") VALUES (" + placeholders(13 + kRatingCount) + ")");
+                          "INSERT INTO history (line, season, date, event, club, squad, slot, kind, name, career, "
+                          "age, potential, growth_years, ability_points" +
+                              ratingNames() + ") VALUES (" + placeholders(14 + kRatingCount) + ")");
   long line = 0;
+  HistoryCareers careers;
   forEachHistoryRecord([&](const HistoryRecord& h) {
     const ExportPlace place = placeOfRecord(h);
     record.integer(++line).integer(h.season).fileText(h.date).text(h.event == HistoryEvent::Created ? "new" : "season");
     record.counted(place.club).counted(place.squad).counted(place.slot).text(kindWord(h.isPitcher)).fileText(h.name());
+    record.integer(careers.careerOf(h));
     if (h.isPitcher) {
       const PitcherRecord& r = h.pitcher;
       record.integer(r.age).real(r.potential).integer(r.growthYears).integer(r.abilityPoints).ratings(pitcherRatings(r));
@@ -254,6 +274,41 @@ void insertHistory(Database& db) {
       record.integer(r.age).real(r.potential).integer(r.growthYears).integer(r.abilityPoints).ratings(fielderRatings(r));
     }
     record.insert();
+  });
+  return careers;
+}
+
+// A living player's career is the one his name holds at the history's end: names are unique
+// among the living, so its holder is he. NULL for a player the history does not know.
+void fillPlayersCareers(Database& db, const LeagueSnapshot& s, const HistoryCareers& careers) {
+  Database::Insert update(db, "UPDATE players SET career = ? WHERE name = ?");
+  auto fill = [&](const PlayerRow& p) {
+    if (const int career = careers.heldBy(p.name)) update.integer(career).fileText(p.name).insert();
+  };
+  for (const PlayerRow& p : s.players) fill(p);
+  for (const PlayerRow& p : s.prospects) fill(p);
+}
+
+void insertArchive(Database& db, const HistoryCareers& careers) {
+  Database::Insert departure(db, "INSERT INTO archive (line, season, why, kind, name, career, growth_years, age, "
+                                 "potential" + ratingNames() + ", uniform_number) VALUES (" +
+                                     placeholders(10 + kRatingCount) + ")");
+  DepartedCareers departed(careers);
+  long line = 0;
+  forEachArchiveRecord([&](const ArchiveRecord& a) {
+    departure.integer(++line).integer(a.season).text(departureWord(a.why)).text(kindWord(a.line.isPitcher));
+    departure.fileText(a.line.name()).counted(departed.careerOf(a));
+    if (a.entry) {
+      departure.integer(a.entry->growthYears).integer(a.entry->age).real(a.entry->potential);
+    } else {
+      departure.null().null().null();
+    }
+    if (a.line.isPitcher) {
+      departure.ratings(pitcherRatings(shownPitcher(a.line.pitcher))).integer(a.line.pitcher.carriedNumber);
+    } else {
+      departure.ratings(fielderRatings(shownFielder(a.line.fielder))).null();
+    }
+    departure.insert();
   });
 }
 
@@ -295,7 +350,9 @@ void writeLeagueDatabase(const LeagueSnapshot& s, const OutputFile& file) {
       for (const RegistryEntry& e : readRegistry(kRegistryFile)) {
         entry.integer(++line).fileText(textOf(e.name)).integer(e.growthYears).integer(e.age).real(e.potential).insert();
       }
-      insertHistory(db);
+      const HistoryCareers careers = insertHistory(db);
+      fillPlayersCareers(db, s, careers);
+      insertArchive(db, careers);
       insertLog(db);
       db.run("COMMIT");
     }

@@ -12,7 +12,8 @@ inline constexpr const char* kLeagueLogFile = "league.log";
 /// Writes the league into a new SQLite database at `file` through a temporary file beside it:
 /// clubs, the living players with their registry values, the roster slots and the prospects
 /// with every rating as a number, the registry as data.txt holds it, every record of
-/// history.txt (read one at a time) and, when the league keeps one, its log. Counting is the
+/// history.txt with its career (read one at a time), every departure of archive.txt with the
+/// career it closed and, when the league keeps one, its log. Counting is the
 /// export's: clubs 1-6, squads 1-2, slots and places from 1. A failure of SQLite is a
 /// FatalError naming the file, and no file is left behind.
 void writeLeagueDatabase(const LeagueSnapshot& snapshot, const OutputFile& file);

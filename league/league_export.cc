@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "archive.h"
 #include "rating_codes.h"
 #include "text.h"
 
@@ -120,7 +121,7 @@ std::string listedJson(const PlayerRow& p, bool onRoster, const League& league) 
   return addPlayer(o, p).done();
 }
 
-std::string historyJson(const HistoryRecord& h) {
+std::string historyJson(const HistoryRecord& h, int career) {
   const ExportPlace place = placeOfRecord(h);
   JsonObject o;
   o.integer("season", h.season)
@@ -130,7 +131,8 @@ std::string historyJson(const HistoryRecord& h) {
       .counted("squad", place.squad)
       .counted("slot", place.slot)
       .text("kind", kindWord(h.isPitcher))
-      .fileText("name", h.name());
+      .fileText("name", h.name())
+      .integer("career", career);
   if (h.isPitcher) {
     const PitcherRecord& r = h.pitcher;
     o.integer("age", r.age).real("potential", r.potential).integer("growthYears", r.growthYears);
@@ -141,6 +143,30 @@ std::string historyJson(const HistoryRecord& h) {
     o.integer("age", r.age).real("potential", r.potential).integer("growthYears", r.growthYears);
     o.integer("abilityPoints", r.abilityPoints);
     addFielderRatings(o, r);
+  }
+  return o.done();
+}
+
+std::string archiveJson(const ArchiveRecord& a, int career) {
+  JsonObject o;
+  o.integer("season", a.season)
+      .text("why", departureWord(a.why))
+      .text("kind", kindWord(a.line.isPitcher))
+      .fileText("name", a.line.name())
+      .counted("career", career);
+  if (a.entry) {
+    o.raw("registry", JsonObject()
+                          .integer("age", a.entry->age)
+                          .real("potential", a.entry->potential)
+                          .integer("growthYears", a.entry->growthYears)
+                          .done());
+  } else {
+    o.raw("registry", "null");
+  }
+  if (a.line.isPitcher) {
+    addPitcherRatings(o, shownPitcher(a.line.pitcher)).integer("uniformNumber", a.line.pitcher.carriedNumber);
+  } else {
+    addFielderRatings(o, shownFielder(a.line.fielder));
   }
   return o.done();
 }
@@ -234,17 +260,21 @@ ExportPlace placeOfRecord(const HistoryRecord& h) {
   return {h.block % kClubs + 1, h.block < kClubs ? 1 : 2, h.slot + 1};
 }
 
-FielderRecord shownFielder(const PlayerRow& p) {
+FielderRecord shownFielder(const FielderLine& line) {
   FielderRecord r;
-  parseFielder(p.fielderLine, r, Scale::Display);
+  parseFielder(line, r, Scale::Display);
   return r;
 }
 
-PitcherRecord shownPitcher(const PlayerRow& p) {
+PitcherRecord shownPitcher(const PitcherLine& line) {
   PitcherRecord r;
-  parsePitcher(p.pitcherLine, r, Scale::Display);
+  parsePitcher(line, r, Scale::Display);
   return r;
 }
+
+FielderRecord shownFielder(const PlayerRow& p) { return shownFielder(p.fielderLine); }
+
+PitcherRecord shownPitcher(const PlayerRow& p) { return shownPitcher(p.pitcherLine); }
 
 // The inverses of the roster's scaling in rating_codes, so that the numbers read as the roster
 // and the page show them.
@@ -286,8 +316,16 @@ void writeLeagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& lis
   if (withHistory) {
     sink(",\"history\":[");
     bool first = true;
+    HistoryCareers careers;
     forEachHistoryRecord([&](const HistoryRecord& h) {
-      sink((first ? "\n" : ",\n") + historyJson(h));
+      sink((first ? "\n" : ",\n") + historyJson(h, careers.careerOf(h)));
+      first = false;
+    });
+    sink("],\"archive\":[");
+    first = true;
+    DepartedCareers departed(careers);
+    forEachArchiveRecord([&](const ArchiveRecord& a) {
+      sink((first ? "\n" : ",\n") + archiveJson(a, departed.careerOf(a)));
       first = false;
     });
     sink("]");
@@ -303,14 +341,15 @@ void writePlayersCsv(const LeagueSnapshot& s, const ExportSink& sink) {
 }
 
 void writeHistoryCsv(const ExportSink& sink) {
-  sink(std::string("season,date,event,club,squad,slot,kind,name,age,potential,growth_years,ability_points,") +
+  sink(std::string("season,date,event,club,squad,slot,kind,name,career,age,potential,growth_years,ability_points,") +
        kRatingColumns + "\n");
+  HistoryCareers careers;
   forEachHistoryRecord([&](const HistoryRecord& h) {
     const ExportPlace place = placeOfRecord(h);
     std::string row = formatText("%d,", h.season) + csvFileText(h.date) + "," +
                       (h.event == HistoryEvent::Created ? "new" : "season") + "," + csvCount(place.club) + "," +
                       csvCount(place.squad) + "," + csvCount(place.slot) + "," + kindWord(h.isPitcher) + "," +
-                      csvFileText(h.name());
+                      csvFileText(h.name()) + formatText(",%d", careers.careerOf(h));
     if (h.isPitcher) {
       const PitcherRecord& r = h.pitcher;
       row += formatText(",%d,%.2f,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints) + csvPitcherRatings(r);

@@ -10,23 +10,24 @@
 #include "league_lists.h"
 
 /// The version of the JSON layout; export.schema.json describes it and what changed.
-inline constexpr int kExportSchemaVersion = 2;
+inline constexpr int kExportSchemaVersion = 3;
 
 /// Where an export goes, piece by piece, so that the history never has to be held whole.
 using ExportSink = std::function<void(std::string_view)>;
 
 /// The league as one JSON document (UTF-8): clubs (1-6), squads and slots (from 1) with every
 /// player's ratings as numbers, his registry values and points, the prospects and the retire
-/// candidates with the same ratings, and with `withHistory` every record of history.txt, read
-/// and written one at a time.
+/// candidates with the same ratings, and with `withHistory` every record of history.txt with its
+/// career and every departure of archive.txt with the career it closed, each read and written
+/// one at a time.
 void writeLeagueJson(const LeagueSnapshot& snapshot, const std::vector<PlayerList>& lists, bool withHistory,
                      const ExportSink& sink);
 
 /// One CSV row per rostered player, then one per prospect, under a header row (UTF-8).
 void writePlayersCsv(const LeagueSnapshot& snapshot, const ExportSink& sink);
 
-/// One CSV row per record of history.txt (every player's creation and seasons), under a header
-/// row (UTF-8), read and written one at a time.
+/// One CSV row per record of history.txt (every player's creation and seasons) with its career,
+/// under a header row (UTF-8), read and written one at a time.
 void writeHistoryCsv(const ExportSink& sink);
 
 /// The words the export writes for a player's kind and for the role of his slot.
@@ -45,6 +46,8 @@ ExportPlace placeOfRecord(const HistoryRecord& record);
 /// The ratings of a roster line as the export gives them: the line decoded on the display scale.
 FielderRecord shownFielder(const PlayerRow& player);
 PitcherRecord shownPitcher(const PlayerRow& player);
+FielderRecord shownFielder(const FielderLine& line);
+PitcherRecord shownPitcher(const PitcherLine& line);
 
 /// The numbers that the roster shows for the values a record keeps scaled down: a fielder's base
 /// rating, a pitcher's speed and his modifier.

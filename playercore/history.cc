@@ -194,6 +194,30 @@ void forEachHistoryRecord(const std::function<void(const HistoryRecord&)>& visit
   forEachLineOf(file, [&](std::string_view line) { visit(parseLine(file, ++lineNumber, line)); });
 }
 
+int HistoryCareers::begin(std::string_view name, int season) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) it = byName_.emplace(std::string(name), std::vector<Start>()).first;
+  it->second.push_back({++begun_, season});
+  return begun_;
+}
+
+int HistoryCareers::careerOf(const HistoryRecord& record) {
+  if (record.event == HistoryEvent::Created) return begin(record.name(), record.season);
+  const int held = heldBy(record.name());
+  return held ? held : begin(record.name(), record.season);
+}
+
+int HistoryCareers::heldBy(std::string_view name) const {
+  const std::vector<Start>& careers = careersOf(name);
+  return careers.empty() ? 0 : careers.back().career;
+}
+
+const std::vector<HistoryCareers::Start>& HistoryCareers::careersOf(std::string_view name) const {
+  static const std::vector<Start> kNone;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? kNone : it->second;
+}
+
 namespace {
 
 // The last `bytes` bytes of a file on disk (all of it when shorter) and whether that is all of it.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,36 @@ std::vector<HistoryRecord> readHistory(const std::string& file = kHistoryFile);
 /// FatalError naming the file and the line, raised when the reader reaches it.
 void forEachHistoryRecord(const std::function<void(const HistoryRecord&)>& visit,
                           const std::string& file = kHistoryFile);
+
+/// The careers of the history: a name drawn again after its holder left begins a new career, so
+/// the records of two players of one name stay apart. It is fed the records in file order and
+/// keeps one entry per career, never the records, so a streaming reader can use it. Careers are
+/// numbered 1, 2, ... in the order they begin, so a longer history never renumbers an earlier one.
+class HistoryCareers {
+ public:
+  /// Where a career began: its number and the season of its first record.
+  struct Start {
+    int career = 0;
+    int season = 0;
+  };
+
+  /// The career of the next record of the file: a creation begins a new career for its name; any
+  /// other record belongs to the career its name holds, or begins one for a player older than
+  /// the history.
+  int careerOf(const HistoryRecord& record);
+
+  /// The career the name holds after the records seen so far, 0 when it holds none.
+  int heldBy(std::string_view name) const;
+
+  /// The careers of a name in the order they began; empty when it has none.
+  const std::vector<Start>& careersOf(std::string_view name) const;
+
+ private:
+  int begin(std::string_view name, int season);
+
+  std::map<std::string, std::vector<Start>, std::less<>> byName_;
+  int begun_ = 0;
+};
 
 /// The number of seasons recorded in history.txt so far: the season of its last line, 0 when
 /// there is none. Reads only the file's end (or what the run has noted it appended).

@@ -258,3 +258,39 @@ TEST_F(History, ARunAfterAFailedOneInTheSameProcessReadsTheSeasonFromTheFile) {
   EXPECT_EQ(recordedSeasons(), 4);
   abortTransaction();
 }
+
+TEST(HistoryCareers, ANameDrawnAgainBeginsANewCareerAndOldPlayersBeginOneToo) {
+  // Each record: event, name, season; then the career it must get. "A" is created, plays, leaves
+  // and is drawn again; "B" is older than the history; "C" is a pitcher created twice in a row
+  // without a season between.
+  struct Step {
+    HistoryEvent event;
+    const char* name;
+    int season;
+    int career;
+  };
+  const Step steps[] = {
+      {HistoryEvent::Created, "A", 0, 1}, {HistoryEvent::Season, "B", 1, 2}, {HistoryEvent::Season, "A", 1, 1},
+      {HistoryEvent::Created, "A", 1, 3}, {HistoryEvent::Season, "A", 2, 3}, {HistoryEvent::Season, "B", 2, 2},
+      {HistoryEvent::Created, "C", 2, 4}, {HistoryEvent::Created, "C", 2, 5}, {HistoryEvent::Season, "C", 3, 5},
+  };
+  HistoryCareers careers;
+  for (const Step& step : steps) {
+    HistoryRecord r = step.name == std::string("C") ? examplePitcher() : exampleFielder();
+    storeText(r.isPitcher ? r.pitcher.name : r.fielder.name, step.name);
+    r.event = step.event;
+    r.season = step.season;
+    EXPECT_EQ(careers.careerOf(r), step.career) << step.name << " in season " << step.season;
+    EXPECT_EQ(careers.heldBy(step.name), step.career) << step.name;
+  }
+  EXPECT_EQ(careers.heldBy("D"), 0);
+  EXPECT_TRUE(careers.careersOf("D").empty());
+  auto starts = [&](const char* name) {
+    std::vector<std::pair<int, int>> out;
+    for (const HistoryCareers::Start& s : careers.careersOf(name)) out.push_back({s.career, s.season});
+    return out;
+  };
+  EXPECT_EQ(starts("A"), (std::vector<std::pair<int, int>>{{1, 0}, {3, 1}}));
+  EXPECT_EQ(starts("B"), (std::vector<std::pair<int, int>>{{2, 1}}));
+  EXPECT_EQ(starts("C"), (std::vector<std::pair<int, int>>{{4, 2}, {5, 2}}));
+}

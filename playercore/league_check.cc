@@ -9,6 +9,7 @@
 
 #include "fileio.h"
 #include "files.h"
+#include "archive.h"
 #include "history.h"
 #include "name_pool.h"
 #include "prospects.h"
@@ -315,6 +316,7 @@ std::vector<Finding> checkLeagueDirectory() {
   } kReadWhole[] = {
       {kProspectFile, [] { readProspects(); }},
       {kHistoryFile, [] { readHistory(); }},
+      {kArchiveFile, [] { readArchive(); }},
       {kSeasonSeedFile, [] { recordedSeasonSeed(1); }},
   };
   for (const auto& r : kReadWhole) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive.h"
 #include "history.h"
 #include "prospects.h"
 #include "registry.h"
@@ -200,6 +201,32 @@ TEST_F(LeagueCheck, TheProspectListAndTheHistoryAreReadAsTheirProgramsReadThem) 
     EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.what;
     EXPECT_EQ(contentOf(kProspectFile), c.prospects) << c.what;
     EXPECT_EQ(contentOf(kHistoryFile), c.history) << c.what;
+  }
+}
+
+// The export reads the archive whole, so a line it would refuse is listed too.
+TEST_F(LeagueCheck, TheArchiveIsReadAsTheExportReadsIt) {
+  FielderRecord veteran;
+  storeText(veteran.name, "Veteran");
+  const std::string line = archiveLine({3, Departure::Retired, std::nullopt, fielderProspect(veteran)});
+  const struct {
+    const char* what;
+    std::string archive;
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"whole", line + line, {}},
+      {"without its last line end", line + line.substr(0, line.size() - 1), {}},
+      {"a line end lost", line.substr(0, line.size() - 1) + line + line,
+       {"error archive.txt:1: the fielder's ratings have 43 fields, not 18; a missing line end may have joined it to "
+        "the next line"}},
+  };
+  const League league = cleanLeague();
+  put("out.txt", rosterText(league));
+  put("data.txt", registryOf(league));
+  for (const auto& c : cases) {
+    put(kArchiveFile, c.archive);
+    EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.what;
+    EXPECT_EQ(contentOf(kArchiveFile), c.archive) << c.what;
   }
 }
 

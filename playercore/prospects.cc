@@ -49,7 +49,8 @@ bool isOneOf(std::string_view token, std::initializer_list<const char*> codes) {
 /// refused, since the list is written by programs and a wrong code means a damaged file.
 class LineReader {
  public:
-  LineReader(int lineNumber, std::vector<std::string_view> tokens) : line_(lineNumber), tokens_(std::move(tokens)) {}
+  LineReader(const std::string& file, int lineNumber, std::vector<std::string_view> tokens)
+      : file_(file), line_(lineNumber), tokens_(std::move(tokens)) {}
 
   template <std::size_t N>
   void code(TextField<N>& dest, const char* what, std::initializer_list<const char*> codes) {
@@ -73,9 +74,10 @@ class LineReader {
     return static_cast<int32_t>(std::strtol(std::string(token).c_str(), nullptr, 10));
   }
 
-  [[noreturn]] void fail(const std::string& what) { failAt(kProspectFile, line_, what); }
+  [[noreturn]] void fail(const std::string& what) { failAt(file_, line_, what); }
 
  private:
+  const std::string& file_;
   int line_;
   std::vector<std::string_view> tokens_;
   std::size_t next_ = 0;
@@ -147,30 +149,29 @@ void listFielderProspect(const FielderRecord& record) { appendLines(kProspectFil
 
 void listPitcherProspect(const PitcherRecord& record) { appendLines(kProspectFile, prospectLine(pitcherProspect(record))); }
 
+std::optional<Prospect> parseProspectLine(std::string_view line, const std::string& file, int lineNumber) {
+  std::vector<std::string_view> tokens = tokensOf(line);
+  if (tokens.empty()) return std::nullopt;
+  const std::size_t count = tokens.size();
+  LineReader in(file, lineNumber, std::move(tokens));
+  if (count == kFielderTokens) return readFielder(in);
+  if (count == kPitcherTokens) return readPitcher(in);
+  in.fail(formatText("%zu fields; a fielder line has %zu and a pitcher line %zu", count, kFielderTokens, kPitcherTokens) +
+          (count > kFielderTokens ? "; a missing line end may have joined it to the next line" : ""));
+}
+
 std::vector<Prospect> readProspects() {
   std::vector<Prospect> prospects;
   const std::optional<std::string> content = readFileIfExists(kProspectFile);
   if (!content) return prospects;
   std::string_view text = *content;
   int lineNumber = 0;
+  const std::string file = kProspectFile;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++lineNumber;
-    std::vector<std::string_view> tokens = tokensOf(line);
-    if (tokens.empty()) continue;
-    const std::size_t count = tokens.size();
-    LineReader in(lineNumber, std::move(tokens));
-    if (count == kFielderTokens) {
-      prospects.push_back(readFielder(in));
-    } else if (count == kPitcherTokens) {
-      prospects.push_back(readPitcher(in));
-    } else {
-      in.fail(formatText("%zu fields; a fielder line has %zu and a pitcher line %zu", count, kFielderTokens,
-                         kPitcherTokens) +
-              (count > kFielderTokens ? "; a missing line end may have joined it to the next line" : ""));
-    }
+    if (std::optional<Prospect> p = parseProspectLine(line, file, ++lineNumber)) prospects.push_back(*p);
   }
   return prospects;
 }

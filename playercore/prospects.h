@@ -30,6 +30,10 @@ Prospect pitcherProspect(const PitcherRecord& record);
 void listFielderProspect(const FielderRecord& record);
 void listPitcherProspect(const PitcherRecord& record);
 
+/// The prospect of one line in the list's form, nothing for a blank line. A line that is not a
+/// complete fielder or pitcher line with valid codes is a FatalError naming `file` and the line.
+std::optional<Prospect> parseProspectLine(std::string_view line, const std::string& file, int lineNumber);
+
 /// Every prospect of prospects.txt in list order, oldest first; a missing file is an empty list.
 /// A line that is not a complete fielder or pitcher line with valid codes is a FatalError naming
 /// the file and the line.

@@ -5,7 +5,10 @@ The JSON validates against the repository's schema, with and without --history; 
 it, encoded again as the roster writes it, equals the roster's code, for the roster and the
 prospects alike; the CSV and the SQLite database count clubs, squads, slots and places as the JSON
 does and hold the same ratings; the history is the same in all three; --bom adds the mark and
-nothing else; the README's SQL queries run on the database and answer what the JSON says.
+nothing else; the README's SQL queries run on the database and answer what the JSON says; every
+history record carries its career, the living players in the database the career their records
+have; after the clubs' moves the archive of the JSON and of the database is archive.txt's, each
+departure with the career of the records of his name.
 
 usage: export_test.py LEAGUEGEN AGERUN ROOKIEGEN LEAGUE DATA_DIR SCHEMA README
 Exit status 0 on success, 1 on a failed check, 77 when the jsonschema module is missing.
@@ -159,8 +162,18 @@ def check_csv(doc, players, text):
         check(csv_ratings(row) == json_ratings(p), "%s: the same ratings in CSV and JSON" % p["name"])
 
 
-def history_key(club, squad, slot, kind, name, season, event, age, points, ratings):
-    return (club, squad, slot, kind, name, season, event, age, points, list(ratings))
+def history_key(club, squad, slot, kind, name, career, season, event, age, points, ratings):
+    return (club, squad, slot, kind, name, career, season, event, age, points, list(ratings))
+
+
+def check_careers(history):
+    """No name was drawn twice in this league: one career per name, numbered as they begin."""
+    careers = {}
+    for h in history:
+        careers.setdefault(h["name"], h["career"])
+        check(h["career"] == careers[h["name"]], "%s keeps his career %d" % (h["name"], careers[h["name"]]))
+    check(list(careers.values()) == list(range(1, len(careers) + 1)), "careers are numbered as they begin")
+    return careers
 
 
 def check_database(db, doc, players, history, history_rows, queries):
@@ -168,7 +181,8 @@ def check_database(db, doc, players, history, history_rows, queries):
     check(db.execute("PRAGMA integrity_check").fetchone()[0] == "ok", "the database is whole")
     check(db.execute("PRAGMA foreign_key_check").fetchall() == [], "every key points at its row")
     indexes = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")}
-    check({"history_by_name", "history_by_season", "roster_slots_by_name"} <= indexes, "indexes: %s" % indexes)
+    check({"history_by_name", "history_by_season", "history_by_career", "roster_slots_by_name"} <= indexes,
+          "indexes: %s" % indexes)
     check([tuple(r) for r in db.execute("SELECT club, name FROM clubs ORDER BY club")] ==
           [(c["club"], c["name"]) for c in doc["clubs"]], "the clubs 1-6 with their names")
     check(db.execute("SELECT value FROM league WHERE key = 'seasons'").fetchone()[0] == doc["seasons"], "seasons")
@@ -186,16 +200,20 @@ def check_database(db, doc, players, history, history_rows, queries):
     check(all(db_ratings(r) == json_ratings(p) for r, p in zip(prospects, doc["prospects"])), "prospect ratings")
     check(db.execute("SELECT count(*) FROM registry").fetchone()[0] == 336 + 42, "the registry's entries")
 
-    ours = [history_key(r["club"], r["squad"], r["slot"], r["kind"], r["name"], r["season"], r["event"], r["age"],
-                        r["ability_points"], db_ratings(r))
+    ours = [history_key(r["club"], r["squad"], r["slot"], r["kind"], r["name"], r["career"], r["season"], r["event"],
+                        r["age"], r["ability_points"], db_ratings(r))
             for r in db.execute("SELECT * FROM history ORDER BY line")]
-    theirs = [history_key(h["club"], h["squad"], h["slot"], h["kind"], h["name"], h["season"], h["event"], h["age"],
-                          h["abilityPoints"], json_ratings(h)) for h in history]
+    theirs = [history_key(h["club"], h["squad"], h["slot"], h["kind"], h["name"], h["career"], h["season"], h["event"],
+                          h["age"], h["abilityPoints"], json_ratings(h)) for h in history]
     check(ours == theirs, "the database's history is the JSON's")
     from_csv = [history_key(csv_number(r["club"]), csv_number(r["squad"]), csv_number(r["slot"]), r["kind"],
-                            r["name"], int(r["season"]), r["event"], int(r["age"]), int(r["ability_points"]),
-                            csv_ratings(r)) for r in history_rows]
+                            r["name"], int(r["career"]), int(r["season"]), r["event"], int(r["age"]),
+                            int(r["ability_points"]), csv_ratings(r)) for r in history_rows]
     check(from_csv == theirs, "the CSV's history is the JSON's")
+    careers = check_careers(history)
+    living = db.execute("SELECT name, career FROM players").fetchall()
+    check(len(living) == 336 + 42 and all(r["career"] == careers[r["name"]] for r in living),
+          "every living player holds the career of his records")
 
     # The README's questions, answered by the JSON history.
     season, name = 2, history[0]["name"]
@@ -246,8 +264,8 @@ def main():
         doc = json.loads(run([league, "export", "--format", "json"], work).decode("utf-8"))
         errors = [e.message for e in validator.iter_errors(doc)]
         check(errors == [], "the JSON does not match the schema: %s" % errors[:3])
-        check(doc["schemaVersion"] == 2 and doc["seasons"] == 2 and "history" not in doc,
-              "version 2, two seasons and no history without --history")
+        check(doc["schemaVersion"] == 3 and doc["seasons"] == 2 and "history" not in doc and "archive" not in doc,
+              "version 3, two seasons and no history or archive without --history")
         check(len(doc["prospects"]) == 42, "the rookie class are the prospects: %d" % len(doc["prospects"]))
         players = check_json_roster(doc, work)
 
@@ -259,6 +277,7 @@ def main():
         check([h["season"] for h in history[:3 * 336:336]] == [0, 1, 2], "seasons in order")
         check(all(h["club"] is None for h in history[-42:]), "the rookies stand on no club")
         check({h["club"] for h in history[:336]} == set(range(1, 7)), "history counts clubs 1-6")
+        check(full["archive"] == [], "nobody has left yet")
 
         plain = run([league, "export", "--format", "csv"], work)
         check_csv(doc, players, plain.decode("utf-8"))
@@ -292,6 +311,25 @@ def main():
         db = sqlite3.connect(db_path)
         check(db.execute("SELECT line, entry FROM log ORDER BY line").fetchall() ==
               [(1, "2026-01-01 sign 佐浦"), (2, "2026-01-02 season 3")], "the log in the database")
+        db.close()
+
+        # The clubs' moves retire players into archive.txt; both exports give each departure
+        # the career of his records.
+        run([league, "moves"], work)
+        with open(os.path.join(work, "archive.txt"), encoding="cp932") as f:
+            departed = [line.split() for line in f]
+        check(len(departed) > 0, "the moves retired somebody")
+        full = json.loads(run([league, "export", "--format", "json", "--history"], work).decode("utf-8"))
+        errors = [e.message for e in validator.iter_errors(full)]
+        check(errors == [], "the JSON with the archive does not match the schema: %s" % errors[:3])
+        careers = check_careers(full["history"])
+        archive = [(a["season"], a["why"], a["kind"][0].upper(), a["name"], a["career"]) for a in full["archive"]]
+        check(archive == [(int(d[0]), d[1], d[2], d[3], careers[d[3]]) for d in departed],
+              "the JSON's archive is archive.txt's, with careers")
+        run([league, "export", "--format", "sqlite", "-o", db_path], work)
+        db = sqlite3.connect(db_path)
+        rows = db.execute("SELECT season, why, upper(substr(kind, 1, 1)), name, career FROM archive ORDER BY line")
+        check([tuple(r) for r in rows] == archive, "the database's archive is the JSON's")
         db.close()
     print("export test passed")
     return 0
