@@ -406,10 +406,18 @@ TEST(LeagueShow, TablesByClubSquadAndLocale) {
   }
 
   // A rostered player missing from the registry is marked.
-  std::string registry = d.read("data.txt");
-  const std::size_t at = registry.find(firstRegular + " ");
-  ASSERT_NE(at, std::string::npos);
-  registry.erase(at, registry.find('\n', at) + 1 - at);
+  // His lines are those that start with his name: a search anywhere in the text could match the
+  // end of another name, CP932 second bytes included, and take that player out instead.
+  std::string registry;
+  int removed = 0;
+  for (const std::string& line : splitLines(d.read("data.txt"))) {
+    if (line.rfind(firstRegular + " ", 0) == 0) {
+      ++removed;
+    } else {
+      registry += line + "\n";
+    }
+  }
+  ASSERT_EQ(removed, 1);
   writeFile(d.path + "/data.txt", registry);
   const std::vector<std::string> marked = splitLines(d.league({"show", "2", "--squad", "2"}).out);
   EXPECT_NE(marked[1].find(cp932("未登録")), std::string::npos);
