@@ -105,6 +105,41 @@ void commitFloor(const std::string& dir, std::size_t registryTail, std::size_t h
   ::close(d);
 }
 
+/// What a run changed in a league directory: files it wrote anew, and tails it appended.
+struct Changes {
+  std::vector<std::pair<std::string, std::string>> replaced;  // name, new content
+  std::vector<std::pair<std::string, std::string>> appended;  // name, tail
+};
+
+Changes changesBetween(const std::string& before, const std::string& after) {
+  Changes c;
+  for (const auto& entry : fs::directory_iterator(after)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    const std::string now = readFile(entry.path().string());
+    const std::string old = fs::exists(before + "/" + name) ? readFile(before + "/" + name) : std::string();
+    if (now == old && fs::exists(before + "/" + name)) continue;
+    if (!old.empty() && now.size() > old.size() && now.compare(0, old.size(), old) == 0) {
+      c.appended.emplace_back(name, now.substr(old.size()));
+    } else {
+      c.replaced.emplace_back(name, now);
+    }
+  }
+  return c;
+}
+
+// The least an all-or-nothing commit of the same changes can do: each new file written under a
+// temporary name and flushed, each tail appended and flushed, the renames, the directory flushed.
+void commitChanges(const std::string& dir, const Changes& changes) {
+  for (const auto& [name, content] : changes.replaced) writeDurably(dir + "/" + name + ".tmp", content, O_CREAT | O_TRUNC);
+  for (const auto& [name, tail] : changes.appended) writeDurably(dir + "/" + name, tail, O_CREAT | O_APPEND);
+  for (const auto& [name, content] : changes.replaced)
+    if (::rename((dir + "/" + name + ".tmp").c_str(), (dir + "/" + name).c_str()) != 0) fail("cannot rename");
+  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (d < 0 || ::fsync(d) != 0) fail("cannot flush " + dir);
+  ::close(d);
+}
+
 std::size_t sizeOf(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
@@ -125,14 +160,23 @@ void compareWithFloor(const std::string& league, const std::string& agerun, cons
     registryTail = sizeOf(copy + "/data2.txt") - log;
     historyTail = sizeOf(copy + "/history.txt") - history;
   }
+  const Changes changes = changesBetween(league, copy);
+  std::vector<double> allWall;
   for (int r = 0; r < kRepeats; ++r) {
     copyLeague(league, copy);
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     commitFloor(copy, registryTail, historyTail);
     floorWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    copyLeague(league, copy);
+    start = std::chrono::steady_clock::now();
+    commitChanges(copy, changes);
+    allWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::printf("%s: %.4f s; floor of one commit of its files: %.4f s; ratio %.2f\n", what.c_str(), median(agerunWall),
+  std::printf("%s: %.4f s\n", what.c_str(), median(agerunWall));
+  std::printf("  floor of one commit of the registry, the roster, their backups and the tails: %.4f s; ratio %.2f\n",
               median(floorWall), median(agerunWall) / median(floorWall));
+  std::printf("  floor of one commit of all it changes (%zu files written, %zu appended): %.4f s; ratio %.2f\n",
+              changes.replaced.size(), changes.appended.size(), median(allWall), median(agerunWall) / median(allWall));
   std::fflush(stdout);
 }
 
