@@ -11,7 +11,6 @@
 #include "prospects.h"
 #include "rating_codes.h"
 #include "registry.h"
-#include "registry_index.h"
 #include "roster.h"
 #include "season_update.h"
 
@@ -27,8 +26,6 @@ void growProspects(const League& league) {
   std::vector<Prospect> prospects = readProspects();
   if (prospects.empty()) return;
   std::set<std::string> skip = rosteredNames(league);
-  // Looked up once: an unregistered prospect has no curve to grow along and is left as he is.
-  const RegistryIndex registry(readRegistry(kRegistryFile));
   HistoryRecord r;
   r.season = recordedSeasons();
   r.date = historyDate();
@@ -36,7 +33,8 @@ void growProspects(const League& league) {
   std::vector<HistoryRecord> season;
   for (Prospect& p : prospects) {
     const std::string name(p.name());
-    if (!registry.find(name) || !skip.insert(name).second) continue;
+    // An unregistered prospect has no curve to grow along and is left as he is.
+    if (!registryHolds(name) || !skip.insert(name).second) continue;
     r.isPitcher = p.isPitcher;
     if (p.isPitcher) {
       r.pitcher = {};

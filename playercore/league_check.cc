@@ -90,9 +90,18 @@ void noteCode(std::vector<Finding>& out, const std::string& file, const Slot& sl
                  false});
 }
 
-std::unordered_map<std::string_view, std::vector<int>> entriesByName(const std::vector<RegistryEntry>& registry) {
+// The registry's entries of the rostered names, in file order: the checks ask only after those,
+// and a registry of thousands of entries need not be indexed whole to answer 336 questions.
+std::unordered_map<std::string_view, std::vector<int>> entriesByName(const std::vector<RegistryEntry>& registry,
+                                                                      const std::vector<Slot>& slots) {
   std::unordered_map<std::string_view, std::vector<int>> byName;
-  for (std::size_t i = 0; i < registry.size(); ++i) byName[textOf(registry[i].name)].push_back(static_cast<int>(i));
+  byName.reserve(slots.size());
+  for (const Slot& slot : slots) byName.try_emplace(slot.name);
+  for (std::size_t i = 0; i < registry.size(); ++i) {
+    const auto it = byName.find(textOf(registry[i].name));
+    if (it != byName.end()) it->second.push_back(static_cast<int>(i));
+  }
+  std::erase_if(byName, [](const auto& entry) { return entry.second.empty(); });
   return byName;
 }
 
@@ -181,10 +190,11 @@ std::vector<Finding> repeatedRosterNames(const League& league, const RosterLineN
 std::vector<Finding> repeatedRegistryNames(const League& league, const std::vector<RegistryEntry>& registry,
                                            const std::string& registryFile) {
   std::vector<Finding> out;
-  auto byName = entriesByName(registry);
   RosterLineNumbers none;
+  const std::vector<Slot> slots = slotsOf(league, none);
+  const auto byName = entriesByName(registry, slots);
   std::unordered_map<std::string_view, bool> seen;
-  for (const Slot& slot : slotsOf(league, none)) {
+  for (const Slot& slot : slots) {
     auto it = byName.find(slot.name);
     if (it == byName.end() || it->second.size() < 2 || !seen.emplace(slot.name, true).second) continue;
     std::string lineList;
@@ -206,8 +216,9 @@ std::vector<Finding> unregisteredPlayers(const League& league, const RosterLineN
                                          const std::vector<RegistryEntry>& registry, const std::string& rosterFile,
                                          const std::string& registryFile) {
   std::vector<Finding> out;
-  auto byName = entriesByName(registry);
-  for (const Slot& slot : slotsOf(league, lines)) {
+  const std::vector<Slot> slots = slotsOf(league, lines);
+  const auto byName = entriesByName(registry, slots);
+  for (const Slot& slot : slots) {
     if (byName.count(slot.name)) continue;
     out.push_back({rosterFile, slot.line,
                    formatText("%s: %.*s is not in %s; a season does not grow him and the report counts him as zero",

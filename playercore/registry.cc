@@ -296,6 +296,19 @@ void check(const std::string& file, std::string text, CheckedRegistry& r) {
   r.valid = true;
 }
 
+// data.txt as the run reads it now, checked: the registry the last update left when the file is
+// still as it left it (within a run its version tells, elsewhere its bytes), else read afresh.
+CheckedRegistry& currentRegistry() {
+  CheckedRegistry& r = lastChecked();
+  const std::optional<uint64_t> version = runVersionOf(kRegistryFile);
+  if (!r.valid || !version || r.runVersion != version) {
+    auto content = readFileIfExists(kRegistryFile);
+    if (!content) content.emplace();
+    if (!r.valid || r.text != *content) check(kRegistryFile, std::move(*content), r);
+  }
+  return r;
+}
+
 std::string_view lineText(const CheckedRegistry& r, const CheckedLine& line) {
   std::string_view text = std::string_view(r.text).substr(line.begin, line.end - line.begin);
   if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
@@ -385,19 +398,14 @@ int isNameUnused(const std::string& file, std::string_view name, int count) {
   return 1;
 }
 
+bool registryHolds(std::string_view name) { return currentRegistry().lastLineOf.count(name) > 0; }
+
 bool updateRegistryEntry(const std::string& file, std::string_view name,
                          const std::function<void(RegistryEntry&)>& onFound) {
   static const std::string kNotRegistered = cp932("は登録されていません\n");
   // The registry is always read from data.txt; `file` only names what is rewritten.
   const std::string source = kRegistryFile;
-  CheckedRegistry& r = lastChecked();
-  const std::optional<uint64_t> version = runVersionOf(source);
-  if (!r.valid || !version || r.runVersion != version) {
-    auto content = readFileIfExists(source);
-    if (!content) content.emplace();
-    if (!r.valid || r.text != *content) check(source, std::move(*content), r);
-  }
-
+  CheckedRegistry& r = currentRegistry();
   const auto found = r.lastLineOf.find(name);
   if (found == r.lastLineOf.end()) {
     consoleWrite("\n" + std::string(name) + kNotRegistered);

@@ -52,6 +52,10 @@ void appendRegistryLog(std::string_view name, int growthYears, int age, double p
 /// A missing file counts as empty.
 int isNameUnused(const std::string& file, std::string_view name, int count);
 
+/// Whether data.txt, as the run reads it now, holds an entry of that name: whether
+/// updateRegistryEntry would find one. A malformed registry is a FatalError, as there.
+bool registryHolds(std::string_view name);
+
 /// The registry step shared by the season update and the team report's lookup: reads data.txt
 /// whole, finds the last entry named `name`, lets `onFound` change it, and rewrites `file` whole
 /// with every entry in its order. No entry: prints the not-registered message and returns false,
