@@ -49,7 +49,7 @@ ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_vie
   const std::vector<std::string_view> tokens = tokensOf(line);
   std::size_t bar = 0;
   while (bar < tokens.size() && tokens[bar] != "|") ++bar;
-  if (bar == tokens.size()) fail("an archive line has a '|' before the ratings");
+  if (bar == tokens.size()) fail("no '|' before the ratings, which every archive line has");
   if (bar != kHeadFields) {
     fail(formatText("%zu fields before the '|', not %zu (season, why, kind, name, growth years, age, potential)", bar,
                     kHeadFields));

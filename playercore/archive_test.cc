@@ -105,7 +105,7 @@ TEST_F(Archive, LinesReadBackAsTheRecordsWritten) {
 TEST_F(Archive, MalformedLinesNameFileAndLine) {
   const std::string good = "1 left P Old - - - | R  C   138  E  C  B  B  D  B  20    0\n";
   const std::pair<std::string, std::string> cases[] = {
-      {"1 left P Old - - - R C 138 E C B B D B 20 0\n", "archive.txt:2: an archive line has a '|' before the ratings"},
+      {"1 left P Old - - - R C 138 E C B B D B 20 0\n", "archive.txt:2: no '|' before the ratings, which every archive line has"},
       {"1 left P - - - | R C 138 E C B B D B 20 0\n",
        "archive.txt:2: 6 fields before the '|', not 7 (season, why, kind, name, growth years, age, potential)"},
       {"x left P Old - - - | R C 138 E C B B D B 20 0\n", "archive.txt:2: the season is not a whole number of at least 0"},
