@@ -68,7 +68,8 @@ Steps prepareSeason(const ParsedArgs& parsed) {
   const int seasons = seasonCount(parsed);
   const bool newSeed = parsed.has("--new-seed");
   return [seasons, newSeed]() -> Outcome {
-    const bool progress = seasons > 1 && ::isatty(STDOUT_FILENO) == 1;
+    // Asked of standard error, where the bar is drawn: a bar in a file of messages is noise.
+    const bool progress = seasons > 1 && ::isatty(STDERR_FILENO) == 1;
     for (int played = 0; played < seasons; ++played) {
       if (progress) drawProgress(played, seasons);
       // A season of its own transaction: a failure takes back that season only.

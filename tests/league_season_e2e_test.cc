@@ -3,9 +3,12 @@
 // stays bounded over many seasons, and a kill that leaves whole seasons only.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -225,6 +228,74 @@ TEST(LeagueSeason, AThousandSeasonsInOneCommandKeepTheLeagueBoundedAndRecorded) 
   EXPECT_EQ(splitLines(readFile(l.dir + "/newdata.txt")).size(), 12u + 6u);
   const RunResult check = runIn(l.dir, kLeague, {"check"});
   EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+/// What `league ARGS` wrote to each of its outputs when one of standard output and standard
+/// error is a terminal (a pseudo-terminal read here) and the other a file.
+struct TerminalRun {
+  int status = -1;
+  std::string terminal;
+  std::string file;
+};
+
+TerminalRun runWithTerminalAs(int terminalFd, const std::string& dir, const std::vector<std::string>& args) {
+  TerminalRun r;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return r;
+  // Held open here until the child has gone, so the terminal cannot hang up before it writes.
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  if (slave < 0) return r;
+  const std::string filePath = dir + "/../console.txt";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int file = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_RDONLY);
+    if (file < 0 || null < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(slave, terminalFd);
+    ::dup2(file, terminalFd == STDOUT_FILENO ? STDERR_FILENO : STDOUT_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(kLeague.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    char lang[] = "LC_ALL=C";
+    char* env[] = {lang, nullptr};
+    ::execve(kLeague.c_str(), argv.data(), env);
+    ::_exit(127);
+  }
+  // A few hundred bytes: the terminal holds them all until they are read after the child is gone.
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(slave);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      r.terminal.append(buffer, static_cast<std::size_t>(n));
+    } else if (!(n < 0 && errno == EINTR)) {
+      break;  // everything read: with no writer left the terminal reports an error
+    }
+  }
+  ::close(master);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.file = readFile(filePath);
+  return r;
+}
+
+// The bar is drawn on standard error, and only when that is a terminal: a keeper who sends the
+// summaries to a file still watches the bar, and one who keeps the messages in a file does not
+// find the bar in it.
+TEST(LeagueSeason, TheProgressBarGoesToATerminalOnStandardErrorOnly) {
+  NewLeague l;
+  const TerminalRun watched = runWithTerminalAs(STDERR_FILENO, l.dir, {"season", "2"});
+  ASSERT_EQ(watched.status, 0) << watched.terminal;
+  EXPECT_NE(watched.terminal.find("] 2/2"), std::string::npos) << watched.terminal;
+  EXPECT_NE(watched.file.find("season 2 "), std::string::npos) << watched.file;
+  EXPECT_EQ(watched.file.find('\r'), std::string::npos) << "no bar among the summaries";
+
+  const TerminalRun logged = runWithTerminalAs(STDOUT_FILENO, l.dir, {"season", "2"});
+  ASSERT_EQ(logged.status, 0) << logged.file;
+  EXPECT_NE(logged.terminal.find("season 4 "), std::string::npos) << logged.terminal;
+  EXPECT_EQ(logged.file, "") << "no bar in the file of messages";
 }
 
 std::string findProgram(const char* name) {
