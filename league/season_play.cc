@@ -10,6 +10,7 @@
 #include "fielder_growth.h"
 #include "history.h"
 #include "import_run.h"
+#include "journal.h"
 #include "league_settings.h"
 #include "moves_report.h"
 #include "pitcher_growth.h"
@@ -110,6 +111,8 @@ SeasonPlayed playSeason(bool newSeed) {
   const std::optional<uint32_t> recorded = newSeed ? std::nullopt : recordedSeasonSeed(played.season);
   played.seed = recorded ? *recorded : seedFromClock();
   if (!recorded) recordSeasonSeed(played.season, played.seed);
+  // The log and the undo name each commit by the season it played.
+  noteRunChange(formatText("season %d", played.season));
   // Every draw of the season, in every step, comes from this one source: the seed alone decides
   // the season, so playing it again after an undo gives the same season.
   SeededRandom random(played.seed);

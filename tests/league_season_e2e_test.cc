@@ -125,6 +125,8 @@ TEST(LeagueSeason, UndoneAndPlayedAgainIsTheSameSeason) {
 
   const RunResult undone = runIn(l.dir, kLeague, {"undo"});
   ASSERT_EQ(undone.status, 0) << undone.err;
+  // The log and the undo name the commit by the season it played.
+  EXPECT_EQ(undone.out.rfind("undone: season 2 (league season, ", 0), 0u) << undone.out;
   Snapshot expected = before;
   expected["season.seeds"] = after.at("season.seeds");
   EXPECT_EQ(differences(snapshot(l.dir), expected), "");
