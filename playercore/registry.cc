@@ -427,12 +427,14 @@ bool updateRegistryEntry(const std::string& file, std::string_view name,
     const bool renamed = nameOf(entry) != name;
     r.text.replace(matched.begin, line.size(), line);
     r.runVersion.reset();
-    if (file != source) {
-      replaceFile(file, r.text);
-    } else {
+    // Once the run holds the registry, only the line changes there; the first update of a run,
+    // and any update outside one, writes it whole.
+    if (file == source && runVersionOf(source)) {
       overwriteInFile(file, matched.begin, line);
-      r.runVersion = runVersionOf(source);
+    } else {
+      replaceFile(file, r.text);
     }
+    if (file == source) r.runVersion = runVersionOf(source);
     // A new name is a new key of the index, which is built afresh at the next update.
     if (renamed) r.valid = false;
     return true;

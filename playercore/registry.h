@@ -59,7 +59,8 @@ bool registryHolds(std::string_view name);
 /// The registry step shared by the season update and the team report's lookup: reads data.txt
 /// whole, finds the last entry named `name`, lets `onFound` change it, and rewrites `file` whole
 /// with every entry in its order. No entry: prints the not-registered message and returns false,
-/// writing nothing.
+/// writing nothing. Within a run, successive updates read and write the registry the run holds,
+/// one line at a time, while nothing else has changed data.txt in the run.
 bool updateRegistryEntry(const std::string& file, std::string_view name,
                          const std::function<void(RegistryEntry&)>& onFound);
 
