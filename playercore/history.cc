@@ -1,13 +1,7 @@
 #include "history.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <ctime>
 
 #include "appended_file.h"
@@ -15,7 +9,6 @@
 #include "fatal.h"
 #include "fileio.h"
 #include "text.h"
-#include "transaction.h"
 
 namespace {
 
@@ -220,68 +213,22 @@ const std::vector<HistoryCareers::Start>& HistoryCareers::careersOf(std::string_
 
 namespace {
 
-// The last `bytes` bytes of a file on disk (all of it when shorter) and whether that is all of it.
+// The end of the history as the run reads it, and whether that is all of it.
 struct Tail {
   std::string text;
   bool whole = true;
-  bool exists = false;
 };
 
-Tail diskTail(const std::string& file, std::size_t bytes) {
-  Tail tail;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return tail;
-    failWith(file, std::string("cannot read: ") + std::strerror(errno));
-  }
-  tail.exists = true;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) {
-    std::string why = std::strerror(errno);
-    ::close(fd);
-    failWith(file, "cannot read: " + why);
-  }
-  const auto size = static_cast<std::size_t>(st.st_size);
-  const std::size_t start = size > bytes ? size - bytes : 0;
-  tail.whole = start == 0;
-  tail.text.resize(size - start);
-  std::size_t done = 0;
-  while (done < tail.text.size()) {
-    ssize_t n = ::pread(fd, tail.text.data() + done, tail.text.size() - done, static_cast<off_t>(start + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::string why = n < 0 ? std::strerror(errno) : "the file shrank while it was read";
-      ::close(fd);
-      failWith(file, "cannot read: " + why);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return tail;
-}
-
-// The lines this run appended, when history.cc noted every one of them (see AppendedSeason).
-const std::string* linesAppendedByRun();
-
-// The history's tail as the run sees it: read from the end of the file on disk, growing until
-// `enough` says the complete lines it holds reach far enough back. A run that has already
-// staged lines of the history sees them too; the staging face offers the file only whole.
+// The history's tail as the run sees it, its own appended lines included: read from the end,
+// growing until `enough` says the complete lines it holds reach far enough back, so the cost
+// stays that of the last seasons however old the league is.
 template <typename Enough>
 Tail historyTail(Enough enough) {
-  // With the run's own lines known, the file on disk is read from its end and they follow it:
-  // the cost stays that of the last seasons however old the league is, where the staged file
-  // would be read whole.
-  const std::string* appended = linesAppendedByRun();
-  if (!appended) {
-    if (auto staged = contentChangedByRun(kHistoryFile)) return {staged->value_or(std::string()), true, staged->has_value()};
-  }
+  const std::optional<FileEnd> file = readFileEnd(kHistoryFile, static_cast<std::size_t>(-1));
+  if (!file) return {};
   for (std::size_t bytes = 8192;; bytes *= 4) {
-    Tail tail = diskTail(kHistoryFile, bytes);
-    if (appended) {
-      // appendLines gave a last line without its end one first.
-      if (!tail.text.empty() && tail.text.back() != '\n') tail.text += '\n';
-      tail.text += *appended;
-    }
+    const std::size_t start = file->size > bytes ? file->size - bytes : 0;
+    Tail tail{readFileEnd(kHistoryFile, start).value_or(FileEnd{}).bytes, start == 0};
     if (tail.whole) return tail;
     // The first line may be cut; only what follows its line end counts.
     const std::size_t cut = tail.text.find('\n');
@@ -298,66 +245,6 @@ int seasonOfLine(std::string_view line) {
   int season = -1;
   auto [end, ec] = std::from_chars(line.data() + 2, line.data() + line.size(), season);
   return ec == std::errc() ? season : -1;
-}
-
-// The season a run has appended to the history while the file on disk stayed as it was: once a
-// run has staged lines, the last one is known here without reading the file back whole (the
-// staging face offers a staged file only whole, and a generator asks once per player). It
-// holds only inside a run and for the file on disk it was noted on. An aborted run leaves the
-// file on disk as it was, so the memo would still match it: every run forgets it first
-// (forgetAppendedHistory), since `league season` runs one season after another in one process.
-struct AppendedSeason {
-  bool valid = false;
-  int season = 0;
-  std::string lines;  // every line the run appended, in order
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  struct timespec modified {};
-};
-
-AppendedSeason& appendedSeason() {
-  static AppendedSeason memo;
-  return memo;
-}
-
-bool sameFileOnDisk(const AppendedSeason& memo, const struct stat& st, bool exists) {
-  if (!exists) return memo.size == -1;
-  return memo.size == st.st_size && memo.device == st.st_dev && memo.inode == st.st_ino &&
-         memo.modified.tv_sec == st.st_mtim.tv_sec && memo.modified.tv_nsec == st.st_mtim.tv_nsec;
-}
-
-// Notes the season of lines just appended, for the file as it stands on disk under the run.
-void noteAppended(int season, std::string_view lines) {
-  AppendedSeason& memo = appendedSeason();
-  struct stat st{};
-  const bool exists = ::stat(kHistoryFile, &st) == 0;
-  // The lines add up only while every append of the run was noted on the same file on disk.
-  const bool continues = memo.valid && transactionActive() && sameFileOnDisk(memo, st, exists);
-  if (continues)
-    memo.lines += lines;
-  else
-    memo.lines.assign(lines);
-  // history.cc makes every append to the file, and each run starts with the memo forgotten, so
-  // the lines noted since are all the run appended.
-  memo.valid = transactionActive();
-  memo.season = season;
-  memo.size = exists ? st.st_size : -1;
-  memo.device = exists ? st.st_dev : 0;
-  memo.inode = exists ? st.st_ino : 0;
-  memo.modified = exists ? st.st_mtim : timespec{};
-}
-
-const std::string* linesAppendedByRun() {
-  const AppendedSeason& memo = appendedSeason();
-  if (!memo.valid || !transactionActive()) return nullptr;
-  struct stat st{};
-  const bool exists = ::stat(kHistoryFile, &st) == 0;
-  if (!sameFileOnDisk(memo, st, exists)) return nullptr;
-  // The run appended to the file on disk; one that replaced it is read as staged.
-  const std::size_t onDisk = exists ? static_cast<std::size_t>(st.st_size) : 0;
-  if (bytesBeforeRun(kHistoryFile, static_cast<std::size_t>(-1)) != onDisk) return nullptr;
-  return &memo.lines;
 }
 
 int seasonOnDisk() {
@@ -378,17 +265,8 @@ int seasonOnDisk() {
 
 }  // namespace
 
-void forgetAppendedHistory() { appendedSeason() = AppendedSeason{}; }
-
 int recordedSeasons() {
   // Lines are appended in season order, so the last one carries the latest season.
-  AppendedSeason& memo = appendedSeason();
-  if (memo.valid && transactionActive()) {
-    struct stat st{};
-    const bool exists = ::stat(kHistoryFile, &st) == 0;
-    if (sameFileOnDisk(memo, st, exists)) return memo.season;
-  }
-  memo.valid = false;
   return seasonOnDisk();
 }
 
@@ -447,37 +325,25 @@ void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& field
     season += historyLine(r);
   }
   // One append for the whole season: a reader never meets half a season.
-  if (!season.empty()) {
-    appendLines(kHistoryFile, season);
-    noteAppended(r.season, season);
-  }
+  if (!season.empty()) appendLines(kHistoryFile, season);
 }
 
 void appendHistoryRecords(const std::vector<HistoryRecord>& records) {
   if (records.empty()) return;
   std::string text;
-  int latest = 0;
-  for (const HistoryRecord& r : records) {
-    text += historyLine(r);
-    latest = std::max(latest, r.season);
-  }
+  for (const HistoryRecord& r : records) text += historyLine(r);
   appendLines(kHistoryFile, text);
-  noteAppended(latest, text);
 }
 
 void appendCreatedFielder(const FielderRecord& record, int block, int slot) {
   HistoryRecord r = created(block, slot);
   r.fielder = record;
-  const std::string line = historyLine(r);
-  appendLines(kHistoryFile, line);
-  noteAppended(r.season, line);
+  appendLines(kHistoryFile, historyLine(r));
 }
 
 void appendCreatedPitcher(const PitcherRecord& record, int block, int slot) {
   HistoryRecord r = created(block, slot);
   r.isPitcher = true;
   r.pitcher = record;
-  const std::string line = historyLine(r);
-  appendLines(kHistoryFile, line);
-  noteAppended(r.season, line);
+  appendLines(kHistoryFile, historyLine(r));
 }

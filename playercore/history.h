@@ -75,12 +75,8 @@ class HistoryCareers {
 };
 
 /// The number of seasons recorded in history.txt so far: the season of its last line, 0 when
-/// there is none. Reads only the file's end (or what the run has noted it appended).
+/// there is none. Reads only the file's end, as the run sees it.
 int recordedSeasons();
-
-/// Forgets what earlier runs of this process appended, so that a run started after an aborted one
-/// reads the season from the file; every run calls it before it begins.
-void forgetAppendedHistory();
 
 /// The records of history.txt from season `fromSeason` on, in file order, read from the file's
 /// end so that the cost does not grow with the league's age.

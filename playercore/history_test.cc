@@ -196,7 +196,6 @@ TEST_F(History, ARunThatAppendedReadsTheLastSeasonsWithItsOwnLines) {
     }
     text.pop_back();
     put(kHistoryFile, text + lastEnd);
-    forgetAppendedHistory();
     beginTransaction("test");
     appendCreatedFielder(exampleFielder().fielder);
     appendCreatedFielder(exampleFielder().fielder, 2, 3);
@@ -215,12 +214,25 @@ TEST_F(History, ARunThatAppendedReadsTheLastSeasonsWithItsOwnLines) {
   }
 }
 
+// A history of one record of season 3, and a season's records of one fielder to append to it.
+struct OneFielderSeason {
+  std::array<FielderRecord, kLeagueFielders> fielders{};
+  std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+};
+
+const OneFielderSeason& historyOfSeasonThree() {
+  static const OneFielderSeason season = [] {
+    OneFielderSeason s;
+    storeText(s.fielders[0].name, "F0");
+    s.fielders[0].age = 20;
+    return s;
+  }();
+  replaceFile(kHistoryFile, historyLine(exampleFielder()));
+  return season;
+}
+
 TEST_F(History, ARunSeesTheSeasonItAppendedAndAnAbortedRunLeavesNone) {
-  static std::array<FielderRecord, kLeagueFielders> fielders{};
-  static std::array<PitcherRecord, kLeaguePitchers> pitchers{};
-  storeText(fielders[0].name, "F0");
-  fielders[0].age = 20;
-  put(kHistoryFile, historyLine(exampleFielder()));
+  const auto& [fielders, pitchers] = historyOfSeasonThree();
   beginTransaction("test");
   appendSeasonHistory(fielders, pitchers);
   EXPECT_EQ(recordedSeasons(), 4);
@@ -236,24 +248,17 @@ TEST_F(History, ARunSeesTheSeasonItAppendedAndAnAbortedRunLeavesNone) {
   EXPECT_EQ(read.size(), 1u);
 }
 
-// One process may run run after run (a command that plays several seasons), and each run
-// forgets what the runs before it appended before it begins (runProgram does so): a run that
-// failed after appending a season must not make the next one believe that season was recorded.
+// One process may run run after run (a command that plays several seasons): a run that failed
+// after appending a season must not make the next one believe that season was recorded.
 TEST_F(History, ARunAfterAFailedOneInTheSameProcessReadsTheSeasonFromTheFile) {
-  static std::array<FielderRecord, kLeagueFielders> fielders{};
-  static std::array<PitcherRecord, kLeaguePitchers> pitchers{};
-  storeText(fielders[0].name, "F0");
-  fielders[0].age = 20;
-  put(kHistoryFile, historyLine(exampleFielder()));
+  const auto& [fielders, pitchers] = historyOfSeasonThree();
   beginTransaction("test");
   appendSeasonHistory(fielders, pitchers);
   abortTransaction();
-  forgetAppendedHistory();
   beginTransaction("test");
   EXPECT_EQ(recordedSeasons(), 3);
   appendSeasonHistory(fielders, pitchers);
   commitTransaction();
-  forgetAppendedHistory();
   beginTransaction("test");
   EXPECT_EQ(recordedSeasons(), 4);
   abortTransaction();

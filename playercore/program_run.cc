@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "history.h"
 #include "journal.h"
 #include "league_lock.h"
 #include "text.h"
@@ -31,7 +30,6 @@ int runProgram(const char* program, const std::function<void()>& steps) {
     // Every program reads and rewrites the same files; one at a time keeps them consistent.
     lockLeagueDirectory();
     recoverInterruptedRun(program);
-    forgetAppendedHistory();
     // Every run of a program is logged and can be taken back; see journal.h.
     enableJournal();
     beginTransaction(program);
