@@ -208,8 +208,7 @@ int main(int argc, char** argv) {
 
   TempDir top;
   const std::string dir = top.path() + "/league";
-  if (runIn(top.path(), league, {"new", "league"}).status != 0 || runIn(dir, leaguegen).status != 0)
-    fail("cannot make a league");
+  if (makeNewLeague(top.path(), league, leaguegen).status != 0) fail("cannot make a league");
 
   std::printf("league season: one season at season N (median of %d runs from the same league)\n", kRepeats);
   std::printf("%8s %10s %10s %10s %12s %12s\n", "season", "wall s", "cpu s", "peak MB", "registry", "history MB");

@@ -64,6 +64,11 @@ int startQuietly(const std::string& dir, const std::string& exe) {
   return pid;
 }
 
+RunResult makeNewLeague(const std::string& top, const std::string& league, const std::string& leaguegen) {
+  RunResult made = runIn(top, league, {"new", "league"});
+  return made.status == 0 ? runIn(top + "/league", leaguegen) : made;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

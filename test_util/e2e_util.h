@@ -19,6 +19,10 @@ struct RunResult {
 RunResult runIn(const std::string& dir, const std::string& exe, const std::vector<std::string>& args = {},
                 const std::vector<std::string>& env = {"LANG=C", "LC_ALL=C"});
 
+/// Makes a league as its keeper does: `league new league` in `top`, then leaguegen in the new
+/// `top + "/league"`. Returns the first run that failed, or leaguegen's.
+RunResult makeNewLeague(const std::string& top, const std::string& league, const std::string& leaguegen);
+
 /// Starts `exe` in `dir` without waiting for it, with no input and its console going to
 /// /dev/null; returns its process id, or -1 when it cannot be started.
 int startQuietly(const std::string& dir, const std::string& exe);

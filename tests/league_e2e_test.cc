@@ -26,10 +26,8 @@ struct LeagueDir {
   TempDir top;
   std::string path = top.path() + "/league";
   LeagueDir() {
-    RunResult made = runIn(top.path(), kLeague, {"new", "league"});
+    const RunResult made = makeNewLeague(top.path(), kLeague, kLeaguegen);
     EXPECT_EQ(made.status, 0) << made.err;
-    RunResult created = run(kLeaguegen);
-    EXPECT_EQ(created.status, 0) << created.err;
   }
   RunResult run(const std::string& exe, const std::vector<std::string>& args = {}) const {
     return runIn(path, exe, args);

@@ -56,8 +56,8 @@ struct NewLeague {
   TempDir top;
   std::string dir = top.path() + "/league";
   NewLeague() {
-    EXPECT_EQ(runIn(top.path(), kLeague, {"new", "league"}).status, 0);
-    EXPECT_EQ(runIn(dir, kLeaguegen).status, 0);
+    const RunResult made = makeNewLeague(top.path(), kLeague, kLeaguegen);
+    EXPECT_EQ(made.status, 0) << made.err;
   }
 };
 

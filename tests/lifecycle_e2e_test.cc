@@ -41,22 +41,16 @@ std::vector<std::pair<std::string, bool>> archived(const std::string& text) {
   return names;
 }
 
-std::vector<std::string> rosteredNames(const std::string& dir) {
+std::set<std::string> rosteredNames(const std::string& dir) {
   League league;
   readRosterFile(dir + "/out.txt", league);
-  std::vector<std::string> names;
-  for (const TeamBlock& b : league.blocks) {
-    for (const FielderLine& f : b.fielders) names.emplace_back(textOf(f.name));
-    for (const PitcherLine& p : b.pitchers) names.emplace_back(textOf(p.name));
-  }
-  return names;
+  return rosteredNames(league);
 }
 
 TEST(Lifecycle, ThirtySeasonsKeepTheLeagueBoundedRetiredAndRecorded) {
   TempDir top;
   const std::string dir = top.path() + "/league";
-  ASSERT_EQ(runIn(top.path(), kLeague, {"new", "league"}).status, 0);
-  ASSERT_EQ(runIn(dir, kLeaguegen).status, 0);
+  ASSERT_EQ(makeNewLeague(top.path(), kLeague, kLeaguegen).status, 0);
   // league new names the league after its directory and writes the default policy.
   const LeagueSettings settings = parseSettings(readFile(dir + "/league.conf"), "league.conf");
   LeagueSettings expected;
@@ -131,8 +125,7 @@ std::map<std::string, std::string> filesOf(const std::string& dir) {
 TEST(Lifecycle, MovesRefuseADamagedPoolOrPolicyAndChangeNothing) {
   TempDir top;
   const std::string dir = top.path() + "/league";
-  ASSERT_EQ(runIn(top.path(), kLeague, {"new", "league"}).status, 0);
-  ASSERT_EQ(runIn(dir, kLeaguegen).status, 0);
+  ASSERT_EQ(makeNewLeague(top.path(), kLeague, kLeaguegen).status, 0);
   ASSERT_EQ(runIn(dir, kRookiegen).status, 0);
   const std::string conf = readFile(dir + "/league.conf");
   const struct {
