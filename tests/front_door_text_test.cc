@@ -452,18 +452,16 @@ TEST(FrontDoorText, ProspectsSortAndFilter) {
     readRosterFile(l.file("out.txt"), *league);
     std::string prospects = readFile(l.file("prospects.txt"));
     std::string registry = readFile(l.file("data.txt"));
-    Prospect old;
-    old.isPitcher = true;
-    old.pitcher = league->blocks[0].pitchers[1];
-    storeText(old.pitcher.name, cp932("港南老投手"));
-    prospects += prospectLine(old);
-    registry += registryLine(cp932("港南老投手"), 1, 39, 0.1);
-    Prospect young;
-    young.isPitcher = true;
-    young.pitcher = league->blocks[0].pitchers[2];
-    storeText(young.pitcher.name, cp932("あ若投手"));
-    prospects += prospectLine(young);
-    registry += registryLine(cp932("あ若投手"), 30, 15, 3.0);
+    auto add = [&](int slot, const std::string& name, int growthYears, int age, double potential) {
+      Prospect p;
+      p.isPitcher = true;
+      p.pitcher = league->blocks[0].pitchers[slot];
+      storeText(p.pitcher.name, name);
+      prospects += prospectLine(p);
+      registry += registryLine(name, growthYears, age, potential);
+    };
+    add(1, cp932("港南老投手"), 1, 39, 0.1);
+    add(2, cp932("あ若投手"), 30, 15, 3.0);
     writeFile(l.file("prospects.txt"), prospects);
     writeFile(l.file("data.txt"), registry);
   };
