@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cards.h"
-#include "fatal.h"
 #include "fileio.h"
 #include "files.h"
 #include "league_check.h"
@@ -39,13 +38,6 @@ std::array<Record, 2 * PerBlock> clubByPoints(const std::array<Record, All>& rec
   return sorted;
 }
 
-// The backups are the user's way back from a season, so a backup that cannot be made fails
-// the run like any other write.
-void backUp(const char* from, const char* to) {
-  std::string problem = copyFile(from, to);
-  if (!problem.empty()) failWith(to, "cannot make the backup: " + problem);
-}
-
 }  // namespace
 
 void checkSeasonInputs(SeasonRun& run) {
@@ -56,14 +48,10 @@ void checkSeasonInputs(SeasonRun& run) {
 void prepareSeasonFiles() {
   // The growth log about to be rebuilt is kept for undoing the season; a backup of an older one
   // would be put back instead of none.
-  if (readFileIfExists(kGrowthLogFile)) {
-    backUp(kGrowthLogFile, kGrowthLogBackup);
-  } else {
-    removeFileIfExists(kGrowthLogBackup);
-  }
+  backUpFile(kGrowthLogFile, kGrowthLogBackup, WhenMissing::RemoveBackup);
   removeFileIfExists(kGrowthLogFile);
-  backUp(kRegistryFile, kRegistryBackup);
-  backUp(kRosterFile, kRosterBackup);
+  backUpFile(kRegistryFile, kRegistryBackup, WhenMissing::Fail);
+  backUpFile(kRosterFile, kRosterBackup, WhenMissing::Fail);
 }
 
 void growLeague(SeasonRun& run) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "fatal.h"
 #include "fileio.h"
 #include "files.h"
 #include "history.h"
@@ -17,12 +16,7 @@
 void growProspects(const League& league) {
   // The list as the season found it, for undoing the season; a stale copy would be put back
   // instead of none.
-  if (readFileIfExists(kProspectFile)) {
-    const std::string problem = copyFile(kProspectFile, kProspectBackup);
-    if (!problem.empty()) failWith(kProspectBackup, "cannot make the backup: " + problem);
-  } else {
-    removeFileIfExists(kProspectBackup);
-  }
+  backUpFile(kProspectFile, kProspectBackup, WhenMissing::RemoveBackup);
   std::vector<Prospect> prospects = readProspects();
   if (prospects.empty()) return;
   std::set<std::string> skip = rosteredNames(league);

@@ -176,9 +176,15 @@ void removeFileIfExists(const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) failWith(path, "cannot delete: " + errorText());
 }
 
-std::string copyFile(const std::string& from, const std::string& to) {
+namespace {
+
+std::string copyOrRemove(const std::string& from, const std::string& to, bool removeWhenMissing) {
   try {
     auto content = readFileIfExists(from);
+    if (!content && removeWhenMissing) {
+      removeFileIfExists(to);
+      return {};
+    }
     if (!content) return from + ": file not found";
     // A copy in a run is a backup, readable by no more people than its source; a copy made
     // outside one (a new league's files from the bundled data) is the user's own new file.
@@ -187,6 +193,15 @@ std::string copyFile(const std::string& from, const std::string& to) {
   } catch (const FatalError& e) {
     return e.what();
   }
+}
+
+}  // namespace
+
+std::string copyFile(const std::string& from, const std::string& to) { return copyOrRemove(from, to, false); }
+
+void backUpFile(const std::string& from, const std::string& to, WhenMissing whenMissing) {
+  const std::string problem = copyOrRemove(from, to, whenMissing == WhenMissing::RemoveBackup);
+  if (!problem.empty()) failWith(to, "cannot make the backup: " + problem);
 }
 
 std::optional<char> lastByteOfFile(const std::string& path) {

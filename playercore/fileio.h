@@ -61,6 +61,13 @@ void removeFileIfExists(const std::string& path);
 /// decides whether the failure matters.
 std::string copyFile(const std::string& from, const std::string& to);
 
+/// Makes `to` a backup of `from` as copyFile copies. A backup is the user's way back, so one
+/// that cannot be made is a FatalError "TO: cannot make the backup: ...". A missing `from` is
+/// that error too, or, with RemoveBackup, removes `to`: a stale copy never stands for a file
+/// that was not there.
+enum class WhenMissing { Fail, RemoveBackup };
+void backUpFile(const std::string& from, const std::string& to, WhenMissing whenMissing);
+
 /// The last byte of a file, or nothing for a missing or empty file.
 std::optional<char> lastByteOfFile(const std::string& path);
 
