@@ -86,25 +86,6 @@ void writeDurably(const std::string& path, const std::string& content, int flags
   ::close(fd);
 }
 
-// The least any all-or-nothing agerun can do: read the registry and the roster once, back both
-// up, write both anew under temporary names and rename them, append the season's tails (as long
-// as agerun's), each file flushed before its rename and the directory after.
-void commitFloor(const std::string& dir, std::size_t registryTail, std::size_t historyTail) {
-  const std::string registry = readFile(dir + "/data.txt");
-  const std::string roster = readFile(dir + "/out.txt");
-  writeDurably(dir + "/data.bak.tmp", registry, O_CREAT | O_TRUNC);
-  writeDurably(dir + "/out.bak.tmp", roster, O_CREAT | O_TRUNC);
-  writeDurably(dir + "/data.txt.tmp", registry, O_CREAT | O_TRUNC);
-  writeDurably(dir + "/out.txt.tmp", roster, O_CREAT | O_TRUNC);
-  writeDurably(dir + "/data2.txt", std::string(registryTail, 'x'), O_CREAT | O_APPEND);
-  writeDurably(dir + "/history.txt", std::string(historyTail, 'x'), O_CREAT | O_APPEND);
-  for (const char* name : {"data.bak", "out.bak", "data.txt", "out.txt"})
-    if (::rename((dir + "/" + name + ".tmp").c_str(), (dir + "/" + name).c_str()) != 0) fail("cannot rename");
-  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (d < 0 || ::fsync(d) != 0) fail("cannot flush " + dir);
-  ::close(d);
-}
-
 /// What a run changed in a league directory: files it wrote anew, and tails it appended.
 struct Changes {
   std::vector<std::pair<std::string, std::string>> replaced;  // name, new content
@@ -140,6 +121,15 @@ void commitChanges(const std::string& dir, const Changes& changes) {
   ::close(d);
 }
 
+// The least any all-or-nothing agerun can do: read the registry and the roster once, back both
+// up, write both anew, append the season's tails (as long as agerun's), committed as above.
+void commitFloor(const std::string& dir, std::size_t registryTail, std::size_t historyTail) {
+  const std::string registry = readFile(dir + "/data.txt");
+  const std::string roster = readFile(dir + "/out.txt");
+  commitChanges(dir, {{{"data.bak", registry}, {"out.bak", roster}, {"data.txt", registry}, {"out.txt", roster}},
+                      {{"data2.txt", std::string(registryTail, 'x')}, {"history.txt", std::string(historyTail, 'x')}}});
+}
+
 std::size_t sizeOf(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
@@ -150,17 +140,18 @@ std::size_t sizeOf(const std::string& path) {
 void compareWithFloor(const std::string& league, const std::string& agerun, const std::string& copy,
                       const std::string& what) {
   std::vector<double> agerunWall, floorWall;
-  std::size_t registryTail = 0, historyTail = 0;
   for (int r = 0; r < kRepeats; ++r) {
     copyLeague(league, copy);
-    const std::size_t log = sizeOf(copy + "/data2.txt"), history = sizeOf(copy + "/history.txt");
     const Measured m = runMeasured(copy, agerun, {});
     if (m.status != 0) fail("agerun failed");
     agerunWall.push_back(m.wall);
-    registryTail = sizeOf(copy + "/data2.txt") - log;
-    historyTail = sizeOf(copy + "/history.txt") - history;
   }
   const Changes changes = changesBetween(league, copy);
+  std::size_t registryTail = 0, historyTail = 0;
+  for (const auto& [name, tail] : changes.appended) {
+    if (name == "data2.txt") registryTail = tail.size();
+    if (name == "history.txt") historyTail = tail.size();
+  }
   std::vector<double> allWall;
   for (int r = 0; r < kRepeats; ++r) {
     copyLeague(league, copy);
