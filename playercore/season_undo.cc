@@ -114,13 +114,10 @@ std::size_t fingerprintStart(const UndoRecord& r, const char* file) {
   return r.sizeBefore[appended - kAppendedFiles.begin()].value_or(0);
 }
 
-std::string fingerprintOfEnd(const std::optional<FileEnd>& end) {
-  return end ? fingerprint(end->size, end->bytes) : std::string(kMissing);
-}
-
 // The guarded file's fingerprint as the record keeps it, read from where it starts.
 std::string guardedFingerprint(const UndoRecord& r, const char* file) {
-  return fingerprintOfEnd(readFileEnd(file, fingerprintStart(r, file)));
+  const std::optional<FileEnd> end = readFileEnd(file, fingerprintStart(r, file));
+  return end ? fingerprint(end->size, end->bytes) : std::string(kMissing);
 }
 
 std::string recordText(const UndoRecord& r) {
