@@ -351,6 +351,42 @@ class Disk:
         return self.view.names[path]
 
 
+def crash_states(pending, samples, rng):
+    """The fates of the pending changes a crash could give: all kept, none, names only, bytes
+    only, then `samples` random ones."""
+    yield "every pending change kept", [(e, "whole") for e in pending]
+    if not pending:
+        return
+    yield "every pending change lost", [(e, None) for e in pending]
+    yield "names kept, bytes lost", [(e, "whole" if e[1] is not None else None) for e in pending]
+    yield "bytes kept, names lost", [(e, "whole" if e[1] is None else None) for e in pending]
+    for n in range(samples):
+        fates = []
+        for e in pending:
+            if e[0][0] == "write":
+                fates.append((e, write_variants(e[0], rng)))
+            else:
+                fates.append((e, "whole" if rng.random() < 0.5 else None))
+        yield "random fate %d" % (n + 1), fates
+
+
+def crash_trees(before, calls, samples, seed):
+    """Every tree a crash could leave, after each call of the trace in turn: yields the call's index
+    (-1 before the first), the fates' label, the fates and the tree's reachable entries."""
+    disk = Disk(before)
+    for index in range(-1, len(calls)):
+        if index >= 0:
+            pid, op, words, _ = calls[index]
+            disk.follow(index, pid, op, words)
+        rng = random.Random(seed * 1000003 + index)
+        for label, fates in crash_states(disk.pending, samples, rng):
+            state = disk.durable.copy()
+            for entry, fate in fates:
+                if fate is not None:
+                    apply(state, entry[0], fate)
+            yield index, label, fates, reachable(state), disk
+
+
 def load_tree(top):
     """A directory as a State; hidden files included, since recovery reads them."""
     state = State()
@@ -492,25 +528,6 @@ class Replay:
                 for n, e in reachable(load_tree(self.after_dir)).items()}
         return differing(model, real)
 
-    def crash_states(self, disk, rng):
-        """The trees a crash could leave now: all pending kept, none, names only, bytes only,
-        then random fates."""
-        pending = disk.pending
-        yield "every pending change kept", [(e, "whole") for e in pending]
-        if not pending:
-            return
-        yield "every pending change lost", [(e, None) for e in pending]
-        yield "names kept, bytes lost", [(e, "whole" if e[1] is not None else None) for e in pending]
-        yield "bytes kept, names lost", [(e, "whole" if e[1] is None else None) for e in pending]
-        for n in range(self.samples):
-            fates = []
-            for e in pending:
-                if e[0][0] == "write":
-                    fates.append((e, write_variants(e[0], rng)))
-                else:
-                    fates.append((e, "whole" if rng.random() < 0.5 else None))
-            yield "random fate %d" % (n + 1), fates
-
     def verdict(self, entries):
         top = os.path.join(self.work, "crash")
         materialize(entries, top)
@@ -538,28 +555,17 @@ class Replay:
 
     def run(self, stop_at_first=True):
         """Checks the crash states after every call; returns the first failure's description or None."""
-        disk = Disk(self.before)
-        points = [(-1, "before the first call")] + [(i, c[3]) for i, c in enumerate(self.calls)]
-        for index, text in points:
-            if index >= 0:
-                pid, op, words, _ = self.calls[index]
-                disk.follow(index, pid, op, words)
-            rng = random.Random(self.seed * 1000003 + index)
-            for label, fates in self.crash_states(disk, rng):
-                state = disk.durable.copy()
-                for entry, fate in fates:
-                    if fate is not None:
-                        apply(state, entry[0], fate)
-                entries = reachable(state)
-                key = digest(entries)
-                if key not in self.verdicts:
-                    self.checked += 1
-                    self.verdicts[key] = self.verdict(entries)
-                problem = self.verdicts[key]
-                if problem and self.failure is None:
-                    self.failure = self.describe(index, text, label, fates, problem, disk.labels)
-                    if stop_at_first:
-                        return self.failure
+        for index, label, fates, entries, disk in crash_trees(self.before, self.calls, self.samples, self.seed):
+            key = digest(entries)
+            if key not in self.verdicts:
+                self.checked += 1
+                self.verdicts[key] = self.verdict(entries)
+            problem = self.verdicts[key]
+            if problem and self.failure is None:
+                text = self.calls[index][3] if index >= 0 else "before the first call"
+                self.failure = self.describe(index, text, label, fates, problem, disk.labels)
+                if stop_at_first:
+                    return self.failure
         return self.failure
 
     def describe(self, index, text, label, fates, problem, labels):
