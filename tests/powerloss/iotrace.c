@@ -103,8 +103,6 @@ static void put_name(struct line* l, const char* name) {
 static void put_hex(struct line* l, const void* data, size_t n) {
   static const char digits[] = "0123456789abcdef";
   const unsigned char* p = data;
-  put(l, " ", 1);
-  if (n == 0) put(l, "-", 1);
   for (size_t i = 0; i < n; ++i) {
     char two[2] = {digits[p[i] >> 4], digits[p[i] & 15]};
     put(l, two, 2);
@@ -343,6 +341,21 @@ int dup3(int old, int new_fd, int flags) {
   return fd;
 }
 
+// A descriptor copied by fcntl is the same open file; other commands change no file.
+#define FCNTL_VARIANT(name)                                             \
+  int name(int fd, int cmd, ...) {                                     \
+    REAL(name, int, int, int, ...)                                     \
+    va_list ap;                                                        \
+    va_start(ap, cmd);                                                 \
+    void* arg = va_arg(ap, void*);                                     \
+    va_end(ap);                                                        \
+    int rc = real_##name(fd, cmd, arg);                                \
+    if (cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC) log_dup(fd, rc);     \
+    return rc;                                                         \
+  }
+FCNTL_VARIANT(fcntl)
+FCNTL_VARIANT(fcntl64)
+
 // The bytes landed just before the descriptor's position, also with O_APPEND.
 static void log_write(int fd, long long offset, const struct iovec* iov, int count, size_t total) {
   int saved = errno;
@@ -354,10 +367,7 @@ static void log_write(int fd, long long offset, const struct iovec* iov, int cou
   if (total == 0) put(&l, "-", 1);
   for (int i = 0; i < count && left > 0; ++i) {
     size_t n = iov[i].iov_len < left ? iov[i].iov_len : left;
-    struct line part = {0, 0, 0};
-    put_hex(&part, iov[i].iov_base, n);
-    put(&l, part.text + 1, part.len - 1);
-    free(part.text);
+    put_hex(&l, iov[i].iov_base, n);
     left -= n;
   }
   finish(&l);
