@@ -22,6 +22,10 @@
 //   linkfd FD PATH                  a name given to an O_TMPFILE file
 //   fchmod FD MODE | chmod PATH MODE | chown PATH | fchown FD
 //   fsync FD | fdatasync FD | syncfs FD | sync | sync_file_range FD OFFSET LEN FLAGS
+// Bytes copied in the kernel (copy_file_range, sendfile) are logged as the write they amount to;
+// a stdio stream (fopen) is logged whole at each fflush and fclose, since its own writes happen
+// inside the C library where no preloaded function sees them. Writes through a shared mapping
+// are not seen at all: replay.py's check that the trace gives the directory left catches them.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -32,6 +36,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -203,6 +208,9 @@ static void remember(int fd, const char* rel) {
 #define REAL(name, ret, ...)                                     \
   static ret (*real_##name)(__VA_ARGS__);                        \
   if (!real_##name) real_##name = dlsym(RTLD_NEXT, #name);
+
+static void log_fd_number(const char* op, int fd, long long a, int with_a);
+static void log_write(int fd, long long offset, const struct iovec* iov, int count, size_t total);
 
 static void log_open(int fd, int flags, mode_t mode, const char* rel) {
   remember(fd, rel);
@@ -426,6 +434,113 @@ ssize_t pwritev2(int fd, const struct iovec* iov, int count, off_t offset, int f
     log_write(fd, append ? -1 : (long long)offset, iov, count, (size_t)w);
   }
   return w;
+}
+
+// The bytes now at [offset, offset + n) of a descriptor's file, read through a descriptor of our
+// own, since the traced one may be open for writing only. Returns a malloc'd buffer or NULL.
+static unsigned char* read_back(int fd, long long offset, size_t n) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  int own = (int)syscall(SYS_openat, AT_FDCWD, link, O_RDONLY | O_CLOEXEC);
+  if (own < 0) return NULL;
+  unsigned char* data = malloc(n ? n : 1);
+  size_t got = 0;
+  while (data && got < n) {
+    ssize_t r = syscall(SYS_pread64, own, data + got, n - got, (off_t)(offset + (long long)got));
+    if (r <= 0) break;
+    got += (size_t)r;
+  }
+  syscall(SYS_close, own);
+  if (got < n) {
+    free(data);
+    return NULL;
+  }
+  return data;
+}
+
+// Bytes copied inside the kernel are logged as the write they amount to, read back from the file.
+static void log_copied(int fd, long long offset, size_t n) {
+  int saved = errno;
+  if (offset < 0) offset = (long long)lseek(fd, 0, SEEK_CUR) - (long long)n;
+  unsigned char* data = read_back(fd, offset, n);
+  struct iovec v = {data, data ? n : 0};
+  log_write(fd, offset, &v, 1, data ? n : 0);
+  free(data);
+  errno = saved;
+}
+
+ssize_t copy_file_range(int in, off_t* in_off, int out, off_t* out_off, size_t n, unsigned flags) {
+  REAL(copy_file_range, ssize_t, int, off_t*, int, off_t*, size_t, unsigned)
+  ssize_t w = real_copy_file_range(in, in_off, out, out_off, n, flags);
+  if (w > 0 && watched_fd(out)) log_copied(out, out_off ? (long long)*out_off - w : -1, (size_t)w);
+  return w;
+}
+
+#define SENDFILE_VARIANT(name)                                                   \
+  ssize_t name(int out, int in, off_t* in_off, size_t n) {                      \
+    REAL(name, ssize_t, int, int, off_t*, size_t)                                \
+    ssize_t w = real_##name(out, in, in_off, n);                                 \
+    if (w > 0 && watched_fd(out)) log_copied(out, -1, (size_t)w);                \
+    return w;                                                                    \
+  }
+SENDFILE_VARIANT(sendfile)
+SENDFILE_VARIANT(sendfile64)
+
+// A stream's own writes happen inside the C library, out of reach; so a watched stream is logged
+// whole when it is flushed or closed: its file's size and every byte, as one write from the start.
+static void log_stream_content(FILE* f) {
+  int fd = fileno(f);
+  if (fd < 0 || !watched_fd(fd) || (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) return;
+  int saved = errno;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    log_fd_number("ftruncate", fd, (long long)st.st_size, 1);
+    log_copied(fd, 0, (size_t)st.st_size);
+  }
+  errno = saved;
+}
+
+#define FOPEN_VARIANT(name)                                                      \
+  FILE* name(const char* path, const char* how) {                               \
+    REAL(name, FILE*, const char*, const char*)                                  \
+    FILE* f = real_##name(path, how);                                            \
+    char buf[PATH_MAX];                                                          \
+    const char* rel = f ? watched(AT_FDCWD, path, buf) : NULL;                   \
+    if (rel) {                                                                   \
+      int saved = errno;                                                         \
+      int flags = strchr(how, '+') ? O_RDWR : how[0] == 'r' ? O_RDONLY : O_WRONLY; \
+      if (how[0] == 'w') flags |= O_CREAT | O_TRUNC;                             \
+      if (how[0] == 'a') flags |= O_CREAT | O_APPEND;                            \
+      log_open(fileno(f), flags, 0666, rel);                                     \
+      errno = saved;                                                             \
+    }                                                                            \
+    return f;                                                                    \
+  }
+FOPEN_VARIANT(fopen)
+FOPEN_VARIANT(fopen64)
+
+int fflush(FILE* f) {
+  REAL(fflush, int, FILE*)
+  int rc = real_fflush(f);
+  if (rc == 0 && f) log_stream_content(f);
+  return rc;
+}
+
+int fclose(FILE* f) {
+  REAL(fclose, int, FILE*)
+  REAL(fflush, int, FILE*)
+  int fd = fileno(f);
+  if (fd >= 0 && watched_fd(fd) && real_fflush(f) == 0) log_stream_content(f);
+  int rc = real_fclose(f);
+  if (fd >= 0 && watched_fd(fd)) {
+    int saved = errno;
+    struct line l = start("close");
+    putf(&l, " %d", fd);
+    finish(&l);
+    remember(fd, NULL);
+    errno = saved;
+  }
+  return rc;
 }
 
 static void log_fd_number(const char* op, int fd, long long a, int with_a) {

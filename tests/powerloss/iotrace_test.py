@@ -50,6 +50,18 @@ os.symlink("moved", "pointer")
 os.chmod("moved", 0o600)
 os.truncate("data.txt", 3)
 os.unlink(".journal/again")
+src = os.open("data.txt", os.O_RDONLY)
+fd = os.open("copy", os.O_WRONLY | os.O_CREAT, 0o644)
+os.write(fd, b"0123456789")
+assert os.copy_file_range(src, fd, 2, 0, 2) == 2
+assert os.sendfile(fd, src, 0, 3) == 3
+os.close(fd)
+libc.fopen.restype = ctypes.c_void_p
+stream = libc.fopen(b"report.txt", b"w")
+libc.fputs(b"line one\n", ctypes.c_void_p(stream))
+libc.fflush(ctypes.c_void_p(stream))
+libc.fputs(b"line two\n", ctypes.c_void_p(stream))
+libc.fclose(ctypes.c_void_p(stream))
 os.mkdir("gone")
 os.rmdir("gone")
 fd = os.open("/tmp", os.O_RDONLY | os.O_DIRECTORY)
