@@ -574,6 +574,12 @@ class Replay:
             lines.append("  pending from call %d: %s: %s" % (entry[2] + 1, describe_change(entry[0], labels),
                                                              describe_variant(fate) if entry[0][0] == "write"
                                                              else "kept" if fate else "lost"))
+        # ext4's journal keeps name changes in order; a state that needs them out of order is one
+        # that only a weaker file system (or POSIX's letter) allows, which the reader should know.
+        kept = [fate is not None for entry, fate in fates if entry[1] is not None]
+        if True in kept and False in kept[:len(kept) - kept[::-1].index(True)]:
+            lines.append("  (the name changes kept are not the first ones in order: ext4's journal would not "
+                         "leave this state, a file system without ordered metadata may)")
         lines.append("  " + problem)
         return "\n".join(lines)
 
