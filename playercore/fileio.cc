@@ -31,7 +31,7 @@ void replaceWith(const std::string& path, std::string_view content, const std::o
 
 std::optional<std::string> readFileIfExists(const std::string& path) {
   if (auto changed = contentChangedByRun(path)) return *changed;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;
     failWith(path, "cannot open for reading: " + errorText());
@@ -46,7 +46,7 @@ namespace {
 // The bytes of the file on disk from `from` up to `to` (or its end); nothing when it is missing.
 std::optional<FileEnd> readDiskEnd(const std::string& path, std::size_t from,
                                    std::size_t to = static_cast<std::size_t>(-1)) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;
     failWith(path, "cannot open for reading: " + errorText());
@@ -105,7 +105,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     visitAll(**changed);
     return true;
   }
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return false;
     failWith(path, "cannot open for reading: " + errorText());
@@ -214,7 +214,7 @@ int countLineEnds(const std::string& path) {
   if (auto changed = contentChangedByRun(path)) {
     return *changed ? static_cast<int>(std::count((*changed)->begin(), (*changed)->end(), '\n')) : 0;
   }
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) return 0;
   int count = 0;
   char buf[1 << 16];

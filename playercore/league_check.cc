@@ -14,7 +14,6 @@
 #include "name_pool.h"
 #include "prospects.h"
 #include "season_seeds.h"
-#include "season_undo.h"
 #include "text.h"
 
 namespace {
@@ -341,7 +340,6 @@ std::vector<Finding> checkLeagueDirectory() {
   for (const char* pool : {kSurnamePool, kGivenNamePool, kForeignNamePool}) {
     if (readFileIfExists(pool)) attempt(out, [&] { checkPool(pool); });
   }
-  addAll(out, undoRecordProblems());
   addAll(out, collected.findings());
   return out;
 }

@@ -153,6 +153,26 @@ void replaceThroughUniqueTempWith(const std::string& path, const ContentWriter& 
   if (::fsync(dirfd.get()) != 0) failWith(dir, "cannot flush the directory: " + errorText());
 }
 
+int openForReading(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes,
+  // with the league's lock held, so every other program would be refused meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const std::string why = errorText();
+    ::close(fd);
+    failWith(path, "cannot examine: " + why);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    failWith(path, "is not a regular file, so no league program reads it; nothing was changed");
+  }
+  // A regular file never blocks; reads go back to the ordinary kind.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 std::optional<std::string> readSmallRegularFile(const std::string& path, long long maxSize) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
@@ -194,7 +214,7 @@ std::optional<long long> sizeOfFile(const std::string& path) {
 }
 
 std::optional<char> lastByteOnDisk(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;
     failWith(path, "cannot open for reading: " + errorText());

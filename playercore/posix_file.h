@@ -22,6 +22,11 @@ class Descriptor {
   int fd_;
 };
 
+/// Opens a file for reading so that it cannot hang the run: a FIFO, a device or a directory at
+/// its name is a FatalError naming `path`, raised at once. Returns -1 with errno set when it
+/// cannot be opened (ENOENT for a missing file).
+int openForReading(const std::string& path);
+
 /// The text of the current errno.
 std::string errorText();
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content_hash.h"
 #include "fatal.h"
 #include "files.h"
 #include "journal.h"
@@ -113,7 +114,7 @@ std::optional<struct stat> statNoFollow(const std::string& path) {
 bool exists(const std::string& path) { return statNoFollow(path).has_value(); }
 
 std::string readOnDisk(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   std::string content;
   if (!fd.valid() || !readAll(fd.get(), content)) failWith(path, "cannot read: " + errorText());
   return content;
@@ -131,22 +132,9 @@ struct Distrust {
   distrust(kCommitRecord, "the record of an interrupted run is damaged (" + why + ")");
 }
 
-// FNV-1a: cheap, and a cut, a lost line or a changed byte changes it; the record is no secret,
-// so guarding against a crafted one is the name and step checks' job, not this sum's.
-std::uint64_t checksum(std::string_view bytes) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
+std::uint64_t checksum(std::string_view bytes) { return contentHash(bytes); }
 
-std::string hex(std::uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-  return text;
-}
+std::string hex(std::uint64_t value) { return hashText(value); }
 
 // Every byte that is not a visible ASCII character is written as %XX, so a name with spaces,
 // line ends or CP932 bytes reads back exactly as it was written.

@@ -19,8 +19,7 @@ const std::set<std::string> kImportgenWrites = {"league/data.txt", "league/newda
                                                 "league/prospects.txt", "league/history.txt"};
 const std::set<std::string> kAgerunWrites = {"league/out.txt",  "league/data.txt", "league/data2.txt",
                                              "league/out2.txt", "league/data.bak", "league/out.bak",
-                                             "league/season.undo", "league/history.txt", "league/out2.bak",
-                                             "league/prospects.txt", "league/prospects.bak"};
+                                             "league/history.txt", "league/prospects.txt"};
 
 void dropFinalLineEnd(const DoorLeague& league, const std::string& name) {
   std::string text = readFile(league.file(name));

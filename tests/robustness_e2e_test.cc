@@ -148,12 +148,6 @@ void expectSeasonComplete(const Snapshot& before, const Snapshot& now) {
   EXPECT_EQ(now.at("data2.txt"), before.at("data2.txt") + logged) << "one season longer";
   EXPECT_EQ(now.at("data.bak"), before.at("data.txt"));
   EXPECT_EQ(now.at("out.bak"), before.at("out.txt"));
-  // The growth log it replaced is kept for undoing the season; with none, no older backup stays.
-  if (before.count("out2.txt")) {
-    EXPECT_EQ(now.count("out2.bak") ? now.at("out2.bak") : "<missing>", before.at("out2.txt"));
-  } else {
-    EXPECT_FALSE(now.count("out2.bak"));
-  }
   EXPECT_NE(now.at("out.txt"), before.at("out.txt"));
   EXPECT_EQ(rosterNames(now.at("out.txt")), names);
   EXPECT_EQ(splitLines(now.at("out2.txt")).size(), 396u);
@@ -178,9 +172,8 @@ void expectGenerated(const Snapshot& before, const Snapshot& now, std::size_t co
 
 const std::vector<Program>& programs() {
   static const std::vector<Program> all = {
-      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "season.undo",
-        "history.txt"},
-       expectSeasonComplete, {}, {"out2.bak"}},
+      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "history.txt"},
+       expectSeasonComplete},
       {"teamscan", kTeamscan, {"teamscan.txt", "data.txt"}, expectReportComplete},
       // The directory holds a league already, which leaguegen replaces only when told to.
       {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt", "out.old", "history.txt"},
