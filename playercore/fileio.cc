@@ -138,6 +138,23 @@ std::string readRequiredFile(const std::string& path) {
 
 void replaceFile(const std::string& path, std::string_view content) { replaceWith(path, content, std::nullopt); }
 
+void replaceFileWithMode(const std::string& path, std::string_view content, unsigned mode) {
+  std::optional<FileOwner> owner = ownerOf(path);
+  if (!owner) owner = FileOwner{0, static_cast<unsigned>(::getuid()), static_cast<unsigned>(::getgid())};
+  owner->mode = (owner->mode & ~07777u) | (mode & 07777u);
+  replaceWith(path, content, owner);
+}
+
+void cutFileTo(const std::string& path, std::size_t size) {
+  if (auto name = stagedNameOf(path)) return stageCut(*name, static_cast<long long>(size));
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(path, "cannot cut back: " + errorText());
+  if (!S_ISREG(st.st_mode)) failWith(path, "is not a regular file");
+  if (static_cast<std::size_t>(st.st_size) < size) failWith(path, "is shorter than the size it is to be cut back to");
+  if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) failWith(path, "cannot cut back: " + errorText());
+}
+
 void appendToFile(const std::string& path, std::string_view content) {
   if (auto name = stagedNameOf(path)) return stageAppend(*name, content);
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));

@@ -39,6 +39,15 @@ std::string readRequiredFile(const std::string& path);
 /// FatalError is thrown.
 void replaceFile(const std::string& path, std::string_view content);
 
+/// replaceFile that gives the file the permission bits `mode` instead of keeping the old file's
+/// (the owner stays): for putting a file back exactly as it was.
+void replaceFileWithMode(const std::string& path, std::string_view content, unsigned mode);
+
+/// Cuts a file back to its first `size` bytes in place, without copying the rest: an appended
+/// log taken back costs neither room on the disk nor memory that grows with the log. A file
+/// shorter than `size` is a FatalError.
+void cutFileTo(const std::string& path, std::size_t size);
+
 /// Appends one complete piece (normally one line). Outside a run it is a single write, so a run
 /// that is killed leaves whole lines only; a short write is cut back off before the FatalError.
 void appendToFile(const std::string& path, std::string_view content);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics.h"
+
 /// Says how the run was asked for (the command line), for the log; by default the program's name.
 void noteRunCommand(const std::string& commandLine);
 
@@ -37,6 +39,10 @@ struct UndoneChange {
 /// Refuses with a FatalError naming the file when a file changed since that run left it, or the
 /// level is damaged.
 std::optional<UndoneChange> undoLastChange();
+
+/// What `league undo` would refuse about the kept levels (the index, the newest level and its
+/// place after the level before it), for `league check`; changes nothing.
+std::vector<Finding> undoLevelProblems();
 
 /// One line of league.log.
 struct LogEntry {

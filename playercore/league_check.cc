@@ -11,6 +11,7 @@
 #include "files.h"
 #include "archive.h"
 #include "history.h"
+#include "journal.h"
 #include "name_pool.h"
 #include "prospects.h"
 #include "season_seeds.h"
@@ -340,6 +341,7 @@ std::vector<Finding> checkLeagueDirectory() {
   for (const char* pool : {kSurnamePool, kGivenNamePool, kForeignNamePool}) {
     if (readFileIfExists(pool)) attempt(out, [&] { checkPool(pool); });
   }
+  addAll(out, undoLevelProblems());
   addAll(out, collected.findings());
   return out;
 }

@@ -53,14 +53,14 @@ constexpr long long kMaxStagedSize = 1LL << 31;
 constexpr const char* kRecoverHint =
     "run 'league recover' to set the run files aside (it deletes nothing) and use the league as its files are now";
 
-enum class Change { Replace, Append, Remove };
+enum class Change { Replace, Append, Remove, Cut };
 
 /// One file the run changes, as it will be committed.
 struct StagedFile {
   std::string name;
   Change change = Change::Replace;
   std::string content;             // Replace: the whole new file; Append: the bytes added
-  long long baseSize = 0;          // Append: the size of the file when the run first appended
+  long long baseSize = 0;          // Append: the size of the file when the run first appended; Cut: the size it keeps
   std::optional<std::string> base;  // Append: the file as it was, read when the run reads it
   std::optional<FileOwner> owner;   // Replace: the mode and owner it gets, when not the old file's
   uint64_t version = 0;             // changes with every change staged (see stagedVersion)
@@ -211,6 +211,7 @@ std::string recordText(const Transaction& t) {
         text += "append " + escaped(f.name) + " " + std::to_string(f.baseSize) + " " + bytes + "\n";
         break;
       case Change::Remove: text += "remove " + escaped(f.name) + "\n"; break;
+      case Change::Cut: text += "cut " + escaped(f.name) + " " + std::to_string(f.baseSize) + "\n"; break;
     }
   }
   return text + "end " + hex(checksum(text)) + "\n";
@@ -260,6 +261,9 @@ CommitRecord parseRecord(const std::string& text) {
       l.sum = sum(words[4]);
     } else if (words[0] == "remove" && words.size() == 2) {
       l.change = Change::Remove;
+    } else if (words[0] == "cut" && words.size() == 3 && number(words[2])) {
+      l.change = Change::Cut;
+      l.baseSize = *number(words[2]);
     } else {
       damagedRecord(where + " is no step a run takes");
     }
@@ -287,7 +291,7 @@ std::optional<std::string> readRunFile(const std::string& path, long long maxSiz
 // before it acts.
 void verifyStagedFiles(const CommitRecord& record) {
   for (const RecordLine& l : record.lines) {
-    if (l.change == Change::Remove) continue;
+    if (l.change == Change::Remove || l.change == Change::Cut) continue;
     const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
     if (staged && (static_cast<long long>(staged->size()) != l.size || checksum(*staged) != l.sum)) {
       damagedRecord(stagedName(l.name) + " does not hold what the record says");
@@ -329,6 +333,17 @@ void rollForward(const CommitRecord& record) {
       case Change::Remove:
         if (::unlink(l.name.c_str()) != 0 && errno != ENOENT) failWith(l.name, "cannot delete: " + errorText());
         break;
+      case Change::Cut: {
+        // Cut in place: no copy of a long file is made, so it works on a full disk.
+        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot cut back: " + errorText());
+        if (st.st_size < l.baseSize) failWith(l.name, "is shorter than the size it is to be cut back to");
+        if (st.st_size != l.baseSize && (::ftruncate(fd.get(), l.baseSize) != 0 || ::fsync(fd.get()) != 0)) {
+          failWith(l.name, "cannot cut back: " + errorText());
+        }
+        break;
+      }
     }
   }
   syncDirectory(".");
@@ -425,7 +440,10 @@ std::optional<struct stat> checkChangeable(const StagedFile& f) {
                      "break the link or write through it: put a copy of the file it points to in its place");
   }
   if (!S_ISREG(st->st_mode)) failWith(f.name, "is not a regular file");
-  const char* verb = f.change == Change::Append ? "cannot append: " : f.change == Change::Remove ? "cannot delete: " : "cannot replace: ";
+  const char* verb = f.change == Change::Append   ? "cannot append: "
+                     : f.change == Change::Remove ? "cannot delete: "
+                     : f.change == Change::Cut    ? "cannot cut back: "
+                                                  : "cannot replace: ";
   // Deleting needs no write bit on the file, but a keeper who took them all away wants it kept.
   if ((st->st_mode & 0222) == 0 || (f.change != Change::Remove && ::access(f.name.c_str(), W_OK) != 0)) {
     if ((st->st_mode & 0222) == 0) errno = EACCES;
@@ -552,6 +570,10 @@ void commitTransaction() {
     for (StagedFile& f : t.files) {
       const auto st = checkChangeable(f);
       if (f.change == Change::Remove) continue;
+      if (f.change == Change::Cut) {
+        if (!st || st->st_size < f.baseSize) failWith(f.name, "changed while the run was working");
+        continue;
+      }
       // A replaced file keeps the mode and owner its keeper gave it; the staged copy has them
       // from its creation, so the data is never readable to more people than before.
       std::optional<FileOwner> owner = f.owner;
@@ -620,6 +642,13 @@ StagedView stagedContent(const std::string& path) {
   switch (f->change) {
     case Change::Replace: return {true, f->content};
     case Change::Remove: return {true, std::nullopt};
+    case Change::Cut:
+      if (!f->base) {
+        f->base = readOnDisk(path);
+        if (static_cast<long long>(f->base->size()) < f->baseSize) failWith(path, "changed while the run was working");
+        f->base->resize(static_cast<std::size_t>(f->baseSize));
+      }
+      return {true, *f->base};
     case Change::Append:
       if (!f->base) {
         f->base = readOnDisk(path);
@@ -633,7 +662,7 @@ StagedView stagedContent(const std::string& path) {
 std::optional<long long> stagedBaseSize(const std::string& path) {
   StagedFile* f = find(path);
   if (!f) return std::nullopt;
-  return f->change == Change::Append ? f->baseSize : 0;
+  return f->change == Change::Append || f->change == Change::Cut ? f->baseSize : 0;
 }
 
 std::optional<std::string_view> stagedTail(const std::string& path) {
@@ -646,6 +675,10 @@ std::optional<char> stagedLastByte(const std::string& path) {
   StagedFile* f = find(path);
   if (!f) return lastByteOnDisk(path);
   if (f->change == Change::Remove) return std::nullopt;
+  if (f->change == Change::Cut) {
+    const StagedView cut = stagedContent(path);
+    return cut.content->empty() ? std::nullopt : std::optional<char>(cut.content->back());
+  }
   if (!f->content.empty()) return f->content.back();
   if (f->change == Change::Replace) return std::nullopt;
   return lastByteOnDisk(path);
@@ -663,6 +696,10 @@ void stageReplace(const std::string& path, std::string_view content, const std::
 
 void stageAppend(const std::string& path, std::string_view content) {
   StagedFile* f = find(path);
+  if (f && f->change == Change::Cut) {
+    f->content = *stagedContent(path).content;
+    f->change = Change::Replace;
+  }
   if (f && f->change == Change::Remove) {
     f->change = Change::Replace;
     f->content.clear();
@@ -683,6 +720,25 @@ void stageRemove(const std::string& path) {
   StagedFile* f = find(path);
   if (!f) f = &current().files.emplace_back(newStagedFile(path));
   f->change = Change::Remove;
+  f->content.clear();
+  f->base.reset();
+  f->owner.reset();
+  f->version = nextVersion();
+}
+
+void stageCut(const std::string& path, long long size) {
+  StagedFile* f = find(path);
+  if (f && f->change != Change::Cut) {
+    // The run has its own idea of the file already: cut what it staged.
+    std::optional<std::string> content = stagedContent(path).content;
+    if (!content || static_cast<long long>(content->size()) < size) failWith(path, "is shorter than the size it is to be cut back to");
+    content->resize(static_cast<std::size_t>(size));
+    stageReplace(path, *content, f->owner);
+    return;
+  }
+  if (!f) f = &current().files.emplace_back(newStagedFile(path));
+  f->change = Change::Cut;
+  f->baseSize = size;
   f->content.clear();
   f->base.reset();
   f->owner.reset();
@@ -712,6 +768,7 @@ std::vector<StagedChangeView> stagedChanges() {
     v.name = f.name;
     v.kind = f.change == Change::Replace  ? StagedChangeView::Replace
              : f.change == Change::Append ? StagedChangeView::Append
+             : f.change == Change::Cut    ? StagedChangeView::Cut
                                           : StagedChangeView::Remove;
     v.content = f.content;
     v.baseSize = f.baseSize;

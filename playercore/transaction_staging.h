@@ -39,6 +39,8 @@ void stageReplace(const std::string& path, std::string_view content,
                   const std::optional<FileOwner>& owner = std::nullopt);
 void stageAppend(const std::string& path, std::string_view content);
 void stageRemove(const std::string& path);
+/// Cuts the file back to its first `size` bytes, in place at the commit.
+void stageCut(const std::string& path, long long size);
 
 /// Overwrites bytes of a file the run has replaced, in its staged content, keeping its size;
 /// false, changing nothing, for a file the run has not replaced or bytes past its end.
@@ -52,7 +54,7 @@ std::optional<uint64_t> stagedVersion(const std::string& path);
 /// whole new content, for an appended one the tail and the size before it.
 struct StagedChangeView {
   std::string name;
-  enum Kind { Replace, Append, Remove } kind = Replace;
+  enum Kind { Replace, Append, Remove, Cut } kind = Replace;
   std::string_view content;
   long long baseSize = 0;
 };
