@@ -21,14 +21,18 @@
 #include "transaction_staging.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
-//   1. writes ".league-run" (the program's name), and every new file and every appended tail as
-//      ".league-new.NAME", each flushed, then flushes the directory;
-//   2. writes the commit record ".league-commit.tmp": every change with the size and checksum of
-//      the bytes it brings, and a checksum over the record itself; flushes it and renames it to
-//      ".league-commit": that rename is the commit point;
-//   3. renames each new file over its league file, writes each tail at the end of its file
-//      (flushed), deletes what the run deleted, and flushes the directory;
-//   4. deletes the record and the marker.
+//   1. writes ".league-run" (the program's name), every new file and every appended tail as
+//      ".league-new.NAME", and the commit record ".league-commit.tmp": every change with the size
+//      and checksum of the bytes it brings, and a checksum over the record itself; then one
+//      flush of the file system makes all of them durable (flush 1);
+//   2. renames the record to ".league-commit" and flushes the directory (flush 2): that rename
+//      is the commit point;
+//   3. renames each new file over its league file, writes each tail at the end of its file, cuts
+//      back what the run cut, deletes what the run deleted, and flushes the file system once
+//      (flush 3); only then are the staged tails deleted;
+//   4. deletes the record and the marker and flushes the directory (flush 4), so a file edited
+//      by hand after the run is never met by a replay of it.
+// Four flushes whatever the number of files: no file is flushed on its own.
 // A start that finds ".league-commit" repeats step 3, which is safe to repeat, and step 4; a
 // start that finds only staged files or the marker deletes them. Either way the league is exactly
 // as before the run or as the whole run leaves it. A record is acted on only when it is whole,
@@ -322,12 +326,11 @@ void rollForward(const CommitRecord& record) {
         if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
           failWith(l.name, "cannot append: " + errorText());
         }
-        if (::lseek(fd.get(), l.baseSize, SEEK_SET) < 0 || !writeAll(fd.get(), tail) || ::fsync(fd.get()) != 0 ||
-            fd.close() != 0) {
+        // The staged copy stays until the flush below has made the tail durable, so a repeat
+        // never lacks it.
+        if (::lseek(fd.get(), l.baseSize, SEEK_SET) < 0 || !writeAll(fd.get(), tail) || fd.close() != 0) {
           failWith(l.name, "cannot append: " + errorText());
         }
-        // The tail is on disk before the staged copy goes, so a repeat never lacks it.
-        if (::unlink(staged.c_str()) != 0) failWith(staged, "cannot delete: " + errorText());
         break;
       }
       case Change::Remove:
@@ -339,14 +342,20 @@ void rollForward(const CommitRecord& record) {
         struct stat st {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot cut back: " + errorText());
         if (st.st_size < l.baseSize) failWith(l.name, "is shorter than the size it is to be cut back to");
-        if (st.st_size != l.baseSize && (::ftruncate(fd.get(), l.baseSize) != 0 || ::fsync(fd.get()) != 0)) {
+        if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
           failWith(l.name, "cannot cut back: " + errorText());
         }
         break;
       }
     }
   }
-  syncDirectory(".");
+  // One flush for every file installed, whatever their number; only then do the staged tails go.
+  syncFileSystem(".");
+  for (const RecordLine& l : record.lines) {
+    if (l.change != Change::Append) continue;
+    const std::string staged = stagedName(l.name);
+    if (::unlink(staged.c_str()) != 0 && errno != ENOENT) failWith(staged, "cannot delete: " + errorText());
+  }
 }
 
 // Names of the transaction's files that a run left in the working directory, staged files first.
@@ -497,8 +506,10 @@ bool recoverInterruptedRun(const char* program) {
     if (interrupted.empty()) interrupted = "a league program";
     removeAll(rest);
     syncDirectory(".");
-    say(program, "the interrupted run of " + interrupted +
-                     " was rolled back: the league is as it was before that run");
+    // Without a record nothing was rolled forward or back, and whether the run had finished
+    // before its last files went cannot be told: only what was found is said.
+    say(program, "an interrupted run of " + interrupted +
+                     " left run files but no commit record; they were removed and no league file was changed");
     return true;
   } catch (const Distrust& d) {
     throw DamagedRunFiles(d.file + ": " + d.problem + "; nothing was changed; " + kRecoverHint);
@@ -563,7 +574,7 @@ void commitTransaction() {
   bool committed = false;
   try {
     try {
-      writeDurably(kRunMarker, t.program + "\n", kRunMarker);
+      writeUnflushed(kRunMarker, t.program + "\n", kRunMarker);
     } catch (const FatalError& e) {
       failWith(".", std::string("cannot write in the league directory: ") + e.what());
     }
@@ -578,7 +589,7 @@ void commitTransaction() {
       // from its creation, so the data is never readable to more people than before.
       std::optional<FileOwner> owner = f.owner;
       if (!owner && st) owner = FileOwner{static_cast<unsigned>(st->st_mode), st->st_uid, st->st_gid};
-      writeDurably(stagedName(f.name), f.content, f.name, owner);
+      writeUnflushed(stagedName(f.name), f.content, f.name, owner);
       if (f.change != Change::Append) continue;
       // The file must still be the one the run read, and must take the tail: a read-only file
       // fails here, before the commit point, and not after it.
@@ -600,9 +611,10 @@ void commitTransaction() {
         failWith(f.name, "cannot append: " + errorText());
       }
     }
-    // The staged files must be durable before a record that points at them can be.
-    syncDirectory(".");
-    writeDurably(kCommitTemp, record, kCommitRecord);
+    writeUnflushed(kCommitTemp, record, kCommitRecord);
+    // The staged files, the marker and the record must be durable before the record's name can
+    // be: one flush makes them all so, however many there are.
+    syncFileSystem(".");
     // The commit point: once this rename is on disk, the run counts as done and any later start
     // completes it; before it, nothing of the run is visible in any league file.
     if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot commit: " + errorText());
