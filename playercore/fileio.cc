@@ -130,6 +130,8 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
   return true;
 }
 
+std::optional<std::string> readFileOnDisk(const std::string& path) { return contentOnDisk(path); }
+
 std::string readRequiredFile(const std::string& path) {
   auto content = readFileIfExists(path);
   if (!content) failWith(path, "file not found");

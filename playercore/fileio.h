@@ -26,6 +26,10 @@ std::optional<FileEnd> readFileEnd(const std::string& path, std::size_t offset);
 /// having visited nothing, when the file does not exist.
 bool forEachLineOf(const std::string& path, const std::function<void(std::string_view line)>& visit);
 
+/// The file as it is on disk, even inside a run that has staged a change to it; nothing when it
+/// does not exist. For what the run is about to replace.
+std::optional<std::string> readFileOnDisk(const std::string& path);
+
 /// The whole content of a file that must exist; a missing file is a FatalError.
 std::string readRequiredFile(const std::string& path);
 

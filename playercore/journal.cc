@@ -10,8 +10,8 @@
 #include "fileio.h"
 #include "files.h"
 #include "posix_file.h"
+#include "content_hash.h"
 #include "transaction.h"
-#include "transaction_staging.h"
 
 // A level is one file, written whole at the run's commit:
 //   league undo level 2 CHECK       (CHECK: checksum of every byte after this line)
@@ -66,8 +66,10 @@ std::string field(std::string_view text) {
   return out;
 }
 
+std::string contentCheck(std::string_view bytes) { return hashText(contentHash(bytes)); }
+
 std::string fingerprint(long long size, std::string_view bytes) {
-  return std::to_string(size) + ":" + contentChecksum(bytes);
+  return std::to_string(size) + ":" + contentCheck(bytes);
 }
 
 std::string now() {
@@ -99,7 +101,7 @@ std::vector<std::string> split(std::string_view text, char by) {
 
 /// The level numbers the index lists, oldest first.
 std::vector<int> readIndex() {
-  const auto text = contentOnDisk(kUndoIndex);
+  const auto text = readFileOnDisk(kUndoIndex);
   std::vector<int> levels;
   if (!text) return levels;
   for (const std::string& word : split(*text, ' ')) {
@@ -145,7 +147,7 @@ std::string levelText(const Level& level) {
   }
   body += "data\n";
   for (const std::string& copy : level.copies) body += copy;
-  return std::string(kLevelHead) + contentChecksum(body) + "\n" + body;
+  return std::string(kLevelHead) + contentCheck(body) + "\n" + body;
 }
 
 [[noreturn]] void damaged(const std::string& file, const std::string& why) {
@@ -176,7 +178,7 @@ Level parseLevel(const std::string& file, const std::string& text) {
     damaged(file, "no level head");
   }
   const std::string body = text.substr(nl + 1);
-  if (headCheck(text) != contentChecksum(body)) damaged(file, "its check does not match");
+  if (headCheck(text) != contentCheck(body)) damaged(file, "its check does not match");
   Level level;
   std::size_t from = 0;
   std::vector<long long> copySizes;
@@ -260,36 +262,37 @@ void noteRunIsUndo(const std::string& what) {
 void enableJournal(bool on) {
   if (!on) note() = RunNote{};
   note().enabled = on;
+  // The journal is a guest of the commit: it registers, and the commit knows nothing of it.
+  setCommitHook(on ? CommitHook(journalCommit) : CommitHook());
 }
 
-void journalCommit(const std::string& program) {
+void journalCommit(const std::string& program, const std::vector<PendingChange>& changes) {
   const RunNote n = note();
   if (!n.enabled) return;
   Level level;
   level.when = now();
   level.command = n.command.empty() ? program : n.command;
   level.what = n.what.empty() ? defaultWhat(program) : n.what;
-  const std::vector<StagedChangeView> changes = stagedChanges();
   std::string files;
-  for (const StagedChangeView& c : changes) {
+  for (const PendingChange& c : changes) {
     if (isJournalFile(c.name)) continue;
     files += (files.empty() ? "" : " ") + c.name;
     // The seasons' seeds outlive an undo: a season played again after it is the same season.
     if (n.isUndo || c.name == kSeasonSeedFile) continue;
     FileStep step{c.name, "absent", "absent"};
-    if (c.kind == StagedChangeView::Append) {
+    if (c.kind == PendingChange::Append) {
       step.before = "append:" + std::to_string(c.baseSize);
       step.after = fingerprint(c.baseSize + static_cast<long long>(c.content.size()), c.content);
     } else {
-      if (c.kind == StagedChangeView::Replace) step.after = fingerprint(static_cast<long long>(c.content.size()), c.content);
-      if (auto old = contentOnDisk(c.name)) {
+      if (c.kind == PendingChange::Replace) step.after = fingerprint(static_cast<long long>(c.content.size()), c.content);
+      if (auto old = readFileOnDisk(c.name)) {
         if (const auto owner = ownerOf(c.name)) step.mode = owner->mode & 07777u;
         // A file rewritten with the bytes it had (teamscan's registry) needs nothing to go back.
-        if (c.kind == StagedChangeView::Replace && c.content == *old) step.before = "unchanged";
+        if (c.kind == PendingChange::Replace && c.content == *old) step.before = "unchanged";
         // A file the run copied elsewhere (a backup) is not copied a second time.
-        for (const StagedChangeView& other : changes) {
+        for (const PendingChange& other : changes) {
           if (step.before != "absent") break;
-          if (other.kind == StagedChangeView::Replace && other.name != c.name && !isJournalFile(other.name) &&
+          if (other.kind == PendingChange::Replace && other.name != c.name && !isJournalFile(other.name) &&
               other.content == *old) {
             step.before = "same:" + other.name;
             break;
@@ -309,7 +312,7 @@ void journalCommit(const std::string& program) {
     std::vector<int> levels = readIndex();
     // The chain: this level names the one before it, which undo checks before it acts.
     if (!levels.empty()) {
-      const auto newest = contentOnDisk(kUndoLevelFiles[levels.back()]);
+      const auto newest = readFileOnDisk(kUndoLevelFiles[levels.back()]);
       if (newest && !headCheck(*newest).empty()) level.prev = headCheck(*newest);
     }
     int slot = -1;
@@ -325,10 +328,10 @@ void journalCommit(const std::string& program) {
       }
     }
     levels.push_back(slot);
-    stageReplace(kUndoLevelFiles[slot], levelText(level));
-    stageReplace(kUndoIndex, indexText(levels));
+    replaceFile(kUndoLevelFiles[slot], levelText(level));
+    replaceFile(kUndoIndex, indexText(levels));
   }
-  stageAppend(kLeagueLog, logLine);
+  appendToFile(kLeagueLog, logLine);
   // What a run said it changes describes its own commit; a process that commits again (a run
   // of seasons) says it again or is described by its program.
   note().isUndo = false;
@@ -340,12 +343,12 @@ namespace {
 /// The newest level, read and checked whole, and checked to follow the level listed before it.
 Level newestLevel(const std::vector<int>& levels) {
   const char* file = kUndoLevelFiles[levels.back()];
-  const auto text = contentOnDisk(file);
+  const auto text = readFileOnDisk(file);
   if (!text) damaged(file, "it is missing");
   Level level = parseLevel(file, *text);
   if (level.prev && levels.size() >= 2) {
     const char* before = kUndoLevelFiles[levels[levels.size() - 2]];
-    const auto previous = contentOnDisk(before);
+    const auto previous = readFileOnDisk(before);
     const std::string check = previous ? headCheck(*previous) : std::string();
     // Only the oldest level kept may name one that is gone; any other names the one before it.
     if (*level.prev != check) {

@@ -16,7 +16,6 @@
 #include "content_hash.h"
 #include "fatal.h"
 #include "files.h"
-#include "journal.h"
 #include "posix_file.h"
 #include "transaction_staging.h"
 
@@ -545,6 +544,19 @@ std::string setAsideRunFiles() {
   return dir;
 }
 
+namespace {
+
+std::vector<PendingChange> pendingChanges();
+
+CommitHook& commitHook() {
+  static CommitHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void setCommitHook(CommitHook hook) { commitHook() = std::move(hook); }
+
 void beginTransaction(const char* program) {
   Transaction& t = current();
   t.active = true;
@@ -566,9 +578,19 @@ void commitTransaction() {
   // Deleting a file that is not there changes nothing.
   std::erase_if(t.files, [](const StagedFile& f) { return f.change == Change::Remove && !exists(f.name); });
   if (t.files.empty()) return;
-  // What takes the run back is committed with it, so the league never holds a change that the
-  // log does not name or that undo cannot reach.
-  journalCommit(t.program);
+  // Whatever the hook adds (the log and the undo level) is staged while the run is still open,
+  // so it is committed with the run: the league never holds a change the log does not name.
+  if (commitHook()) {
+    t.active = true;
+    try {
+      commitHook()(t.program, pendingChanges());
+    } catch (...) {
+      t.active = false;
+      t.files.clear();
+      throw;
+    }
+    t.active = false;
+  }
 
   const std::string record = recordText(t);
   bool committed = false;
@@ -773,15 +795,18 @@ std::optional<uint64_t> stagedVersion(const std::string& path) {
   return f->version;
 }
 
-std::vector<StagedChangeView> stagedChanges() {
-  std::vector<StagedChangeView> changes;
+namespace {
+
+// Every change staged so far, as a commit hook sees them.
+std::vector<PendingChange> pendingChanges() {
+  std::vector<PendingChange> changes;
   for (const StagedFile& f : current().files) {
-    StagedChangeView v;
+    PendingChange v;
     v.name = f.name;
-    v.kind = f.change == Change::Replace  ? StagedChangeView::Replace
-             : f.change == Change::Append ? StagedChangeView::Append
-             : f.change == Change::Cut    ? StagedChangeView::Cut
-                                          : StagedChangeView::Remove;
+    v.kind = f.change == Change::Replace  ? PendingChange::Replace
+             : f.change == Change::Append ? PendingChange::Append
+             : f.change == Change::Cut    ? PendingChange::Cut
+                                          : PendingChange::Remove;
     v.content = f.content;
     v.baseSize = f.baseSize;
     changes.push_back(std::move(v));
@@ -789,9 +814,10 @@ std::vector<StagedChangeView> stagedChanges() {
   return changes;
 }
 
+}  // namespace
+
 std::optional<std::string> contentOnDisk(const std::string& path) {
   if (!exists(path)) return std::nullopt;
   return readOnDisk(path);
 }
 
-std::string contentChecksum(std::string_view bytes) { return hex(checksum(bytes)); }
