@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commit_record.h"
 #include "content_hash.h"
 #include "fatal.h"
 #include "files.h"
@@ -46,7 +47,6 @@ constexpr const char* kCommitRecord = ".league-commit";
 constexpr const char* kCommitTemp = ".league-commit.tmp";
 constexpr const char* kStagedPrefix = ".league-new.";
 constexpr const char* kRunFilePrefix = ".league-";
-constexpr const char* kRecordHead = "league commit 2";
 constexpr const char* kSetAsidePrefix = "league-interrupted-run-";
 // The record and the marker hold a few names; anything bigger was not written by a run.
 constexpr long long kMaxRecordSize = 64 * 1024;
@@ -55,8 +55,6 @@ constexpr long long kMaxRecordSize = 64 * 1024;
 constexpr long long kMaxStagedSize = 1LL << 31;
 constexpr const char* kRecoverHint =
     "run 'league recover' to set the run files aside (it deletes nothing) and use the league as its files are now";
-
-enum class Change { Replace, Append, Remove, Cut };
 
 /// One file the run changes, as it will be committed.
 struct StagedFile {
@@ -135,147 +133,36 @@ struct Distrust {
   distrust(kCommitRecord, "the record of an interrupted run is damaged (" + why + ")");
 }
 
-std::uint64_t checksum(std::string_view bytes) { return contentHash(bytes); }
 
-std::string hex(std::uint64_t value) { return hashText(value); }
 
-// Every byte that is not a visible ASCII character is written as %XX, so a name with spaces,
-// line ends or CP932 bytes reads back exactly as it was written.
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c <= 0x20 || c >= 0x7f || c == '%') {
-      char code[4];
-      std::snprintf(code, sizeof code, "%%%02X", c);
-      out += code;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
-std::optional<std::string> unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const std::string code(text.substr(i + 1, 2));
-    if (code.size() != 2 || !std::isxdigit(static_cast<unsigned char>(code[0])) ||
-        !std::isxdigit(static_cast<unsigned char>(code[1]))) {
-      return std::nullopt;
-    }
-    out += static_cast<char>(std::stoi(code, nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
 
-std::optional<long long> number(const std::string& word) {
-  if (word.empty() || word.size() > 18 || word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return std::stoll(word);
-}
 
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t space = line.find(' ', from);
-    words.push_back(line.substr(from, space - from));
-    if (space == std::string::npos) return words;
-    from = space + 1;
-  }
-}
 
-/// One line of the commit record: what happens to one league file, and the bytes it brings.
-struct RecordLine {
-  Change change = Change::Replace;
-  std::string name;
-  long long baseSize = 0;  // Append: where the tail starts
-  long long size = 0;      // Replace, Append: how many bytes are staged
-  std::uint64_t sum = 0;   // Replace, Append: their checksum
-};
-
-struct CommitRecord {
-  std::string program;
-  std::vector<RecordLine> lines;
-};
-
-std::string recordText(const Transaction& t) {
-  std::string text = std::string(kRecordHead) + "\nprogram " + escaped(t.program) + "\n";
-  for (const StagedFile& f : t.files) {
-    const std::string bytes = std::to_string(f.content.size()) + " " + hex(checksum(f.content));
-    switch (f.change) {
-      case Change::Replace: text += "replace " + escaped(f.name) + " " + bytes + "\n"; break;
-      case Change::Append:
-        text += "append " + escaped(f.name) + " " + std::to_string(f.baseSize) + " " + bytes + "\n";
-        break;
-      case Change::Remove: text += "remove " + escaped(f.name) + "\n"; break;
-      case Change::Cut: text += "cut " + escaped(f.name) + " " + std::to_string(f.baseSize) + "\n"; break;
-    }
-  }
-  return text + "end " + hex(checksum(text)) + "\n";
-}
-
-// A record that does not read completely is never acted on: guessing could damage the league.
-CommitRecord parseRecord(const std::string& text) {
-  const std::size_t endLine = text.rfind("\nend ");
-  if (endLine == std::string::npos || text.back() != '\n') damagedRecord("it is not complete");
-  const std::string body = text.substr(0, endLine + 1);
-  if (text.substr(endLine + 1) != "end " + hex(checksum(body)) + "\n") damagedRecord("its checksum does not match");
-  std::vector<std::string> lines;
-  for (std::size_t from = 0; from < body.size();) {
-    const std::size_t nl = body.find('\n', from);
-    lines.push_back(body.substr(from, nl - from));
-    from = nl + 1;
-  }
-  if (lines.size() < 2 || lines[0] != kRecordHead) damagedRecord("it is not a record of this version");
-  const std::vector<std::string> head = wordsOf(lines[1]);
-  const auto program = head.size() == 2 && head[0] == "program" ? unescaped(head[1]) : std::nullopt;
-  if (!program) damagedRecord("line 2 does not name the program");
+// The record of the run's changes: what each file becomes, with the size and checksum of the
+// bytes staged for it.
+CommitRecord recordOf(const Transaction& t) {
   CommitRecord record;
-  record.program = *program;
-  for (std::size_t i = 2; i < lines.size(); ++i) {
-    const std::vector<std::string> words = wordsOf(lines[i]);
-    const std::string where = "line " + std::to_string(i + 1);
-    const auto name = words.size() >= 2 ? unescaped(words[1]) : std::nullopt;
-    if (!name || !isLeagueFileName(*name) || name->rfind(kRunFilePrefix, 0) == 0) {
-      damagedRecord(where + " names no league file");
-    }
+  record.program = t.program;
+  for (const StagedFile& f : t.files) {
     RecordLine l;
-    l.name = *name;
-    auto sum = [&](const std::string& word) {
-      if (word.size() != 16 || word.find_first_not_of("0123456789abcdef") != std::string::npos) {
-        damagedRecord(where + " has no checksum");
-      }
-      return static_cast<std::uint64_t>(std::stoull(word, nullptr, 16));
-    };
-    if (words[0] == "replace" && words.size() == 4 && number(words[2])) {
-      l.change = Change::Replace;
-      l.size = *number(words[2]);
-      l.sum = sum(words[3]);
-    } else if (words[0] == "append" && words.size() == 5 && number(words[2]) && number(words[3])) {
-      l.change = Change::Append;
-      l.baseSize = *number(words[2]);
-      l.size = *number(words[3]);
-      l.sum = sum(words[4]);
-    } else if (words[0] == "remove" && words.size() == 2) {
-      l.change = Change::Remove;
-    } else if (words[0] == "cut" && words.size() == 3 && number(words[2])) {
-      l.change = Change::Cut;
-      l.baseSize = *number(words[2]);
-    } else {
-      damagedRecord(where + " is no step a run takes");
-    }
-    for (const RecordLine& other : record.lines) {
-      if (other.name == l.name) damagedRecord(where + " names " + l.name + " a second time");
-    }
-    record.lines.push_back(l);
+    l.change = f.change;
+    l.name = f.name;
+    l.baseSize = f.baseSize;
+    l.size = static_cast<long long>(f.content.size());
+    l.sum = contentHash(f.content);
+    record.lines.push_back(std::move(l));
   }
   return record;
+}
+
+// A record that does not read is damaged: recovery says so and acts on nothing.
+CommitRecord checkedParse(const std::string& text) {
+  try {
+    return parseRecord(text);
+  } catch (const RecordDamage& d) {
+    damagedRecord(d.why);
+  }
 }
 
 /// A run file's bytes, without following a link or waiting on a FIFO; nothing when missing.
@@ -296,7 +183,7 @@ void verifyStagedFiles(const CommitRecord& record) {
   for (const RecordLine& l : record.lines) {
     if (l.change == Change::Remove || l.change == Change::Cut) continue;
     const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
-    if (staged && (static_cast<long long>(staged->size()) != l.size || checksum(*staged) != l.sum)) {
+    if (staged && (static_cast<long long>(staged->size()) != l.size || contentHash(*staged) != l.sum)) {
       damagedRecord(stagedName(l.name) + " does not hold what the record says");
     }
   }
@@ -432,7 +319,7 @@ void say(const char* program, const std::string& what) {
 std::optional<CommitRecord> checkedRecord() {
   const auto text = readRunFile(kCommitRecord, kMaxRecordSize);
   if (!text) return std::nullopt;
-  CommitRecord record = parseRecord(*text);
+  CommitRecord record = checkedParse(*text);
   verifyStagedFiles(record);
   return record;
 }
@@ -592,7 +479,8 @@ void commitTransaction() {
     t.active = false;
   }
 
-  const std::string record = recordText(t);
+  const CommitRecord changes = recordOf(t);
+  const std::string record = recordText(changes);
   bool committed = false;
   try {
     try {
@@ -656,7 +544,7 @@ void commitTransaction() {
   }
 
   try {
-    rollForward(parseRecord(record));
+    rollForward(changes);
     finishCommitted();
   } catch (const FatalError& e) {
     t.files.clear();
