@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "commit_record.h"
-#include "staging_store.h"
 #include "content_hash.h"
 #include "fatal.h"
 #include "files.h"
 #include "posix_file.h"
+#include "run_files.h"
+#include "staging_store.h"
 #include "transaction_staging.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
@@ -43,57 +44,7 @@
 
 namespace {
 
-constexpr const char* kRunMarker = ".league-run";
-constexpr const char* kCommitRecord = ".league-commit";
-constexpr const char* kCommitTemp = ".league-commit.tmp";
-constexpr const char* kStagedPrefix = ".league-new.";
 constexpr const char* kRunFilePrefix = ".league-";
-constexpr const char* kSetAsidePrefix = "league-interrupted-run-";
-// The record and the marker hold a few names; anything bigger was not written by a run.
-constexpr long long kMaxRecordSize = 64 * 1024;
-// A staged file holds at most a league file; a registry of 10000 entries and years of history
-// stay far below this.
-constexpr long long kMaxStagedSize = 1LL << 31;
-constexpr const char* kRecoverHint =
-    "run 'league recover' to set the run files aside (it deletes nothing) and use the league as its files are now";
-
-
-std::string stagedName(const std::string& name) { return kStagedPrefix + name; }
-
-/// What lstat says about a name: nothing when it does not exist; other failures are fatal.
-std::optional<struct stat> statNoFollow(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return st;
-  if (errno == ENOENT) return std::nullopt;
-  failWith(path, "cannot examine: " + errorText());
-}
-
-bool exists(const std::string& path) { return statNoFollow(path).has_value(); }
-
-std::string readOnDisk(const std::string& path) {
-  Descriptor fd(openForReading(path));
-  std::string content;
-  if (!fd.valid() || !readAll(fd.get(), content)) failWith(path, "cannot read: " + errorText());
-  return content;
-}
-
-/// Why a run file is not trusted: thrown inside this file, reported by its callers.
-struct Distrust {
-  std::string file;
-  std::string problem;
-};
-
-[[noreturn]] void distrust(const std::string& file, const std::string& problem) { throw Distrust{file, problem}; }
-
-[[noreturn]] void damagedRecord(const std::string& why) {
-  distrust(kCommitRecord, "the record of an interrupted run is damaged (" + why + ")");
-}
-
-
-
-
-
-
 
 // The record of the run's changes: what each file becomes, with the size and checksum of the
 // bytes staged for it.
@@ -112,172 +63,12 @@ CommitRecord recordOf(const Transaction& t) {
   return record;
 }
 
-// A record that does not read is damaged: recovery says so and acts on nothing.
-CommitRecord checkedParse(const std::string& text) {
-  try {
-    return parseRecord(text);
-  } catch (const RecordDamage& d) {
-    damagedRecord(d.why);
-  }
-}
-
-/// A run file's bytes, without following a link or waiting on a FIFO; nothing when missing.
-std::optional<std::string> readRunFile(const std::string& path, long long maxSize) {
-  try {
-    return readSmallRegularFile(path, maxSize);
-  } catch (const FatalError& e) {
-    const std::string what = e.what();
-    distrust(path, what.substr(what.find(": ") == std::string::npos ? 0 : what.find(": ") + 2));
-  }
-}
-
-// Every change the record brings must be staged with the bytes it names; a change whose staged
-// copy is gone was applied already (step 3 removes a staged copy only once it is in place) and
-// is not repeated. The league's own files are not opened here: recovery reads no league file
-// before it acts.
-void verifyStagedFiles(const CommitRecord& record) {
-  for (const RecordLine& l : record.lines) {
-    if (l.change == Change::Remove || l.change == Change::Cut) continue;
-    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
-    if (staged && (static_cast<long long>(staged->size()) != l.size || contentHash(*staged) != l.sum)) {
-      damagedRecord(stagedName(l.name) + " does not hold what the record says");
-    }
-  }
-}
-
-// Brings every file to the state the record describes. Each step checks what is already done,
-// so a roll-forward that is itself interrupted can simply be run again.
-void rollForward(const CommitRecord& record) {
-  for (const RecordLine& l : record.lines) {
-    const std::string staged = stagedName(l.name);
-    switch (l.change) {
-      case Change::Replace:
-        if (exists(staged) && ::rename(staged.c_str(), l.name.c_str()) != 0) {
-          failWith(l.name, "cannot put the new file in place: " + errorText());
-        }
-        break;
-      case Change::Append: {
-        if (!exists(staged)) break;
-        const std::string tail = readOnDisk(staged);
-        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!fd.valid()) failWith(l.name, "cannot open for appending: " + errorText());
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot examine: " + errorText());
-        if (st.st_size < l.baseSize) failWith(l.name, "is shorter than when the run began; it was not changed");
-        // Only a repeated roll-forward finds the tail written already (in part or whole).
-        if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
-          failWith(l.name, "cannot append: " + errorText());
-        }
-        // The staged copy stays until the flush below has made the tail durable, so a repeat
-        // never lacks it.
-        if (::lseek(fd.get(), l.baseSize, SEEK_SET) < 0 || !writeAll(fd.get(), tail) || fd.close() != 0) {
-          failWith(l.name, "cannot append: " + errorText());
-        }
-        break;
-      }
-      case Change::Remove:
-        if (::unlink(l.name.c_str()) != 0 && errno != ENOENT) failWith(l.name, "cannot delete: " + errorText());
-        break;
-      case Change::Cut: {
-        // Cut in place: no copy of a long file is made, so it works on a full disk.
-        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {};
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot cut back: " + errorText());
-        if (st.st_size < l.baseSize) failWith(l.name, "is shorter than the size it is to be cut back to");
-        if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
-          failWith(l.name, "cannot cut back: " + errorText());
-        }
-        break;
-      }
-    }
-  }
-  // One flush for every file installed, whatever their number; only then do the staged tails go.
-  syncFileSystem(".");
-  for (const RecordLine& l : record.lines) {
-    if (l.change != Change::Append) continue;
-    const std::string staged = stagedName(l.name);
-    if (::unlink(staged.c_str()) != 0 && errno != ENOENT) failWith(staged, "cannot delete: " + errorText());
-  }
-}
-
-// Names of the transaction's files that a run left in the working directory, staged files first.
-std::vector<std::string> leftovers() {
-  std::vector<std::string> found;
-  DIR* dir = ::opendir(".");
-  if (!dir) failWith(".", "cannot list the directory: " + errorText());
-  bool marker = false;
-  while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name.rfind(kStagedPrefix, 0) == 0 || name == kCommitTemp) found.push_back(name);
-    marker = marker || name == kRunMarker;
-  }
-  ::closedir(dir);
-  // The marker names the interrupted program, so it goes last.
-  if (marker) found.push_back(kRunMarker);
-  return found;
-}
-
-// Only a run writes run files, and it writes regular files; anything else at their names (a
-// FIFO, a directory, a link) is not to be read, deleted or written through.
-void expectRegularRunFiles(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    const auto st = statNoFollow(name);
-    if (st && !S_ISREG(st->st_mode)) distrust(name, "is not a regular file, so no run wrote it");
-    if (st && name.rfind(kStagedPrefix, 0) != 0 && st->st_size > kMaxRecordSize) {
-      distrust(name, "is larger than any run writes (" + std::to_string(st->st_size) + " bytes)");
-    }
-  }
-}
-
-void removeAll(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    if (::unlink(name.c_str()) != 0 && errno != ENOENT) failWith(name, "cannot delete: " + errorText());
-  }
-}
-
 // Deletes what a commit that did not reach its commit point left, best effort: the run is
 // failing already, and the next start deletes whatever stays.
 void discardStaging() {
   for (const StagedFile& f : current().files) ::unlink(stagedName(f.name).c_str());
   ::unlink(kCommitTemp);
   ::unlink(kRunMarker);
-}
-
-// The interrupted program as its marker names it, or empty when the marker says nothing usable:
-// the name only decorates a message, so no problem with it stops a start.
-std::string programOfMarker() {
-  std::optional<std::string> text;
-  try {
-    text = readSmallRegularFile(kRunMarker, kMaxRecordSize);
-  } catch (const FatalError&) {
-    return {};
-  }
-  if (!text) return {};
-  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
-  for (unsigned char c : *text) {
-    if (c < 0x20 || c == 0x7f) return {};
-  }
-  return *text;
-}
-
-void finishCommitted() {
-  // The record goes last: while it exists, the next start completes the run again.
-  removeAll({kRunMarker, kCommitRecord});
-  syncDirectory(".");
-}
-
-void say(const char* program, const std::string& what) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s\n", program, what.c_str());
-}
-
-/// The record of a committed run, checked whole; nothing when there is none.
-std::optional<CommitRecord> checkedRecord() {
-  const auto text = readRunFile(kCommitRecord, kMaxRecordSize);
-  if (!text) return std::nullopt;
-  CommitRecord record = checkedParse(*text);
-  verifyStagedFiles(record);
-  return record;
 }
 
 // The files a run stages or keeps its state in, as the commit point sees them: a link or
@@ -322,69 +113,6 @@ std::optional<std::string> leagueNameOf(const std::string& path) {
   if (::stat(directoryOf(path).c_str(), &dir) != 0 || ::stat(".", &here) != 0) return std::nullopt;
   if (dir.st_dev != here.st_dev || dir.st_ino != here.st_ino) return std::nullopt;
   return name;
-}
-
-bool recoverInterruptedRun(const char* program) {
-  try {
-    if (const auto record = checkedRecord()) {
-      const std::vector<std::string> rest = leftovers();
-      expectRegularRunFiles(rest);
-      try {
-        rollForward(*record);
-        removeAll(leftovers());
-        finishCommitted();
-      } catch (const FatalError& e) {
-        throw FatalError(std::string(e.what()) + "; the interrupted run of " + record->program +
-                         " is committed: once that is put right, any league program started here completes it");
-      }
-      say(program, "the interrupted run of " + record->program +
-                       " was completed: the league is as that run left it");
-      return true;
-    }
-    std::vector<std::string> rest = leftovers();
-    if (rest.empty()) return false;
-    expectRegularRunFiles(rest);
-    std::string interrupted = programOfMarker();
-    if (interrupted.empty()) interrupted = "a league program";
-    removeAll(rest);
-    syncDirectory(".");
-    // Without a record nothing was rolled forward or back, and whether the run had finished
-    // before its last files went cannot be told: only what was found is said.
-    say(program, "an interrupted run of " + interrupted +
-                     " left run files but no commit record; they were removed and no league file was changed");
-    return true;
-  } catch (const Distrust& d) {
-    throw DamagedRunFiles(d.file + ": " + d.problem + "; nothing was changed; " + kRecoverHint);
-  }
-}
-
-std::vector<RunFileProblem> runFileProblems() {
-  try {
-    expectRegularRunFiles(leftovers());
-    checkedRecord();
-    return {};
-  } catch (const Distrust& d) {
-    return {{d.file, d.problem + "; every program refuses to start: " + kRecoverHint}};
-  }
-}
-
-std::string setAsideRunFiles() {
-  std::vector<std::string> names = leftovers();
-  if (exists(kCommitRecord)) names.push_back(kCommitRecord);
-  if (names.empty()) return {};
-  std::string dir;
-  for (int n = 1;; ++n) {
-    dir = kSetAsidePrefix + std::to_string(n);
-    if (::mkdir(dir.c_str(), 0700) == 0) break;
-    if (errno != EEXIST) failWith(dir, "cannot create the directory: " + errorText());
-  }
-  // Renaming moves a FIFO or a directory as it is, without opening it.
-  for (const std::string& name : names) {
-    if (::rename(name.c_str(), (dir + "/" + name).c_str()) != 0) failWith(name, "cannot move: " + errorText());
-  }
-  syncDirectory(dir);
-  syncDirectory(".");
-  return dir;
 }
 
 namespace {
@@ -504,10 +232,6 @@ void commitTransaction() {
     t.files.clear();
     throw FatalError(std::string(e.what()) +
                      "; the run is committed, and the next league program started here completes it");
-  } catch (const Distrust& d) {
-    // The record was built just above; failing to read it back is a fault of this program.
-    t.files.clear();
-    throw FatalError(d.file + ": " + d.problem + "; the run is committed, and the next league program started here completes it");
   }
   t.files.clear();
 }
