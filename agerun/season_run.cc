@@ -13,7 +13,6 @@
 #include "rating_codes.h"
 #include "registry.h"
 #include "roster.h"
-#include "season_undo.h"
 #include "season_update.h"
 #include "text.h"
 
@@ -46,10 +45,9 @@ void checkSeasonInputs(SeasonRun& run) {
 }
 
 void prepareSeasonFiles() {
-  // The growth log about to be rebuilt is kept for undoing the season; a backup of an older one
-  // would be put back instead of none.
-  backUpFile(kGrowthLogFile, kGrowthLogBackup, WhenMissing::RemoveBackup);
   removeFileIfExists(kGrowthLogFile);
+  // The journal takes a season back; what earlier runs kept for that would only mislead.
+  for (const char* retired : kRetiredFiles) removeFileIfExists(retired);
   backUpFile(kRegistryFile, kRegistryBackup, WhenMissing::Fail);
   backUpFile(kRosterFile, kRosterBackup, WhenMissing::Fail);
 }
@@ -104,11 +102,9 @@ void writeGrowthLog(SeasonRun& run) {
 
 void playSeasonRun(SeasonRun& run) {
   checkSeasonInputs(run);
-  const SeasonStart start = noteSeasonStart();
   prepareSeasonFiles();
   growLeague(run);
   appendSeasonHistory(run.fielders, run.pitchers);
   growProspects(run.league);
   writeGrowthLog(run);
-  recordSeasonUndo(start);
 }

@@ -14,7 +14,7 @@ struct SeasonRun {
 };
 
 /// agerun's run inside the caller's transaction, in its order: the checks, the backups, the
-/// roster's growth and its history, the prospects' growth, the growth log and the undo record.
+/// roster's growth and its history, the prospects' growth, and the growth log.
 /// Draws from the installed random source; `run` holds the league as the season left it.
 void playSeasonRun(SeasonRun& run);
 
@@ -23,8 +23,7 @@ void playSeasonRun(SeasonRun& run);
 /// codes read as other values and names with several registry entries.
 void checkSeasonInputs(SeasonRun& run);
 
-/// Moves the old growth log to its backup and backs up data.txt and out.txt; a failed copy is
-/// fatal.
+/// Removes the old growth log and backs up data.txt and out.txt; a failed copy is fatal.
 void prepareSeasonFiles();
 
 /// Grows every fielder, then every pitcher, through the registry, and writes out.txt.

@@ -32,12 +32,17 @@ struct Measured {
   double wall = 0;
   double cpu = 0;
   long peakKb = 0;
+  int flushes = -1;  // fsync and syncfs calls of its run, as it reports them; -1 when it did not
 };
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
+// Where the measured program leaves the number of flushes its run asked for.
+std::string flushCountFile() { return (fs::temp_directory_path() / ("lifecycle_bench." + std::to_string(::getpid()) + ".flushes")).string(); }
+
 Measured runMeasured(const std::string& dir, const std::string& exe, const std::vector<std::string>& args) {
   Measured m;
+  const std::string counted = flushCountFile();
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -45,6 +50,7 @@ Measured runMeasured(const std::string& dir, const std::string& exe, const std::
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);
+    ::setenv("LEAGUE_FLUSH_COUNT_FILE", counted.c_str(), 1);
     std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -58,6 +64,10 @@ Measured runMeasured(const std::string& dir, const std::string& exe, const std::
   m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   m.peakKb = usage.ru_maxrss;
   m.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  if (fs::exists(counted)) {
+    m.flushes = std::atoi(readFile(counted).c_str());
+    fs::remove(counted);
+  }
   return m;
 }
 
@@ -140,11 +150,13 @@ std::size_t sizeOf(const std::string& path) {
 void compareWithFloor(const std::string& league, const std::string& agerun, const std::string& copy,
                       const std::string& what) {
   std::vector<double> agerunWall, floorWall;
+  int flushes = -1;
   for (int r = 0; r < kRepeats; ++r) {
     copyLeague(league, copy);
     const Measured m = runMeasured(copy, agerun, {});
     if (m.status != 0) fail("agerun failed");
     agerunWall.push_back(m.wall);
+    flushes = m.flushes;
   }
   const Changes changes = changesBetween(league, copy);
   std::size_t registryTail = 0, historyTail = 0;
@@ -163,8 +175,9 @@ void compareWithFloor(const std::string& league, const std::string& agerun, cons
     commitChanges(copy, changes);
     allWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::printf("%s: %.4f s\n", what.c_str(), median(agerunWall));
-  std::printf("  floor of one commit of the registry, the roster, their backups and the tails: %.4f s; ratio %.2f\n",
+  std::printf("%s: %.4f s, %d flushes\n", what.c_str(), median(agerunWall), flushes);
+  std::printf("  floor of one commit of the registry, the roster, their backups and the tails (7 flushes): %.4f s; "
+              "ratio %.2f\n",
               median(floorWall), median(agerunWall) / median(floorWall));
   std::printf("  floor of one commit of all it changes (%zu files written, %zu appended): %.4f s; ratio %.2f\n",
               changes.replaced.size(), changes.appended.size(), median(allWall), median(agerunWall) / median(allWall));
@@ -202,7 +215,8 @@ int main(int argc, char** argv) {
   if (makeNewLeague(top.path(), league, leaguegen).status != 0) fail("cannot make a league");
 
   std::printf("league season: one season at season N (median of %d runs from the same league)\n", kRepeats);
-  std::printf("%8s %10s %10s %10s %12s %12s\n", "season", "wall s", "cpu s", "peak MB", "registry", "history MB");
+  std::printf("%8s %10s %10s %10s %12s %12s %8s\n", "season", "wall s", "cpu s", "peak MB", "registry", "history MB",
+              "flushes");
   int played = 0;
   double first = 0, last = 0;
   for (int checkpoint : checkpoints) {
@@ -213,6 +227,7 @@ int main(int argc, char** argv) {
       played = checkpoint - 1;
     }
     std::vector<double> wall, cpu, peak;
+    int flushes = -1;
     const std::string copy = top.path() + "/copy";
     for (int r = 0; r < kRepeats; ++r) {
       copyLeague(dir, copy);
@@ -221,10 +236,11 @@ int main(int argc, char** argv) {
       wall.push_back(m.wall);
       cpu.push_back(m.cpu);
       peak.push_back(static_cast<double>(m.peakKb) / 1024.0);
+      flushes = m.flushes;
     }
     const std::size_t entries = splitLines(readFile(dir + "/data.txt")).size();
-    std::printf("%8d %10.4f %10.4f %10.1f %12zu %12.1f\n", checkpoint, median(wall), median(cpu), median(peak), entries,
-                static_cast<double>(sizeOf(dir + "/history.txt")) / 1e6);
+    std::printf("%8d %10.4f %10.4f %10.1f %12zu %12.1f %8d\n", checkpoint, median(wall), median(cpu), median(peak),
+                entries, static_cast<double>(sizeOf(dir + "/history.txt")) / 1e6, flushes);
     std::fflush(stdout);
     if (first == 0) first = median(wall);
     last = median(wall);

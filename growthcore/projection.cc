@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "content_hash.h"
 #include "fielder_growth.h"
 #include "pitcher_growth.h"
 #include "random_source.h"
@@ -85,7 +86,5 @@ Projection projectPitcher(const PitcherRecord& record, uint64_t seed, int future
 }
 
 uint64_t projectionSeed(const char* name, int age) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (const char* c = name; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
-  return h ^ static_cast<uint64_t>(age);
+  return contentHash(name) ^ static_cast<uint64_t>(age);
 }

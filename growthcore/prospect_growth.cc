@@ -14,9 +14,6 @@
 #include "season_update.h"
 
 void growProspects(const League& league) {
-  // The list as the season found it, for undoing the season; a stale copy would be put back
-  // instead of none.
-  backUpFile(kProspectFile, kProspectBackup, WhenMissing::RemoveBackup);
   std::vector<Prospect> prospects = readProspects();
   if (prospects.empty()) return;
   std::set<std::string> skip = rosteredNames(league);

@@ -7,7 +7,6 @@
 /// season, in list order, with the season step the roster grows by: his registry entry gets a
 /// year older (and is logged), his line in the list shows his new ratings, and his season goes
 /// into history.txt with no club, under the season the roster's lines were just recorded with.
-/// A name listed twice grows once. The list as the season found it is kept in prospects.bak
-/// for undoing the season. Called after the roster's growth, so the roster's draws stay what
-/// they were.
+/// A name listed twice grows once. Called after the roster's growth, so the roster's draws stay
+/// what they were.
 void growProspects(const League& league);

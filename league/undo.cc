@@ -4,7 +4,6 @@
 #include "files.h"
 #include "journal.h"
 #include "options.h"
-#include "season_undo.h"
 #include "text.h"
 
 namespace {
@@ -19,8 +18,7 @@ const CommandSyntax kSyntax = {
     "undo. Refused when a file that run changed has changed since (an edit, a run\n"
     "that was taken back by hand), since undoing would throw that change away, and\n"
     "when a file it would replace or remove is read-only.\n"
-    "A league whose changes were made before it kept them takes back its last agerun\n"
-    "from season.undo, out.bak, data.bak, out2.bak and prospects.bak, once.\n"
+    "Beyond the last change the league keeps, it refuses.\n"
     "Exit status 0 when undone, 1 when refused (nothing is changed then), 2 for a bad\n"
     "command line.\n"};
 
@@ -37,12 +35,10 @@ Steps prepareUndo(const ParsedArgs& parsed) {
       return {"undone: " + undone->what + " (" + undone->command + ", " + undone->when + ")\n" +
               levelsLeft(undone->levelsLeft)};
     }
-    // A league from before the journal: its last agerun left season.undo.
-    const SeasonUndone undone = undoLastSeason();
-    noteRunIsUndo("undo of the last agerun (from season.undo)");
-    std::string report = "undone: the league is back as it was before the last agerun\n";
-    if (undone.reportRemoved) report += "teamscan.txt reported the undone season and was removed; run teamscan for a new one\n";
-    return {report};
+    // Only what the journal kept can be taken back exactly; guessing from backups could not tell
+    // which run made them.
+    throw FatalError("no earlier change can be taken back (the league keeps the last " + std::to_string(kUndoLevels) +
+         "); nothing was changed");
   };
 }
 

@@ -31,7 +31,7 @@ void replaceWith(const std::string& path, std::string_view content, const std::o
 
 std::optional<std::string> readFileIfExists(const std::string& path) {
   if (auto changed = contentChangedByRun(path)) return *changed;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;
     failWith(path, "cannot open for reading: " + errorText());
@@ -46,7 +46,7 @@ namespace {
 // The bytes of the file on disk from `from` up to `to` (or its end); nothing when it is missing.
 std::optional<FileEnd> readDiskEnd(const std::string& path, std::size_t from,
                                    std::size_t to = static_cast<std::size_t>(-1)) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;
     failWith(path, "cannot open for reading: " + errorText());
@@ -105,7 +105,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     visitAll(**changed);
     return true;
   }
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return false;
     failWith(path, "cannot open for reading: " + errorText());
@@ -130,6 +130,8 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
   return true;
 }
 
+std::optional<std::string> readFileOnDisk(const std::string& path) { return contentOnDisk(path); }
+
 std::string readRequiredFile(const std::string& path) {
   auto content = readFileIfExists(path);
   if (!content) failWith(path, "file not found");
@@ -137,6 +139,23 @@ std::string readRequiredFile(const std::string& path) {
 }
 
 void replaceFile(const std::string& path, std::string_view content) { replaceWith(path, content, std::nullopt); }
+
+void replaceFileWithMode(const std::string& path, std::string_view content, unsigned mode) {
+  std::optional<FileOwner> owner = ownerOf(path);
+  if (!owner) owner = FileOwner{0, static_cast<unsigned>(::getuid()), static_cast<unsigned>(::getgid())};
+  owner->mode = (owner->mode & ~07777u) | (mode & 07777u);
+  replaceWith(path, content, owner);
+}
+
+void cutFileTo(const std::string& path, std::size_t size) {
+  if (auto name = stagedNameOf(path)) return stageCut(*name, static_cast<long long>(size));
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(path, "cannot cut back: " + errorText());
+  if (!S_ISREG(st.st_mode)) failWith(path, "is not a regular file");
+  if (static_cast<std::size_t>(st.st_size) < size) failWith(path, "is shorter than the size it is to be cut back to");
+  if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) failWith(path, "cannot cut back: " + errorText());
+}
 
 void appendToFile(const std::string& path, std::string_view content) {
   if (auto name = stagedNameOf(path)) return stageAppend(*name, content);
@@ -214,7 +233,7 @@ int countLineEnds(const std::string& path) {
   if (auto changed = contentChangedByRun(path)) {
     return *changed ? static_cast<int>(std::count((*changed)->begin(), (*changed)->end(), '\n')) : 0;
   }
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) return 0;
   int count = 0;
   char buf[1 << 16];

@@ -26,6 +26,10 @@ std::optional<FileEnd> readFileEnd(const std::string& path, std::size_t offset);
 /// having visited nothing, when the file does not exist.
 bool forEachLineOf(const std::string& path, const std::function<void(std::string_view line)>& visit);
 
+/// The file as it is on disk, even inside a run that has staged a change to it; nothing when it
+/// does not exist. For what the run is about to replace.
+std::optional<std::string> readFileOnDisk(const std::string& path);
+
 /// The whole content of a file that must exist; a missing file is a FatalError.
 std::string readRequiredFile(const std::string& path);
 
@@ -38,6 +42,15 @@ std::string readRequiredFile(const std::string& path);
 /// crash leaves the old or the new file whole. On failure the old file stays as it was and a
 /// FatalError is thrown.
 void replaceFile(const std::string& path, std::string_view content);
+
+/// replaceFile that gives the file the permission bits `mode` instead of keeping the old file's
+/// (the owner stays): for putting a file back exactly as it was.
+void replaceFileWithMode(const std::string& path, std::string_view content, unsigned mode);
+
+/// Cuts a file back to its first `size` bytes in place, without copying the rest: an appended
+/// log taken back costs neither room on the disk nor memory that grows with the log. A file
+/// shorter than `size` is a FatalError.
+void cutFileTo(const std::string& path, std::size_t size);
 
 /// Appends one complete piece (normally one line). Outside a run it is a single write, so a run
 /// that is killed leaves whole lines only; a short write is cut back off before the FatalError.

@@ -7,8 +7,6 @@ inline constexpr const char* kRegistryLogFile = "data2.txt";
 inline constexpr const char* kGrowthLogFile = "out2.txt";
 inline constexpr const char* kRegistryBackup = "data.bak";
 inline constexpr const char* kRosterBackup = "out.bak";
-inline constexpr const char* kGrowthLogBackup = "out2.bak";
-inline constexpr const char* kProspectBackup = "prospects.bak";
 inline constexpr const char* kReportFile = "teamscan.txt";
 inline constexpr const char* kTemplateFile = "teamdata.txt";
 inline constexpr const char* kSurnamePool = "SEdata.txt";
@@ -17,7 +15,6 @@ inline constexpr const char* kForeignNamePool = "importgen.txt";
 inline constexpr const char* kNewPlayerFile = "newdata.txt";
 inline constexpr const char* kScoutingFile = "newdata2.txt";
 inline constexpr const char* kProspectFile = "prospects.txt";
-inline constexpr const char* kSeasonUndoFile = "season.undo";
 inline constexpr const char* kReplacedRoster = "out.old";
 inline constexpr const char* kHistoryFile = "history.txt";
 inline constexpr const char* kSettingsFile = "league.conf";
@@ -25,6 +22,9 @@ inline constexpr const char* kArchiveFile = "archive.txt";
 inline constexpr const char* kProspectSinceFile = "prospects.since";
 inline constexpr const char* kSeasonSeedFile = "season.seeds";
 inline constexpr const char* kLeagueLog = "league.log";
+// What agerun kept before the journal took every change back: its own undo record and copies of
+// the growth log and the prospect list. Nothing reads them; a season run removes them.
+inline constexpr const char* kRetiredFiles[] = {"season.undo", "out2.bak", "prospects.bak"};
 // What `league undo` needs to take back the last changes: a list of levels, newest last, and one
 // file per level. Hidden, since the keeper never edits them.
 inline constexpr const char* kUndoIndex = ".undo-levels";
@@ -35,10 +35,10 @@ inline constexpr const char* kUndoLevelFiles[kUndoLevels] = {
 
 /// Every file above: the only names a run may change, and the names a user's output may not take.
 inline constexpr const char* kLeagueFiles[] = {
-    kRosterFile,     kRegistryFile,    kRegistryLogFile, kGrowthLogFile,  kRegistryBackup, kRosterBackup,
-    kGrowthLogBackup, kProspectBackup, kReportFile,      kTemplateFile,   kSurnamePool,    kGivenNamePool,
-    kForeignNamePool, kNewPlayerFile,  kScoutingFile,    kProspectFile,   kSeasonUndoFile, kReplacedRoster,
-    kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile, kSeasonSeedFile, kLeagueLog,
+    kRosterFile,      kRegistryFile,    kRegistryLogFile, kGrowthLogFile,     kRegistryBackup,  kRosterBackup,
+    kReportFile,      kTemplateFile,    kSurnamePool,     kGivenNamePool,     kForeignNamePool, kNewPlayerFile,
+    kScoutingFile,    kProspectFile,    kReplacedRoster,  kHistoryFile,       kSettingsFile,    kArchiveFile,
+    kProspectSinceFile, kSeasonSeedFile, kLeagueLog,      kRetiredFiles[0],   kRetiredFiles[1], kRetiredFiles[2],
     kUndoIndex,
     kUndoLevelFiles[0], kUndoLevelFiles[1], kUndoLevelFiles[2], kUndoLevelFiles[3], kUndoLevelFiles[4],
     kUndoLevelFiles[5], kUndoLevelFiles[6], kUndoLevelFiles[7], kUndoLevelFiles[8], kUndoLevelFiles[9],

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics.h"
+#include "transaction.h"
+
 /// Says how the run was asked for (the command line), for the log; by default the program's name.
 void noteRunCommand(const std::string& commandLine);
 
@@ -17,13 +20,14 @@ void noteRunChange(const std::string& what);
 /// back the change before instead of the undo.
 void noteRunIsUndo(const std::string& what);
 
-/// Turns the journal on (or off) for every commit of this process; the programs' runs turn it
-/// on, a library test that commits by hand does not.
+/// Turns the journal on (or off) for every commit of this process by registering journalCommit
+/// as the commit's hook; the run wrapper turns it on, a library test that commits by hand does
+/// not.
 void enableJournal(bool on = true);
 
-/// At a commit, before its record is written: stages the log line and the undo level of the
-/// changes staged so far. Does nothing when the journal is off.
-void journalCommit(const std::string& program);
+/// The commit hook: stages the log line and the undo level of the commit's changes, so they
+/// are committed with them. Does nothing when the journal is off.
+void journalCommit(const std::string& program, const std::vector<PendingChange>& changes);
 
 /// A change the journal took back.
 struct UndoneChange {
@@ -37,6 +41,10 @@ struct UndoneChange {
 /// Refuses with a FatalError naming the file when a file changed since that run left it, or the
 /// level is damaged.
 std::optional<UndoneChange> undoLastChange();
+
+/// What `league undo` would refuse about the kept levels (the index, the newest level and its
+/// place after the level before it), for `league check`; changes nothing.
+std::vector<Finding> undoLevelProblems();
 
 /// One line of league.log.
 struct LogEntry {

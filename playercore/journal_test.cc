@@ -1,12 +1,14 @@
 #include "journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "fileio.h"
 #include "files.h"
 #include "scratch_dir_fixture.h"
@@ -210,6 +212,82 @@ TEST_F(Journal, DamagedLevelIsRefused) {
             std::string::npos);
   abortTransaction();
   EXPECT_EQ(contentOf("out.txt"), "b\n");
+}
+
+mode_t modeOf(const char* name) {
+  struct stat st {};
+  EXPECT_EQ(::stat(name, &st), 0) << name;
+  return st.st_mode & 07777;
+}
+
+TEST_F(Journal, UndoPutsBackTheModeOfEveryFileItPutsBack) {
+  put("out.txt", "roster 1\n");
+  put("out.bak", "roster 0\n");
+  put("data.txt", "registry\n");
+  ::chmod("out.txt", 0600);
+  ::chmod("out.bak", 0644);
+  ::chmod("data.txt", 0640);
+  commitRun("test", [] {
+    // A backup takes its source's mode, as the season's backups do.
+    ASSERT_EQ(copyFile("out.txt", "out.bak"), "");
+    replaceFile("out.txt", "roster 2\n");
+    removeFileIfExists("data.txt");
+  });
+  ASSERT_EQ(modeOf("out.bak"), 0600u);
+  ::chmod("out.txt", 0600);
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("out.bak"), "roster 0\n");
+  EXPECT_EQ(modeOf("out.bak"), 0644u);
+  EXPECT_EQ(modeOf("out.txt"), 0600u);
+  EXPECT_EQ(contentOf("data.txt"), "registry\n");
+  EXPECT_EQ(modeOf("data.txt"), 0640u);
+}
+
+TEST_F(Journal, LevelsOutOfTheirOrderAreRefused) {
+  struct Case {
+    std::string name;
+    std::function<void()> disorder;
+  };
+  const std::vector<Case> cases = {
+      {"two level files swapped",
+       [] {
+         const std::string first = contentOf(".undo-0");
+         put(".undo-0", contentOf(".undo-1"));
+         put(".undo-1", first);
+       }},
+      {"the index lists them the other way round", [] { put(kUndoIndex, "1 0\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* level : kUndoLevelFiles) ::unlink(level);
+    ::unlink(kUndoIndex);
+    put("out.txt", "0\n");
+    commitRun("test", [] { replaceFile("out.txt", "1\n"); });
+    commitRun("test", [] { replaceFile("out.txt", "2\n"); });
+    c.disorder();
+    beginTransaction("league undo");
+    EXPECT_NE(fatalMessage([] { undoLastChange(); }).find("the levels are not in the order they were written"),
+              std::string::npos);
+    abortTransaction();
+    EXPECT_EQ(contentOf("out.txt"), "2\n");
+  }
+}
+
+TEST_F(Journal, UndoCutsAnAppendedFileBackInPlaceOnAFullDisk) {
+  const std::string history(200000, 'h');
+  put("history.txt", history);
+  commitRun("agerun", [] { appendToFile("history.txt", "season 2\n"); });
+  struct stat before {};
+  ASSERT_EQ(::stat("history.txt", &before), 0);
+  {
+    // No file may grow past a few kilobytes: a copy of the history could not be written.
+    FileSizeLimit full(16 * 1024);
+    EXPECT_TRUE(undoRun());
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat("history.txt", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "cut in place, not replaced by a copy";
+  EXPECT_EQ(contentOf("history.txt"), history);
 }
 
 TEST_F(Journal, OffByDefaultForRunsThatDoNotAskForIt) {

@@ -11,10 +11,10 @@
 #include "files.h"
 #include "archive.h"
 #include "history.h"
+#include "journal.h"
 #include "name_pool.h"
 #include "prospects.h"
 #include "season_seeds.h"
-#include "season_undo.h"
 #include "text.h"
 
 namespace {
@@ -341,7 +341,7 @@ std::vector<Finding> checkLeagueDirectory() {
   for (const char* pool : {kSurnamePool, kGivenNamePool, kForeignNamePool}) {
     if (readFileIfExists(pool)) attempt(out, [&] { checkPool(pool); });
   }
-  addAll(out, undoRecordProblems());
+  addAll(out, undoLevelProblems());
   addAll(out, collected.findings());
   return out;
 }

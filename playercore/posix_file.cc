@@ -23,6 +23,29 @@ int Descriptor::close() {
 
 std::string errorText() { return std::strerror(errno); }
 
+namespace {
+
+int& flushCount() {
+  static int count = 0;
+  return count;
+}
+
+}  // namespace
+
+int flushFile(int fd) {
+  ++flushCount();
+  return ::fsync(fd);
+}
+
+int flushesMade() { return flushCount(); }
+
+void syncFileSystem(const std::string& dir) {
+  Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) failWith(dir, "cannot open the directory to flush it: " + errorText());
+  ++flushCount();
+  if (::syncfs(fd.get()) != 0) failWith(dir, "cannot flush the file system: " + errorText());
+}
+
 bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
@@ -69,12 +92,15 @@ bool takeOwner(int fd, const std::optional<FileOwner>& owner) {
 
 // Writes, flushes and closes a new file; on failure, or when `fill` throws, removes it and says why.
 void finishNewFile(Descriptor& fd, int dirfd, const std::string& name, const ContentWriter& fill,
-                   const std::optional<FileOwner>& owner, const std::string& shownAs, const char* kept) {
+                   const std::optional<FileOwner>& owner, const std::string& shownAs, const char* kept,
+                   bool flush = true) {
   // fsync before anything can rename the file into place: otherwise a power loss may leave the
-  // name pointing at a file whose content never reached the disk.
+  // name pointing at a file whose content never reached the disk. A caller that flushes later
+  // (the commit, once for all its files) says so.
   bool written = false;
   try {
-    written = takeOwner(fd.get(), owner) && fill(fd.get(), name) && ::fsync(fd.get()) == 0 && fd.close() == 0;
+    written = takeOwner(fd.get(), owner) && fill(fd.get(), name) && (!flush || flushFile(fd.get()) == 0) &&
+              fd.close() == 0;
   } catch (...) {
     ::unlinkat(dirfd, name.c_str(), 0);
     throw;
@@ -98,6 +124,13 @@ void writeDurably(const std::string& path, std::string_view content, const std::
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, owner ? 0600 : 0666));
   if (!fd.valid()) failWith(shownAs, "cannot create " + path + ": " + errorText());
   finishNewFile(fd, AT_FDCWD, path, writerOf(content), owner, shownAs, "");
+}
+
+void writeUnflushed(const std::string& path, std::string_view content, const std::string& shownAs,
+                    const std::optional<FileOwner>& owner) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, owner ? 0600 : 0666));
+  if (!fd.valid()) failWith(shownAs, "cannot create " + path + ": " + errorText());
+  finishNewFile(fd, AT_FDCWD, path, writerOf(content), owner, shownAs, "", false);
 }
 
 std::optional<FileOwner> ownerOf(const std::string& path) {
@@ -150,7 +183,27 @@ void replaceThroughUniqueTempWith(const std::string& path, const ContentWriter& 
     ::unlinkat(dirfd.get(), temp.c_str(), 0);
     failWith(shownAs, "cannot replace" + std::string(kept) + ": " + why);
   }
-  if (::fsync(dirfd.get()) != 0) failWith(dir, "cannot flush the directory: " + errorText());
+  if (flushFile(dirfd.get()) != 0) failWith(dir, "cannot flush the directory: " + errorText());
+}
+
+int openForReading(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes,
+  // with the league's lock held, so every other program would be refused meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const std::string why = errorText();
+    ::close(fd);
+    failWith(path, "cannot examine: " + why);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    failWith(path, "is not a regular file, so no league program reads it; nothing was changed");
+  }
+  // A regular file never blocks; reads go back to the ordinary kind.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 std::optional<std::string> readSmallRegularFile(const std::string& path, long long maxSize) {
@@ -174,7 +227,7 @@ std::optional<std::string> readSmallRegularFile(const std::string& path, long lo
 void syncDirectory(const std::string& dir) {
   Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) failWith(dir, "cannot open the directory to flush it: " + errorText());
-  if (::fsync(fd.get()) != 0) failWith(dir, "cannot flush the directory: " + errorText());
+  if (flushFile(fd.get()) != 0) failWith(dir, "cannot flush the directory: " + errorText());
 }
 
 std::string directoryOf(const std::string& path) {
@@ -194,7 +247,7 @@ std::optional<long long> sizeOfFile(const std::string& path) {
 }
 
 std::optional<char> lastByteOnDisk(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(openForReading(path));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;
     failWith(path, "cannot open for reading: " + errorText());

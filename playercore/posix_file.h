@@ -22,6 +22,11 @@ class Descriptor {
   int fd_;
 };
 
+/// Opens a file for reading so that it cannot hang the run: a FIFO, a device or a directory at
+/// its name is a FatalError naming `path`, raised at once. Returns -1 with errno set when it
+/// cannot be opened (ENOENT for a missing file).
+int openForReading(const std::string& path);
+
 /// The text of the current errno.
 std::string errorText();
 
@@ -43,6 +48,21 @@ struct FileOwner {
 };
 void writeDurably(const std::string& path, std::string_view content, const std::string& shownAs,
                   const std::optional<FileOwner>& owner = std::nullopt);
+
+/// writeDurably without the flush: for files the caller makes durable together, with one
+/// syncFileSystem, before anything depends on them.
+void writeUnflushed(const std::string& path, std::string_view content, const std::string& shownAs,
+                    const std::optional<FileOwner>& owner = std::nullopt);
+
+/// Flushes a descriptor (fsync) and counts the flush; returns what fsync returns.
+int flushFile(int fd);
+
+/// Makes everything written to the file system that holds `dir` durable at once (syncfs): one
+/// device flush for any number of files and directory entries. A failure is a FatalError.
+void syncFileSystem(const std::string& dir);
+
+/// How many flushes this process has asked for (fsync, syncfs), for the benchmark's count.
+int flushesMade();
 
 /// Replaces `path` with `content` through a temporary file of a unique name in its directory
 /// (created with O_EXCL, so it is never an existing file or a link), flushed and then renamed

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "journal.h"
 #include "league_lock.h"
+#include "posix_file.h"
 #include "text.h"
 #include "transaction.h"
 
@@ -19,6 +21,17 @@ int answered(const char* program) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());
     return 1;
+  }
+}
+
+// The benchmark counts what a run costs the disk: with LEAGUE_FLUSH_COUNT_FILE set, the number
+// of flushes the run asked for is written there when it ends. Nothing else reads it.
+void reportFlushes() {
+  const char* path = std::getenv("LEAGUE_FLUSH_COUNT_FILE");
+  if (!path || !*path) return;
+  if (std::FILE* f = std::fopen(path, "w")) {
+    std::fprintf(f, "%d\n", flushesMade());
+    std::fclose(f);
   }
 }
 
@@ -37,6 +50,7 @@ int runProgram(const char* program, const std::function<void()>& steps) {
     // A run whose console output was lost fails like any other, so it must not commit.
     consoleFlush();
     commitTransaction();
+    reportFlushes();
     return 0;
   } catch (const std::exception& e) {
     abortTransaction();

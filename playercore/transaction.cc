@@ -13,21 +13,28 @@
 #include <string>
 #include <vector>
 
+#include "commit_record.h"
+#include "content_hash.h"
 #include "fatal.h"
 #include "files.h"
-#include "journal.h"
 #include "posix_file.h"
+#include "run_files.h"
+#include "staging_store.h"
 #include "transaction_staging.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
-//   1. writes ".league-run" (the program's name), and every new file and every appended tail as
-//      ".league-new.NAME", each flushed, then flushes the directory;
-//   2. writes the commit record ".league-commit.tmp": every change with the size and checksum of
-//      the bytes it brings, and a checksum over the record itself; flushes it and renames it to
-//      ".league-commit": that rename is the commit point;
-//   3. renames each new file over its league file, writes each tail at the end of its file
-//      (flushed), deletes what the run deleted, and flushes the directory;
-//   4. deletes the record and the marker.
+//   1. writes ".league-run" (the program's name), every new file and every appended tail as
+//      ".league-new.NAME", and the commit record ".league-commit.tmp": every change with the size
+//      and checksum of the bytes it brings, and a checksum over the record itself; then one
+//      flush of the file system makes all of them durable (flush 1);
+//   2. renames the record to ".league-commit" and flushes the directory (flush 2): that rename
+//      is the commit point;
+//   3. renames each new file over its league file, writes each tail at the end of its file, cuts
+//      back what the run cut, deletes what the run deleted, and flushes the file system once
+//      (flush 3); only then are the staged tails deleted;
+//   4. deletes the record and the marker and flushes the directory (flush 4), so a file edited
+//      by hand after the run is never met by a replay of it.
+// Four flushes whatever the number of files: no file is flushed on its own.
 // A start that finds ".league-commit" repeats step 3, which is safe to repeat, and step 4; a
 // start that finds only staged files or the marker deletes them. Either way the league is exactly
 // as before the run or as the whole run leaves it. A record is acted on only when it is whole,
@@ -37,348 +44,23 @@
 
 namespace {
 
-constexpr const char* kRunMarker = ".league-run";
-constexpr const char* kCommitRecord = ".league-commit";
-constexpr const char* kCommitTemp = ".league-commit.tmp";
-constexpr const char* kStagedPrefix = ".league-new.";
 constexpr const char* kRunFilePrefix = ".league-";
-constexpr const char* kRecordHead = "league commit 2";
-constexpr const char* kSetAsidePrefix = "league-interrupted-run-";
-// The record and the marker hold a few names; anything bigger was not written by a run.
-constexpr long long kMaxRecordSize = 64 * 1024;
-// A staged file holds at most a league file; a registry of 10000 entries and years of history
-// stay far below this.
-constexpr long long kMaxStagedSize = 1LL << 31;
-constexpr const char* kRecoverHint =
-    "run 'league recover' to set the run files aside (it deletes nothing) and use the league as its files are now";
 
-enum class Change { Replace, Append, Remove };
-
-/// One file the run changes, as it will be committed.
-struct StagedFile {
-  std::string name;
-  Change change = Change::Replace;
-  std::string content;             // Replace: the whole new file; Append: the bytes added
-  long long baseSize = 0;          // Append: the size of the file when the run first appended
-  std::optional<std::string> base;  // Append: the file as it was, read when the run reads it
-  std::optional<FileOwner> owner;   // Replace: the mode and owner it gets, when not the old file's
-  uint64_t version = 0;             // changes with every change staged (see stagedVersion)
-};
-
-// Versions are counted for the whole process, so a file of a later run never shows a version
-// that a reader kept from an earlier one.
-uint64_t nextVersion() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
-
-struct Transaction {
-  bool active = false;
-  std::string program;
-  std::vector<StagedFile> files;
-};
-
-Transaction& current() {
-  static Transaction transaction;
-  return transaction;
-}
-
-StagedFile* find(const std::string& name) {
-  for (StagedFile& f : current().files) {
-    if (f.name == name) return &f;
-  }
-  return nullptr;
-}
-
-// Only the league's own files go into a commit record, which recovery checks name by name.
-StagedFile newStagedFile(const std::string& name) {
-  if (!isLeagueFileName(name) || name.rfind(kRunFilePrefix, 0) == 0) {
-    failWith(name, "is not a league file; a run changes only the league's own files");
-  }
-  StagedFile f;
-  f.name = name;
-  return f;
-}
-
-std::string stagedName(const std::string& name) { return kStagedPrefix + name; }
-
-/// What lstat says about a name: nothing when it does not exist; other failures are fatal.
-std::optional<struct stat> statNoFollow(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return st;
-  if (errno == ENOENT) return std::nullopt;
-  failWith(path, "cannot examine: " + errorText());
-}
-
-bool exists(const std::string& path) { return statNoFollow(path).has_value(); }
-
-std::string readOnDisk(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  std::string content;
-  if (!fd.valid() || !readAll(fd.get(), content)) failWith(path, "cannot read: " + errorText());
-  return content;
-}
-
-/// Why a run file is not trusted: thrown inside this file, reported by its callers.
-struct Distrust {
-  std::string file;
-  std::string problem;
-};
-
-[[noreturn]] void distrust(const std::string& file, const std::string& problem) { throw Distrust{file, problem}; }
-
-[[noreturn]] void damagedRecord(const std::string& why) {
-  distrust(kCommitRecord, "the record of an interrupted run is damaged (" + why + ")");
-}
-
-// FNV-1a: cheap, and a cut, a lost line or a changed byte changes it; the record is no secret,
-// so guarding against a crafted one is the name and step checks' job, not this sum's.
-std::uint64_t checksum(std::string_view bytes) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
-
-std::string hex(std::uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
-// Every byte that is not a visible ASCII character is written as %XX, so a name with spaces,
-// line ends or CP932 bytes reads back exactly as it was written.
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c <= 0x20 || c >= 0x7f || c == '%') {
-      char code[4];
-      std::snprintf(code, sizeof code, "%%%02X", c);
-      out += code;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::optional<std::string> unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const std::string code(text.substr(i + 1, 2));
-    if (code.size() != 2 || !std::isxdigit(static_cast<unsigned char>(code[0])) ||
-        !std::isxdigit(static_cast<unsigned char>(code[1]))) {
-      return std::nullopt;
-    }
-    out += static_cast<char>(std::stoi(code, nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
-
-std::optional<long long> number(const std::string& word) {
-  if (word.empty() || word.size() > 18 || word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return std::stoll(word);
-}
-
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t space = line.find(' ', from);
-    words.push_back(line.substr(from, space - from));
-    if (space == std::string::npos) return words;
-    from = space + 1;
-  }
-}
-
-/// One line of the commit record: what happens to one league file, and the bytes it brings.
-struct RecordLine {
-  Change change = Change::Replace;
-  std::string name;
-  long long baseSize = 0;  // Append: where the tail starts
-  long long size = 0;      // Replace, Append: how many bytes are staged
-  std::uint64_t sum = 0;   // Replace, Append: their checksum
-};
-
-struct CommitRecord {
-  std::string program;
-  std::vector<RecordLine> lines;
-};
-
-std::string recordText(const Transaction& t) {
-  std::string text = std::string(kRecordHead) + "\nprogram " + escaped(t.program) + "\n";
-  for (const StagedFile& f : t.files) {
-    const std::string bytes = std::to_string(f.content.size()) + " " + hex(checksum(f.content));
-    switch (f.change) {
-      case Change::Replace: text += "replace " + escaped(f.name) + " " + bytes + "\n"; break;
-      case Change::Append:
-        text += "append " + escaped(f.name) + " " + std::to_string(f.baseSize) + " " + bytes + "\n";
-        break;
-      case Change::Remove: text += "remove " + escaped(f.name) + "\n"; break;
-    }
-  }
-  return text + "end " + hex(checksum(text)) + "\n";
-}
-
-// A record that does not read completely is never acted on: guessing could damage the league.
-CommitRecord parseRecord(const std::string& text) {
-  const std::size_t endLine = text.rfind("\nend ");
-  if (endLine == std::string::npos || text.back() != '\n') damagedRecord("it is not complete");
-  const std::string body = text.substr(0, endLine + 1);
-  if (text.substr(endLine + 1) != "end " + hex(checksum(body)) + "\n") damagedRecord("its checksum does not match");
-  std::vector<std::string> lines;
-  for (std::size_t from = 0; from < body.size();) {
-    const std::size_t nl = body.find('\n', from);
-    lines.push_back(body.substr(from, nl - from));
-    from = nl + 1;
-  }
-  if (lines.size() < 2 || lines[0] != kRecordHead) damagedRecord("it is not a record of this version");
-  const std::vector<std::string> head = wordsOf(lines[1]);
-  const auto program = head.size() == 2 && head[0] == "program" ? unescaped(head[1]) : std::nullopt;
-  if (!program) damagedRecord("line 2 does not name the program");
+// The record of the run's changes: what each file becomes, with the size and checksum of the
+// bytes staged for it.
+CommitRecord recordOf(const Transaction& t) {
   CommitRecord record;
-  record.program = *program;
-  for (std::size_t i = 2; i < lines.size(); ++i) {
-    const std::vector<std::string> words = wordsOf(lines[i]);
-    const std::string where = "line " + std::to_string(i + 1);
-    const auto name = words.size() >= 2 ? unescaped(words[1]) : std::nullopt;
-    if (!name || !isLeagueFileName(*name) || name->rfind(kRunFilePrefix, 0) == 0) {
-      damagedRecord(where + " names no league file");
-    }
+  record.program = t.program;
+  for (const StagedFile& f : t.files) {
     RecordLine l;
-    l.name = *name;
-    auto sum = [&](const std::string& word) {
-      if (word.size() != 16 || word.find_first_not_of("0123456789abcdef") != std::string::npos) {
-        damagedRecord(where + " has no checksum");
-      }
-      return static_cast<std::uint64_t>(std::stoull(word, nullptr, 16));
-    };
-    if (words[0] == "replace" && words.size() == 4 && number(words[2])) {
-      l.change = Change::Replace;
-      l.size = *number(words[2]);
-      l.sum = sum(words[3]);
-    } else if (words[0] == "append" && words.size() == 5 && number(words[2]) && number(words[3])) {
-      l.change = Change::Append;
-      l.baseSize = *number(words[2]);
-      l.size = *number(words[3]);
-      l.sum = sum(words[4]);
-    } else if (words[0] == "remove" && words.size() == 2) {
-      l.change = Change::Remove;
-    } else {
-      damagedRecord(where + " is no step a run takes");
-    }
-    for (const RecordLine& other : record.lines) {
-      if (other.name == l.name) damagedRecord(where + " names " + l.name + " a second time");
-    }
-    record.lines.push_back(l);
+    l.change = f.change;
+    l.name = f.name;
+    l.baseSize = f.baseSize;
+    l.size = static_cast<long long>(f.content.size());
+    l.sum = contentHash(f.content);
+    record.lines.push_back(std::move(l));
   }
   return record;
-}
-
-/// A run file's bytes, without following a link or waiting on a FIFO; nothing when missing.
-std::optional<std::string> readRunFile(const std::string& path, long long maxSize) {
-  try {
-    return readSmallRegularFile(path, maxSize);
-  } catch (const FatalError& e) {
-    const std::string what = e.what();
-    distrust(path, what.substr(what.find(": ") == std::string::npos ? 0 : what.find(": ") + 2));
-  }
-}
-
-// Every change the record brings must be staged with the bytes it names; a change whose staged
-// copy is gone was applied already (step 3 removes a staged copy only once it is in place) and
-// is not repeated. The league's own files are not opened here: recovery reads no league file
-// before it acts.
-void verifyStagedFiles(const CommitRecord& record) {
-  for (const RecordLine& l : record.lines) {
-    if (l.change == Change::Remove) continue;
-    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
-    if (staged && (static_cast<long long>(staged->size()) != l.size || checksum(*staged) != l.sum)) {
-      damagedRecord(stagedName(l.name) + " does not hold what the record says");
-    }
-  }
-}
-
-// Brings every file to the state the record describes. Each step checks what is already done,
-// so a roll-forward that is itself interrupted can simply be run again.
-void rollForward(const CommitRecord& record) {
-  for (const RecordLine& l : record.lines) {
-    const std::string staged = stagedName(l.name);
-    switch (l.change) {
-      case Change::Replace:
-        if (exists(staged) && ::rename(staged.c_str(), l.name.c_str()) != 0) {
-          failWith(l.name, "cannot put the new file in place: " + errorText());
-        }
-        break;
-      case Change::Append: {
-        if (!exists(staged)) break;
-        const std::string tail = readOnDisk(staged);
-        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!fd.valid()) failWith(l.name, "cannot open for appending: " + errorText());
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot examine: " + errorText());
-        if (st.st_size < l.baseSize) failWith(l.name, "is shorter than when the run began; it was not changed");
-        // Only a repeated roll-forward finds the tail written already (in part or whole).
-        if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
-          failWith(l.name, "cannot append: " + errorText());
-        }
-        if (::lseek(fd.get(), l.baseSize, SEEK_SET) < 0 || !writeAll(fd.get(), tail) || ::fsync(fd.get()) != 0 ||
-            fd.close() != 0) {
-          failWith(l.name, "cannot append: " + errorText());
-        }
-        // The tail is on disk before the staged copy goes, so a repeat never lacks it.
-        if (::unlink(staged.c_str()) != 0) failWith(staged, "cannot delete: " + errorText());
-        break;
-      }
-      case Change::Remove:
-        if (::unlink(l.name.c_str()) != 0 && errno != ENOENT) failWith(l.name, "cannot delete: " + errorText());
-        break;
-    }
-  }
-  syncDirectory(".");
-}
-
-// Names of the transaction's files that a run left in the working directory, staged files first.
-std::vector<std::string> leftovers() {
-  std::vector<std::string> found;
-  DIR* dir = ::opendir(".");
-  if (!dir) failWith(".", "cannot list the directory: " + errorText());
-  bool marker = false;
-  while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name.rfind(kStagedPrefix, 0) == 0 || name == kCommitTemp) found.push_back(name);
-    marker = marker || name == kRunMarker;
-  }
-  ::closedir(dir);
-  // The marker names the interrupted program, so it goes last.
-  if (marker) found.push_back(kRunMarker);
-  return found;
-}
-
-// Only a run writes run files, and it writes regular files; anything else at their names (a
-// FIFO, a directory, a link) is not to be read, deleted or written through.
-void expectRegularRunFiles(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    const auto st = statNoFollow(name);
-    if (st && !S_ISREG(st->st_mode)) distrust(name, "is not a regular file, so no run wrote it");
-    if (st && name.rfind(kStagedPrefix, 0) != 0 && st->st_size > kMaxRecordSize) {
-      distrust(name, "is larger than any run writes (" + std::to_string(st->st_size) + " bytes)");
-    }
-  }
-}
-
-void removeAll(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    if (::unlink(name.c_str()) != 0 && errno != ENOENT) failWith(name, "cannot delete: " + errorText());
-  }
 }
 
 // Deletes what a commit that did not reach its commit point left, best effort: the run is
@@ -387,43 +69,6 @@ void discardStaging() {
   for (const StagedFile& f : current().files) ::unlink(stagedName(f.name).c_str());
   ::unlink(kCommitTemp);
   ::unlink(kRunMarker);
-}
-
-// The interrupted program as its marker names it, or empty when the marker says nothing usable:
-// the name only decorates a message, so no problem with it stops a start.
-std::string programOfMarker() {
-  std::optional<std::string> text;
-  try {
-    text = readSmallRegularFile(kRunMarker, kMaxRecordSize);
-  } catch (const FatalError&) {
-    return {};
-  }
-  if (!text) return {};
-  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
-  for (unsigned char c : *text) {
-    if (c < 0x20 || c == 0x7f) return {};
-  }
-  return *text;
-}
-
-void finishCommitted() {
-  // The record goes last: while it exists, the next start completes the run again.
-  removeAll({kRunMarker, kCommitRecord});
-  syncDirectory(".");
-}
-
-void say(const char* program, const std::string& what) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s\n", program, what.c_str());
-}
-
-/// The record of a committed run, checked whole; nothing when there is none.
-std::optional<CommitRecord> checkedRecord() {
-  const auto text = readRunFile(kCommitRecord, kMaxRecordSize);
-  if (!text) return std::nullopt;
-  CommitRecord record = parseRecord(*text);
-  verifyStagedFiles(record);
-  return record;
 }
 
 // The files a run stages or keeps its state in, as the commit point sees them: a link or
@@ -437,7 +82,10 @@ std::optional<struct stat> checkChangeable(const StagedFile& f) {
                      "break the link or write through it: put a copy of the file it points to in its place");
   }
   if (!S_ISREG(st->st_mode)) failWith(f.name, "is not a regular file");
-  const char* verb = f.change == Change::Append ? "cannot append: " : f.change == Change::Remove ? "cannot delete: " : "cannot replace: ";
+  const char* verb = f.change == Change::Append   ? "cannot append: "
+                     : f.change == Change::Remove ? "cannot delete: "
+                     : f.change == Change::Cut    ? "cannot cut back: "
+                                                  : "cannot replace: ";
   // Deleting needs no write bit on the file, but a keeper who took them all away wants it kept.
   if ((st->st_mode & 0222) == 0 || (f.change != Change::Remove && ::access(f.name.c_str(), W_OK) != 0)) {
     if ((st->st_mode & 0222) == 0) errno = EACCES;
@@ -467,66 +115,16 @@ std::optional<std::string> leagueNameOf(const std::string& path) {
   return name;
 }
 
-bool recoverInterruptedRun(const char* program) {
-  try {
-    if (const auto record = checkedRecord()) {
-      const std::vector<std::string> rest = leftovers();
-      expectRegularRunFiles(rest);
-      try {
-        rollForward(*record);
-        removeAll(leftovers());
-        finishCommitted();
-      } catch (const FatalError& e) {
-        throw FatalError(std::string(e.what()) + "; the interrupted run of " + record->program +
-                         " is committed: once that is put right, any league program started here completes it");
-      }
-      say(program, "the interrupted run of " + record->program +
-                       " was completed: the league is as that run left it");
-      return true;
-    }
-    std::vector<std::string> rest = leftovers();
-    if (rest.empty()) return false;
-    expectRegularRunFiles(rest);
-    std::string interrupted = programOfMarker();
-    if (interrupted.empty()) interrupted = "a league program";
-    removeAll(rest);
-    syncDirectory(".");
-    say(program, "the interrupted run of " + interrupted +
-                     " was rolled back: the league is as it was before that run");
-    return true;
-  } catch (const Distrust& d) {
-    throw DamagedRunFiles(d.file + ": " + d.problem + "; nothing was changed; " + kRecoverHint);
-  }
+namespace {
+
+CommitHook& commitHook() {
+  static CommitHook hook;
+  return hook;
 }
 
-std::vector<RunFileProblem> runFileProblems() {
-  try {
-    expectRegularRunFiles(leftovers());
-    checkedRecord();
-    return {};
-  } catch (const Distrust& d) {
-    return {{d.file, d.problem + "; every program refuses to start: " + kRecoverHint}};
-  }
-}
+}  // namespace
 
-std::string setAsideRunFiles() {
-  std::vector<std::string> names = leftovers();
-  if (exists(kCommitRecord)) names.push_back(kCommitRecord);
-  if (names.empty()) return {};
-  std::string dir;
-  for (int n = 1;; ++n) {
-    dir = kSetAsidePrefix + std::to_string(n);
-    if (::mkdir(dir.c_str(), 0700) == 0) break;
-    if (errno != EEXIST) failWith(dir, "cannot create the directory: " + errorText());
-  }
-  // Renaming moves a FIFO or a directory as it is, without opening it.
-  for (const std::string& name : names) {
-    if (::rename(name.c_str(), (dir + "/" + name).c_str()) != 0) failWith(name, "cannot move: " + errorText());
-  }
-  syncDirectory(dir);
-  syncDirectory(".");
-  return dir;
-}
+void setCommitHook(CommitHook hook) { commitHook() = std::move(hook); }
 
 void beginTransaction(const char* program) {
   Transaction& t = current();
@@ -549,26 +147,41 @@ void commitTransaction() {
   // Deleting a file that is not there changes nothing.
   std::erase_if(t.files, [](const StagedFile& f) { return f.change == Change::Remove && !exists(f.name); });
   if (t.files.empty()) return;
-  // What takes the run back is committed with it, so the league never holds a change that the
-  // log does not name or that undo cannot reach.
-  journalCommit(t.program);
+  // Whatever the hook adds (the log and the undo level) is staged while the run is still open,
+  // so it is committed with the run: the league never holds a change the log does not name.
+  if (commitHook()) {
+    t.active = true;
+    try {
+      commitHook()(t.program, pendingChanges());
+    } catch (...) {
+      t.active = false;
+      t.files.clear();
+      throw;
+    }
+    t.active = false;
+  }
 
-  const std::string record = recordText(t);
+  const CommitRecord changes = recordOf(t);
+  const std::string record = recordText(changes);
   bool committed = false;
   try {
     try {
-      writeDurably(kRunMarker, t.program + "\n", kRunMarker);
+      writeUnflushed(kRunMarker, t.program + "\n", kRunMarker);
     } catch (const FatalError& e) {
       failWith(".", std::string("cannot write in the league directory: ") + e.what());
     }
     for (StagedFile& f : t.files) {
       const auto st = checkChangeable(f);
       if (f.change == Change::Remove) continue;
+      if (f.change == Change::Cut) {
+        if (!st || st->st_size < f.baseSize) failWith(f.name, "changed while the run was working");
+        continue;
+      }
       // A replaced file keeps the mode and owner its keeper gave it; the staged copy has them
       // from its creation, so the data is never readable to more people than before.
       std::optional<FileOwner> owner = f.owner;
       if (!owner && st) owner = FileOwner{static_cast<unsigned>(st->st_mode), st->st_uid, st->st_gid};
-      writeDurably(stagedName(f.name), f.content, f.name, owner);
+      writeUnflushed(stagedName(f.name), f.content, f.name, owner);
       if (f.change != Change::Append) continue;
       // The file must still be the one the run read, and must take the tail: a read-only file
       // fails here, before the commit point, and not after it.
@@ -590,9 +203,10 @@ void commitTransaction() {
         failWith(f.name, "cannot append: " + errorText());
       }
     }
-    // The staged files must be durable before a record that points at them can be.
-    syncDirectory(".");
-    writeDurably(kCommitTemp, record, kCommitRecord);
+    writeUnflushed(kCommitTemp, record, kCommitRecord);
+    // The staged files, the marker and the record must be durable before the record's name can
+    // be: one flush makes them all so, however many there are.
+    syncFileSystem(".");
     // The commit point: once this rename is on disk, the run counts as done and any later start
     // completes it; before it, nothing of the run is visible in any league file.
     if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot commit: " + errorText());
@@ -612,129 +226,12 @@ void commitTransaction() {
   }
 
   try {
-    rollForward(parseRecord(record));
+    rollForward(changes);
     finishCommitted();
   } catch (const FatalError& e) {
     t.files.clear();
     throw FatalError(std::string(e.what()) +
                      "; the run is committed, and the next league program started here completes it");
-  } catch (const Distrust& d) {
-    // The record was built just above; failing to read it back is a fault of this program.
-    t.files.clear();
-    throw FatalError(d.file + ": " + d.problem + "; the run is committed, and the next league program started here completes it");
   }
   t.files.clear();
 }
-
-StagedView stagedContent(const std::string& path) {
-  StagedFile* f = find(path);
-  if (!f) return {};
-  switch (f->change) {
-    case Change::Replace: return {true, f->content};
-    case Change::Remove: return {true, std::nullopt};
-    case Change::Append:
-      if (!f->base) {
-        f->base = readOnDisk(path);
-        if (static_cast<long long>(f->base->size()) != f->baseSize) failWith(path, "changed while the run was working");
-      }
-      return {true, *f->base + f->content};
-  }
-  return {};
-}
-
-std::optional<long long> stagedBaseSize(const std::string& path) {
-  StagedFile* f = find(path);
-  if (!f) return std::nullopt;
-  return f->change == Change::Append ? f->baseSize : 0;
-}
-
-std::optional<std::string_view> stagedTail(const std::string& path) {
-  StagedFile* f = find(path);
-  if (!f || f->change != Change::Append) return std::nullopt;
-  return std::string_view(f->content);
-}
-
-std::optional<char> stagedLastByte(const std::string& path) {
-  StagedFile* f = find(path);
-  if (!f) return lastByteOnDisk(path);
-  if (f->change == Change::Remove) return std::nullopt;
-  if (!f->content.empty()) return f->content.back();
-  if (f->change == Change::Replace) return std::nullopt;
-  return lastByteOnDisk(path);
-}
-
-void stageReplace(const std::string& path, std::string_view content, const std::optional<FileOwner>& owner) {
-  StagedFile* f = find(path);
-  if (!f) f = &current().files.emplace_back(newStagedFile(path));
-  f->change = Change::Replace;
-  f->content.assign(content);
-  f->base.reset();
-  f->owner = owner;
-  f->version = nextVersion();
-}
-
-void stageAppend(const std::string& path, std::string_view content) {
-  StagedFile* f = find(path);
-  if (f && f->change == Change::Remove) {
-    f->change = Change::Replace;
-    f->content.clear();
-  }
-  if (!f) {
-    StagedFile added = newStagedFile(path);
-    auto size = sizeOfFile(path);
-    f = &current().files.emplace_back(std::move(added));
-    // A new file is simply written whole; an existing one keeps its bytes and gains a tail.
-    f->change = size ? Change::Append : Change::Replace;
-    f->baseSize = size.value_or(0);
-  }
-  f->content.append(content);
-  f->version = nextVersion();
-}
-
-void stageRemove(const std::string& path) {
-  StagedFile* f = find(path);
-  if (!f) f = &current().files.emplace_back(newStagedFile(path));
-  f->change = Change::Remove;
-  f->content.clear();
-  f->base.reset();
-  f->owner.reset();
-  f->version = nextVersion();
-}
-
-bool stagePatch(const std::string& path, std::size_t offset, std::string_view bytes) {
-  StagedFile* f = find(path);
-  if (!f || f->change != Change::Replace || offset > f->content.size() || bytes.size() > f->content.size() - offset) {
-    return false;
-  }
-  f->content.replace(offset, bytes.size(), bytes);
-  f->version = nextVersion();
-  return true;
-}
-
-std::optional<uint64_t> stagedVersion(const std::string& path) {
-  const StagedFile* f = find(path);
-  if (!f) return std::nullopt;
-  return f->version;
-}
-
-std::vector<StagedChangeView> stagedChanges() {
-  std::vector<StagedChangeView> changes;
-  for (const StagedFile& f : current().files) {
-    StagedChangeView v;
-    v.name = f.name;
-    v.kind = f.change == Change::Replace  ? StagedChangeView::Replace
-             : f.change == Change::Append ? StagedChangeView::Append
-                                          : StagedChangeView::Remove;
-    v.content = f.content;
-    v.baseSize = f.baseSize;
-    changes.push_back(std::move(v));
-  }
-  return changes;
-}
-
-std::optional<std::string> contentOnDisk(const std::string& path) {
-  if (!exists(path)) return std::nullopt;
-  return readOnDisk(path);
-}
-
-std::string contentChecksum(std::string_view bytes) { return hex(checksum(bytes)); }

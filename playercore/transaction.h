@@ -3,6 +3,7 @@
 // was before the run or as the complete run leaves it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,24 @@ void beginTransaction(const char* program);
 
 /// True between beginTransaction and commitTransaction or abortTransaction.
 bool transactionActive();
+
+/// One change a commit is about to make, as a commit hook sees it: for a replaced file its whole
+/// new content, for an appended one the tail and the size before it, for a cut one the size it
+/// keeps.
+struct PendingChange {
+  std::string name;
+  enum Kind { Replace, Append, Remove, Cut } kind = Replace;
+  std::string_view content;
+  long long baseSize = 0;
+};
+
+/// Called by every commit that changes a file, before anything is written, with the program and
+/// its changes (valid until the hook stages anything itself). What the hook stages through
+/// fileio joins the same commit, so it is written with the run or not at all.
+using CommitHook = std::function<void(const std::string& program, const std::vector<PendingChange>& changes)>;
+
+/// Installs the hook every later commit of the process calls (none: nothing is called).
+void setCommitHook(CommitHook hook);
 
 /// Makes every staged change durable and visible at once. A failure before the commit point
 /// leaves every file as it was and throws a FatalError; a failure after it throws too, and the

@@ -39,6 +39,8 @@ void stageReplace(const std::string& path, std::string_view content,
                   const std::optional<FileOwner>& owner = std::nullopt);
 void stageAppend(const std::string& path, std::string_view content);
 void stageRemove(const std::string& path);
+/// Cuts the file back to its first `size` bytes, in place at the commit.
+void stageCut(const std::string& path, long long size);
 
 /// Overwrites bytes of a file the run has replaced, in its staged content, keeping its size;
 /// false, changing nothing, for a file the run has not replaced or bytes past its end.
@@ -48,19 +50,5 @@ bool stagePatch(const std::string& path, std::size_t offset, std::string_view by
 /// nothing for a file the run has not touched.
 std::optional<uint64_t> stagedVersion(const std::string& path);
 
-/// One change the run has staged, as the journal sees it at the commit: for a replaced file its
-/// whole new content, for an appended one the tail and the size before it.
-struct StagedChangeView {
-  std::string name;
-  enum Kind { Replace, Append, Remove } kind = Replace;
-  std::string_view content;
-  long long baseSize = 0;
-};
-/// Every change staged so far; valid until the next stage call.
-std::vector<StagedChangeView> stagedChanges();
-
 /// The file as it is on disk, not as staged; nothing when it does not exist.
 std::optional<std::string> contentOnDisk(const std::string& path);
-
-/// The checksum the commit record and the undo levels use for a file's bytes, as they write it.
-std::string contentChecksum(std::string_view bytes);

@@ -203,7 +203,8 @@ TEST_F(Transaction, StartRollsBackARunThatDidNotCommit) {
   testing::internal::CaptureStderr();
   recoverInterruptedRun("agerun");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "agerun: the interrupted run of rookiegen was rolled back: the league is as it was before that run\n");
+            "agerun: an interrupted run of rookiegen left run files but no commit record; they were removed and no "
+            "league file was changed\n");
   expectLeagueUnchanged();
   EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
 

@@ -15,7 +15,7 @@
 #include "text.h"
 
 RunResult runIn(const std::string& dir, const std::string& exe, const std::vector<std::string>& args,
-                const std::vector<std::string>& env) {
+                const std::vector<std::string>& env, unsigned timeLimit) {
   std::string outPath = dir + "/../" + std::filesystem::path(dir).filename().string() + ".stdout";
   std::string errPath = dir + "/../" + std::filesystem::path(dir).filename().string() + ".stderr";
   pid_t pid = ::fork();
@@ -28,6 +28,8 @@ RunResult runIn(const std::string& dir, const std::string& exe, const std::vecto
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // A pending alarm survives execve, so it stops the program itself.
+    if (timeLimit) ::alarm(timeLimit);
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

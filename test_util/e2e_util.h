@@ -16,8 +16,10 @@ struct RunResult {
 };
 
 /// Runs `exe` with `args` in `dir`, with exactly the environment `env` and no standard input.
+/// With a `timeLimit`, a run still going after that many seconds is stopped by SIGALRM (status
+/// 142), so a test of a run that must not wait cannot hang when it does.
 RunResult runIn(const std::string& dir, const std::string& exe, const std::vector<std::string>& args = {},
-                const std::vector<std::string>& env = {"LANG=C", "LC_ALL=C"});
+                const std::vector<std::string>& env = {"LANG=C", "LC_ALL=C"}, unsigned timeLimit = 0);
 
 /// Makes a league as its keeper does: `league new league` in `top`, then leaguegen in the new
 /// `top + "/league"`. Returns the first run that failed, or leaguegen's.

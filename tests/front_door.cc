@@ -53,9 +53,10 @@ DoorLeague::DoorLeague() {
   }
 }
 
-RunResult DoorLeague::run(const std::vector<std::string>& commandLine, const std::vector<std::string>& env) const {
+RunResult DoorLeague::run(const std::vector<std::string>& commandLine, const std::vector<std::string>& env,
+                          unsigned timeLimit) const {
   std::vector<std::string> args(commandLine.begin() + 1, commandLine.end());
-  return runIn(path, programPath(commandLine.front()), args, env);
+  return runIn(path, programPath(commandLine.front()), args, env, timeLimit);
 }
 
 bool isJournalPath(const std::string& path) {
@@ -77,7 +78,7 @@ void runDoorCase(const DoorCase& c) {
   DoorLeague league;
   if (c.prepare) c.prepare(league);
   const DirSnapshot before = snapshotDir(league.top.path());
-  const RunResult result = league.run(c.makeCommandLine ? c.makeCommandLine(league) : c.commandLine, c.env);
+  const RunResult result = league.run(c.makeCommandLine ? c.makeCommandLine(league) : c.commandLine, c.env, c.timeLimit);
   const DirSnapshot after = snapshotDir(league.top.path());
   EXPECT_EQ(result.status, c.status) << "stderr: " << result.err;
   if (!c.errHas.empty()) {

@@ -33,7 +33,7 @@ struct DoorLeague {
   std::string file(const std::string& name) const { return path + "/" + name; }
   /// Runs a program ("league", "agerun", ...) in the league directory.
   RunResult run(const std::vector<std::string>& commandLine,
-                const std::vector<std::string>& env = {"LANG=C", "LC_ALL=C"}) const;
+                const std::vector<std::string>& env = {"LANG=C", "LC_ALL=C"}, unsigned timeLimit = 0) const;
 };
 
 /// One front-door case. `prepare` plants the situation; the command line then runs in the league
@@ -53,6 +53,8 @@ struct DoorCase {
   /// When set, makes the command line from the prepared league (for names drawn at random),
   /// instead of `commandLine`.
   std::function<std::vector<std::string>(const DoorLeague&)> makeCommandLine;
+  /// Seconds after which the run is stopped (see runIn); 0 for none.
+  unsigned timeLimit = 0;
 };
 
 /// True for the league's log and undo levels, which every run that changes the league writes:

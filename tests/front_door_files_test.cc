@@ -1,6 +1,7 @@
 // Front-door cases: see front_door.h. The files that grow over the league's life, what league
 // check reads, how registry numbers are read, and the generators' room and names.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -19,8 +20,7 @@ const std::set<std::string> kImportgenWrites = {"league/data.txt", "league/newda
                                                 "league/prospects.txt", "league/history.txt"};
 const std::set<std::string> kAgerunWrites = {"league/out.txt",  "league/data.txt", "league/data2.txt",
                                              "league/out2.txt", "league/data.bak", "league/out.bak",
-                                             "league/season.undo", "league/history.txt", "league/out2.bak",
-                                             "league/prospects.txt", "league/prospects.bak"};
+                                             "league/history.txt", "league/prospects.txt"};
 
 void dropFinalLineEnd(const DoorLeague& league, const std::string& name) {
   std::string text = readFile(league.file(name));
@@ -383,6 +383,38 @@ TEST(FrontDoorFiles, ASignedPlayerDoesNotReturnAsAProspect) {
       const std::vector<std::string> listed = prospectNames(league);
       EXPECT_EQ(std::count(listed.begin(), listed.end(), *signedName), 0) << "back in prospects.txt";
       EXPECT_EQ(r.out.find(*signedName), std::string::npos) << "listed as a prospect";
+    };
+    runDoorCase(c);
+  }
+}
+
+// A FIFO opened for reading waits for a writer, with the league's lock held, so every other
+// program would be refused meanwhile: each run that would read one refuses it at once, by name.
+TEST(FrontDoorFiles, AFileThatIsNoRegularFileIsRefusedAtOnce) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> commandLine;
+  };
+  const std::vector<Case> cases = {
+      {"league.conf", {"league", "season"}},   {"league.conf", {"league", "view", "-o", "../page.html"}},
+      {"season.seeds", {"league", "season"}},  {"season.seeds", {"league", "check"}},
+      {"archive.txt", {"league", "check"}},    {"league.log", {"league", "log"}},
+      {"prospects.txt", {"agerun"}},           {"data.txt", {"teamscan"}},
+  };
+  for (const Case& k : cases) {
+    DoorCase c;
+    c.name = "a FIFO at " + k.file + ", then " + k.commandLine.back();
+    c.prepare = [file = k.file](DoorLeague& league) {
+      std::remove(league.file(file).c_str());
+      ASSERT_EQ(::mkfifo(league.file(file).c_str(), 0644), 0);
+    };
+    c.commandLine = k.commandLine;
+    c.status = 1;
+    c.timeLimit = 120;
+    c.check = [file = k.file](const DoorLeague&, const RunResult& r) {
+      const std::string said = r.out + r.err;
+      EXPECT_NE(said.find(file + ": "), std::string::npos) << said;
+      EXPECT_NE(said.find("is not a regular file"), std::string::npos) << said;
     };
     runDoorCase(c);
   }

@@ -39,8 +39,7 @@ DirSnapshot leagueFiles(const DoorLeague& l) {
 std::vector<std::string> allLeagueFiles() {
   std::vector<std::string> names;
   for (const char* file : {"out.txt", "data.txt", "data2.txt", "out2.txt", "history.txt", "prospects.txt",
-                           "newdata.txt", "newdata2.txt", "teamscan.txt", "out.bak", "data.bak", "out2.bak",
-                           "prospects.bak", "season.undo"}) {
+                           "newdata.txt", "newdata2.txt", "teamscan.txt", "out.bak", "data.bak"}) {
     names.push_back(std::string("league/") + file);
   }
   return names;
@@ -98,7 +97,7 @@ TEST(FrontDoorJournal, UndoTakesBackTheLastChangesOfAnyKindExactly) {
   const std::vector<UndoCase> cases = {
       {"a signing", {signNewestProspect}, 1, "undone: sign "},
       {"a swap", {swapFirstTwo}, 1, "undone: swap "},
-      {"a season: roster, registry, logs, history, backups and season.undo", {fixed({"agerun"})}, 1,
+      {"a season: roster, registry, logs, history and backups", {fixed({"agerun"})}, 1,
        "undone: a season's growth (agerun, "},
       {"the second season of two: the first season's backups come back", {fixed({"agerun"}), fixed({"agerun"})}, 1,
        "undone: a season's growth"},
@@ -169,8 +168,7 @@ TEST(FrontDoorJournal, LogListsEveryChangeNewestFirstAndChangesNothing) {
           << line;
       EXPECT_EQ(line.substr(21, whats[i].size()), whats[i]) << line;
     }
-    EXPECT_EQ(lines[3], "    agerun: out2.bak out2.txt data.bak out.bak data.txt data2.txt out.txt history.txt prospects.bak "
-                        "prospects.txt season.undo");
+    EXPECT_EQ(lines[3], "    agerun: out2.txt data.bak out.bak data.txt data2.txt out.txt history.txt prospects.txt");
     EXPECT_EQ(lines[13], "    leaguegen: data.txt out2.txt history.txt out.txt");
   };
   runDoorCase(c);

@@ -44,7 +44,7 @@ TEST(FrontDoorOutput, OutputThatIsNoPlainFileOfTheUserIsRefusedAndLocksNothing) 
        std::string("'./history.txt': ") + kLeagueKeeps},
       {"a backup", {}, {"league", "export", "--format", "csv", "-o", "out.bak"}, 1,
        std::string("'out.bak': ") + kLeagueKeeps},
-      {"the undo record", {}, {"league", "view", "-o", "season.undo"}, 1, kLeagueKeeps},
+      {"the season's seeds", {}, {"league", "view", "-o", "season.seeds"}, 1, kLeagueKeeps},
       {"the prospects through ..", {}, {"league", "view", "-o", "../league/prospects.txt"}, 1, kLeagueKeeps},
       {"a run file", {}, {"league", "view", "-o", ".league-commit"}, 1, kLeagueKeeps},
       {"a template", {}, {"league", "export", "--format", "csv", "-o", "teamdata.txt"}, 1, kLeagueKeeps},
@@ -181,9 +181,8 @@ TEST(FrontDoorOutput, ReplacedFilesAndBackupsKeepTheirModeAndReadOnlyFilesAreRef
                   0,
                   "",
                   {"league/out.txt", "league/data.txt", "league/data2.txt", "league/out2.txt", "league/data.bak",
-                   "league/out.bak", "league/out2.bak", "league/season.undo", "league/history.txt",
-                   "league/prospects.txt", "league/prospects.bak"}};
-  season.check = stayPrivate({"data.txt", "out.txt", "prospects.txt", "data.bak", "out.bak", "prospects.bak"});
+                   "league/out.bak", "league/history.txt", "league/prospects.txt"}};
+  season.check = stayPrivate({"data.txt", "out.txt", "prospects.txt", "data.bak", "out.bak"});
   runDoorCase(sign);
   runDoorCase(season);
 

@@ -40,37 +40,37 @@ void unregisterTheRoster(const DoorLeague& l) {
   writeFile(l.file("data.txt"), kept);
 }
 
-// A league from before the log and the undo levels: its last agerun left only season.undo and
-// the backups, which is what the cases of this file take back.
-void forgetJournal(const DoorLeague& l) {
-  std::remove(l.file(".undo-levels").c_str());
-  for (int level = 0; level < 10; ++level) std::remove(l.file(".undo-" + std::to_string(level)).c_str());
+// The newest undo level's file, as the index lists it last.
+std::string newestLevel(const DoorLeague& l) {
+  const std::string index = readFile(l.file(".undo-levels"));
+  const std::size_t last = index.find_last_of("0123456789");
+  EXPECT_NE(last, std::string::npos) << index;
+  return ".undo-" + index.substr(last == std::string::npos ? 0 : last, 1);
 }
 
-// The files an undo may change; a case that must leave one alone says so through its check.
-const std::set<std::string> kUndoChanges = {"league/out.txt",     "league/data.txt",    "league/data2.txt",
-                                            "league/history.txt", "league/out2.txt",    "league/season.undo",
-                                            "league/teamscan.txt", "league/prospects.txt"};
+// The files an undo of a season may change; a case that must leave one alone says so through
+// its check.
+const std::set<std::string> kUndoChanges = {"league/out.txt",      "league/data.txt",     "league/data2.txt",
+                                            "league/history.txt",  "league/out2.txt",     "league/teamscan.txt",
+                                            "league/prospects.txt", "league/data.bak",    "league/out.bak",
+                                            "league/season.undo",  "league/out2.bak",     "league/prospects.bak"};
 
 /// A season to take back: `setUp` brings the league to where the season starts, the league is
-/// photographed, and then `season` runs (agerun, perhaps a report after it).
+/// photographed, and then `season` runs (agerun, perhaps a report after it); the case's undo is
+/// the last of `undos`.
 struct SeasonCase {
   std::string name;
   std::function<void(DoorLeague&)> setUp;
   std::vector<std::vector<std::string>> season = {{"agerun"}};
-  std::string outHas = "undone: the league is back as it was before the last agerun";
+  int undos = 1;
+  std::string outHas = "undone: a season's growth (agerun, ";
 };
 
-// After the undo every league file is as the season found it, byte for byte and mode for mode;
-// only the backups that season made remain, as after any agerun, and its record is used up.
+// After the undo every league file, the backups included, is as the season found it, byte for
+// byte and mode for mode.
 void expectAsBeforeTheSeason(const DirSnapshot& beforeSeason, const DoorLeague& l) {
   DirSnapshot before = beforeSeason;
   DirSnapshot after = snapshotDir(l.path);
-  EXPECT_FALSE(after.count("season.undo")) << "a season is undone once";
-  for (const char* backup : {"out.bak", "data.bak", "out2.bak", "prospects.bak", "season.undo"}) {
-    before.erase(backup);
-    after.erase(backup);
-  }
   for (DirSnapshot* snapshot : {&before, &after}) {
     std::erase_if(*snapshot, [](const auto& entry) { return isJournalPath("league/" + entry.first); });
   }
@@ -85,8 +85,9 @@ void expectAsBeforeTheSeason(const DirSnapshot& beforeSeason, const DoorLeague& 
     } else if (a == after.end()) {
       ADD_FAILURE() << name << " was lost by the undo";
     } else if (!(b->second == a->second)) {
-      ADD_FAILURE() << name << " is not as it was before the season (" << b->second.bytes.size() << " bytes before, "
-                    << a->second.bytes.size() << " now)";
+      ADD_FAILURE() << name << " is not as it was before the season (" << b->second.bytes.size() << " bytes, mode "
+                    << std::oct << b->second.mode << " before; " << std::dec << a->second.bytes.size()
+                    << " bytes, mode " << std::oct << a->second.mode << " now)";
     }
   }
 }
@@ -99,7 +100,7 @@ void runSeasonCase(const SeasonCase& c) {
     if (c.setUp) c.setUp(l);
     *beforeSeason = snapshotDir(l.path);
     for (const auto& step : c.season) mustRun(l, step);
-    forgetJournal(l);
+    for (int i = 1; i < c.undos; ++i) mustRun(l, {"league", "undo"});
   };
   door.commandLine = {"league", "undo"};
   door.changes = kUndoChanges;
@@ -119,15 +120,14 @@ TEST(FrontDoorUndo, TakesBackExactlyItsOwnSeason) {
          unregisterTheRoster(l);
        }},
       {"the growth log of the season before comes back, and a report of the undone season goes",
-       [](DoorLeague& l) { mustRun(l, {"agerun"}); }, {{"agerun"}, {"teamscan"}},
-       "teamscan.txt reported the undone season and was removed"},
+       [](DoorLeague& l) { mustRun(l, {"agerun"}); }, {{"agerun"}, {"teamscan"}}, 2},
       {"a report from before the season describes the league again and stays, read-only or not",
        [](DoorLeague& l) {
          mustRun(l, {"agerun"});
          mustRun(l, {"teamscan"});
          chmodFile(l, "teamscan.txt", 0444);
        }},
-      {"a league that had no growth log gets none back, whatever old backup lay about",
+      {"a league that had no growth log gets none back",
        [](DoorLeague& l) {
          mustRun(l, {"agerun"});
          ASSERT_EQ(std::remove(l.file("out2.txt").c_str()), 0);
@@ -136,6 +136,21 @@ TEST(FrontDoorUndo, TakesBackExactlyItsOwnSeason) {
        [](DoorLeague& l) {
          mustRun(l, {"agerun"});
          mustRun(l, {"rookiegen"});
+       }},
+      {"backups and files of their keeper's modes get those modes back",
+       [](DoorLeague& l) {
+         mustRun(l, {"agerun"});
+         chmodFile(l, "data.txt", 0600);
+         chmodFile(l, "out.txt", 0640);
+         chmodFile(l, "data.bak", 0644);
+         chmodFile(l, "out.bak", 0644);
+       }},
+      {"an agerun of an older version left its own undo record and copies, which the season removes and the undo "
+       "puts back",
+       [](DoorLeague& l) {
+         writeFile(l.file("season.undo"), "season undo record 4\n");
+         writeFile(l.file("out2.bak"), "old growth log\n");
+         writeFile(l.file("prospects.bak"), "old prospects\n");
        }},
   };
   for (const SeasonCase& c : cases) runSeasonCase(c);
@@ -162,23 +177,21 @@ struct Refusal {
 void runRefusal(const Refusal& r) {
   DoorCase c;
   c.name = r.name;
-  c.prepare = [prepare = r.prepare](DoorLeague& l) {
-    prepare(l);
-    forgetJournal(l);
-  };
+  c.prepare = r.prepare;
   c.commandLine = {"league", "undo"};
   c.status = 1;
   c.errHas = r.errHas;
+  // A run that waited on a FIFO would hold the lock for ever; this one is stopped instead.
+  c.timeLimit = 120;
   runDoorCase(c);
 }
 
-void fifoAsRecord(DoorLeague& l) {
+void fifoAsNewestLevel(DoorLeague& l) {
   oneSeason(l);
-  ASSERT_EQ(std::remove(l.file("season.undo").c_str()), 0);
-  ASSERT_EQ(::mkfifo(l.file("season.undo").c_str(), 0644), 0);
+  const std::string level = newestLevel(l);
+  ASSERT_EQ(std::remove(l.file(level).c_str()), 0);
+  ASSERT_EQ(::mkfifo(l.file(level).c_str(), 0644), 0);
 }
-
-const char kFirstFormRecord[] = "season undo record\ndata2.txt-length-before 0\n";
 
 TEST(FrontDoorUndo, RefusesWhatIsNotItsOwnAndChangesNothing) {
   const std::vector<Refusal> cases = {
@@ -189,41 +202,45 @@ TEST(FrontDoorUndo, RefusesWhatIsNotItsOwnAndChangesNothing) {
          mustRun(l, {"agerun"});
          writeFile(l.file("history.txt"), history);
        },
-       "history.txt: changed since the last agerun"},
+       "history.txt: changed since 'agerun'"},
       {"a line was added to the history after the season",
        [](DoorLeague& l) {
          oneSeason(l);
          const std::vector<std::string> lines = splitLines(readFile(l.file("history.txt")));
          writeFile(l.file("history.txt"), readFile(l.file("history.txt")) + lines.back() + "\n");
        },
-       "history.txt: changed since the last agerun"},
-      {"the growth log's backup is not the season's",
+       "history.txt: changed since 'agerun'"},
+      {"the registry's backup is not the season's",
        [](DoorLeague& l) {
          oneSeason(l);
-         writeFile(l.file("out2.bak"), "another growth log\n");
+         writeFile(l.file("data.bak"), "another registry\n");
        },
-       "out2.bak: changed since the last agerun"},
-      {"a size in the record was changed",
+       "data.bak: changed since 'agerun'"},
+      {"a byte of the newest level was changed",
        [](DoorLeague& l) {
          oneSeason(l);
-         edit(l, "season.undo", "before history.txt ", "before history.txt 1");
+         edit(l, newestLevel(l), "what a season's growth", "what a season's grow7h");
        },
-       "season.undo:15: damaged: its check does not match what it holds; league undo refuses it"},
-      {"the record lost its end",
+       "the undo level is damaged (its check does not match)"},
+      {"the newest two levels were swapped",
        [](DoorLeague& l) {
          oneSeason(l);
-         const std::string record = readFile(l.file("season.undo"));
-         writeFile(l.file("season.undo"), record.substr(0, record.size() - 1));
+         const std::string newest = newestLevel(l);
+         const std::string index = readFile(l.file(".undo-levels"));
+         const std::string before = ".undo-" + std::string(1, index[index.size() - 4]);
+         const std::string text = readFile(l.file(newest));
+         writeFile(l.file(newest), readFile(l.file(before)));
+         writeFile(l.file(before), text);
        },
-       "season.undo:15: the last line has no line end"},
-      {"a record of the first form cannot tell what its season appended",
+       "the levels are not in the order they were written"},
+      {"every kept change was taken back: the oldest ones are beyond the kept levels",
        [](DoorLeague& l) {
-         oneSeason(l);
-         writeFile(l.file("season.undo"), kFirstFormRecord);
+         // The league's making took three changes; eight seasons make eleven, one more than kept.
+         for (int season = 0; season < 8; ++season) mustRun(l, {"agerun"});
+         for (int undo = 0; undo < 10; ++undo) mustRun(l, {"league", "undo"});
        },
-       "season.undo:1: written by an earlier agerun"},
-      {"a FIFO at the record's name is refused, not read", fifoAsRecord,
-       "season.undo: not a regular file for a season undo record"},
+       "no earlier change can be taken back"},
+      {"a FIFO at the newest level's name is refused, not read", fifoAsNewestLevel, "is not a regular file"},
   };
   for (const Refusal& c : cases) runRefusal(c);
 }
@@ -235,50 +252,45 @@ TEST(FrontDoorUndo, LeavesReadOnlyFilesAsTheyAre) {
     const char* verb;
   };
   const std::vector<ReadOnly> files = {
-      {"out.txt", "replace"},  {"data.txt", "replace"},    {"data2.txt", "remove"},     {"history.txt", "replace"},
-      {"out2.txt", "replace"}, {"season.undo", "remove"}, {"teamscan.txt", "remove"},
+      {"out.txt", "replace"}, {"data.txt", "replace"}, {"data2.txt", "cut back"},
+      {"history.txt", "cut back"}, {"out2.txt", "replace"}, {"out.bak", "replace"},
   };
   for (const ReadOnly& f : files) {
     const std::string file = f.file;
     runRefusal({"read-only " + file,
                 [file](DoorLeague& l) {
+                  // The second season, so that every file was there before it.
                   mustRun(l, {"agerun"});
-                  mustRun(l, {"teamscan"});
+                  mustRun(l, {"agerun"});
                   chmodFile(l, file, 0444);
                 },
-                file + ": has no write permission, and undoing the season would " + f.verb + " it; nothing was changed"});
+                file + ": cannot " + f.verb + ": the file is read-only"});
   }
+  runRefusal({"read-only report of the season",
+              [](DoorLeague& l) {
+                mustRun(l, {"agerun"});
+                mustRun(l, {"teamscan"});
+                chmodFile(l, "teamscan.txt", 0444);
+              },
+              "teamscan.txt: cannot delete: the file is read-only"});
 }
 
-TEST(FrontDoorUndo, CheckReportsARecordThatUndoWouldRefuse) {
+TEST(FrontDoorUndo, CheckReportsALevelThatUndoWouldRefuse) {
   struct CheckCase {
     std::string name;
     std::function<void(DoorLeague&)> prepare;
-    std::string finding;  // the line check prints about the record; empty: it names no record
+    std::string finding;  // what check prints about the level; empty: it names no level
   };
   const std::vector<CheckCase> cases = {
-      {"a sound record", oneSeason, ""},
-      {"a record made stale by a generator run is no problem: undo only refuses to lose the run",
+      {"a sound level", oneSeason, ""},
+      {"a damaged level",
        [](DoorLeague& l) {
          oneSeason(l);
-         mustRun(l, {"rookiegen"});
+         edit(l, newestLevel(l), "what a season's growth", "what a season's grow7h");
        },
-       ""},
-      {"a damaged record",
-       [](DoorLeague& l) {
-         oneSeason(l);
-         edit(l, "season.undo", "after out.txt ", "after out.txt 9");
-       },
-       "season.undo:15: error: damaged: its check does not match what it holds; league undo refuses it, and the "
-       "next agerun writes a new one\n"},
-      {"a record of the first form",
-       [](DoorLeague& l) {
-         oneSeason(l);
-         writeFile(l.file("season.undo"), kFirstFormRecord);
-       },
-       "season.undo:1: error: written by an earlier agerun"},
-      {"a FIFO at the record's name, which check must not wait on", fifoAsRecord,
-       "season.undo: error: not a regular file for a season undo record"},
+       ": error: the undo level is damaged (its check does not match)"},
+      {"a FIFO at the newest level's name, which check must not wait on", fifoAsNewestLevel,
+       ": error: is not a regular file"},
   };
   for (const CheckCase& k : cases) {
     DoorCase c;
@@ -286,11 +298,13 @@ TEST(FrontDoorUndo, CheckReportsARecordThatUndoWouldRefuse) {
     c.prepare = k.prepare;
     c.commandLine = {"league", "check"};
     c.status = k.finding.empty() ? 0 : 1;
+    c.timeLimit = 120;
     c.check = [finding = k.finding](const DoorLeague&, const RunResult& r) {
       if (finding.empty()) {
-        EXPECT_EQ(r.out.find("season.undo"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(".undo-"), std::string::npos) << r.out;
       } else {
         EXPECT_NE(r.out.find(finding), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(".undo-"), std::string::npos) << r.out;
       }
     };
     runDoorCase(c);

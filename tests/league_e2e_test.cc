@@ -320,7 +320,7 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"swap fielder and pitcher", {"swap", regular, starter}, 1, "only players of one kind swap slots"},
       {"swap with himself", {"swap", regular, regular}, 1, "cannot swap with himself"},
       {"club that does not exist", {"show", "Nobody"}, 1, "no club is named 'Nobody'"},
-      {"undo before any season in a league that kept no undo levels", {"undo"}, 1, "season.undo: missing"},
+      {"undo in a league that kept no undo levels", {"undo"}, 1, "no earlier change can be taken back"},
       {"sign without --for", {"sign", rookieFielder}, 2, "--for PLAYER"},
       {"unknown option", {"swap", "--force", regular, other}, 2, "unknown option '--force'"},
       {"squad 3", {"show", "--squad", "3"}, 2, "--squad takes 1 or 2"},
@@ -328,7 +328,7 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"unknown command", {"trade", regular, other}, 2, "'trade' is not a league command"},
       {"no command", {}, 2, "usage: league COMMAND"},
   };
-  // As a league from before the undo levels: only season.undo could take anything back.
+  // As a league whose kept changes were all taken back or given up.
   std::filesystem::remove(d.path + "/.undo-levels");
   const std::string roster = d.read("out.txt"), prospects = d.read("prospects.txt"), registry = d.read("data.txt");
   for (const Case& c : cases) {

@@ -148,12 +148,6 @@ void expectSeasonComplete(const Snapshot& before, const Snapshot& now) {
   EXPECT_EQ(now.at("data2.txt"), before.at("data2.txt") + logged) << "one season longer";
   EXPECT_EQ(now.at("data.bak"), before.at("data.txt"));
   EXPECT_EQ(now.at("out.bak"), before.at("out.txt"));
-  // The growth log it replaced is kept for undoing the season; with none, no older backup stays.
-  if (before.count("out2.txt")) {
-    EXPECT_EQ(now.count("out2.bak") ? now.at("out2.bak") : "<missing>", before.at("out2.txt"));
-  } else {
-    EXPECT_FALSE(now.count("out2.bak"));
-  }
   EXPECT_NE(now.at("out.txt"), before.at("out.txt"));
   EXPECT_EQ(rosterNames(now.at("out.txt")), names);
   EXPECT_EQ(splitLines(now.at("out2.txt")).size(), 396u);
@@ -178,9 +172,8 @@ void expectGenerated(const Snapshot& before, const Snapshot& now, std::size_t co
 
 const std::vector<Program>& programs() {
   static const std::vector<Program> all = {
-      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "season.undo",
-        "history.txt"},
-       expectSeasonComplete, {}, {"out2.bak"}},
+      {"agerun", kAgerun, {"out.txt", "data.txt", "data2.txt", "out2.txt", "data.bak", "out.bak", "history.txt"},
+       expectSeasonComplete},
       {"teamscan", kTeamscan, {"teamscan.txt", "data.txt"}, expectReportComplete},
       // The directory holds a league already, which leaguegen replaces only when told to.
       {"leaguegen", kLeaguegen, {"out.txt", "data.txt", "out2.txt", "out.old", "history.txt"},
@@ -286,7 +279,7 @@ std::map<std::string, int> callCounts(const Program& p, int olderEntries) {
   // Beside the league's own temporary directory: tests running in parallel trace the same programs.
   const std::string trace = d.dir.path() + "." + p.name + ".trace";
   RunResult r = runIn(d.dir.path(), strace(),
-                      straced({"-f", "-o", trace, "-e", "trace=openat,write,fsync,rename,unlink,fallocate,ftruncate"}, p),
+                      straced({"-f", "-o", trace, "-e", "trace=openat,write,fsync,syncfs,rename,unlink,fallocate,ftruncate"}, p),
                       kTracedEnvironment);
   EXPECT_EQ(r.status, 0) << r.err;
   std::map<std::string, int> counts;
@@ -392,7 +385,7 @@ TEST(Crash, KilledRecoveryIsRecoveredNextTime) {
   const Program& season = programs()[0];
   // Kill the season right after its commit point (on the first rename into place), then kill
   // the recovery at each of its steps.
-  for (const char* syscall : {"rename", "unlink", "fsync", "write"}) {
+  for (const char* syscall : {"rename", "unlink", "fsync", "syncfs", "write"}) {
     for (int n = 1; n <= 8; ++n) {
       const std::string what = std::string("recovery killed at ") + syscall + " #" + std::to_string(n);
       LeagueDir d;
@@ -419,7 +412,7 @@ TEST(Crash, UncommittedRunIsRolledBackAndSaidSo) {
   EXPECT_NE(snapshot(d.dir.path()).count(".league-run"), 0u);
   RunResult next = runIn(d.dir.path(), kTeamscan);
   ASSERT_EQ(next.status, 0) << next.err;
-  EXPECT_NE(next.err.find("teamscan: the interrupted run of rookiegen was rolled back"), std::string::npos) << next.err;
+  EXPECT_NE(next.err.find("teamscan: an interrupted run of rookiegen left run files but no commit record"), std::string::npos) << next.err;
   Snapshot now = snapshot(d.dir.path());
   now.erase("teamscan.txt");
   EXPECT_EQ(differences(now, start), "");
@@ -427,11 +420,12 @@ TEST(Crash, UncommittedRunIsRolledBackAndSaidSo) {
 
 /// Parses a `strace -y` trace of one run and checks the order of its writes, flushes and renames:
 /// a file is flushed after its last write before it is renamed anywhere, no league file is left
-/// unflushed when the run ends, and the directory is flushed after the last rename.
+/// unflushed when the run ends, and the directory is flushed after the last rename. A syncfs
+/// flushes every file and directory of the file system at once.
 void expectFlushedBeforeRenamed(const std::string& trace, const std::string& dir, const std::string& what) {
   SCOPED_TRACE(what);
   std::map<std::string, bool> dirty;  // absolute path -> written since its last flush
-  std::regex withFd("^\\d+ +(write|pwrite64|ftruncate|fsync|fdatasync)\\(\\d+<([^>]*)>");
+  std::regex withFd("^\\d+ +(write|pwrite64|ftruncate|fsync|fdatasync|syncfs)\\(\\d+<([^>]*)>");
   std::regex rename("^\\d+ +rename\\(\"([^\"]*)\", \"([^\"]*)\"\\) = 0");
   std::smatch m;
   std::istringstream in(trace);
@@ -441,7 +435,10 @@ void expectFlushedBeforeRenamed(const std::string& trace, const std::string& dir
   while (std::getline(in, line)) {
     if (std::regex_search(line, m, withFd)) {
       const std::string call = m[1], path = m[2];
-      if (call == "fsync" || call == "fdatasync") {
+      if (call == "syncfs") {
+        for (auto& [file, unflushed] : dirty) unflushed = false;
+        dirFlushedAfterLastRename = true;
+      } else if (call == "fsync" || call == "fdatasync") {
         dirty[path] = false;
         if (path == dir) dirFlushedAfterLastRename = true;
       } else if (path.rfind(dir + "/", 0) == 0) {
@@ -471,7 +468,7 @@ TEST(Durability, EveryFileIsFlushedBeforeItIsRenamedAndTheDirectoryAfter) {
     const std::string trace = d.dir.path() + "." + p.name + ".order";
     RunResult r = runIn(d.dir.path(), strace(),
                         straced({"-f", "-y", "-o", trace, "-e",
-                                 "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename"}, p),
+                                 "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,syncfs,rename"}, p),
                         kTracedEnvironment);
     ASSERT_EQ(r.status, 0) << p.name << ": " << r.err;
     expectFlushedBeforeRenamed(readFile(trace), std::filesystem::canonical(d.dir.path()).string(), p.name);
@@ -483,7 +480,7 @@ TEST(WriteFailure, InjectedIoErrorsFailTheRunOrAreCompletedNextTime) {
   REQUIRE_STRACE();
   for (const Program& p : programs()) {
     const std::map<std::string, int> counts = callCounts(p, 0);
-    for (const char* syscall : {"fsync", "rename", "write", "fallocate"}) {
+    for (const char* syscall : {"fsync", "syncfs", "rename", "write", "fallocate"}) {
       const int count = counts.count(syscall) ? counts.at(syscall) : 0;
       for (int n = 1; n <= count; n += std::string(syscall) == "write" ? std::max(1, count / 6) : 1) {
         const std::string what = std::string(p.name) + ": EIO at " + syscall + " #" + std::to_string(n);
