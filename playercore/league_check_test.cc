@@ -112,18 +112,18 @@ TEST_F(LeagueCheck, ListsEachMistakeWhereItStandsAndChangesNothing) {
        [](League&, std::string& r) { r = cp932ToUtf8(r + registryLine(cp932("山田"), 12, 20, 1.0)); },
        {"error data.txt:337: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back "
         "with: " + iconvBack}},
-      {"negative values and a potential that is no decimal number",
+      {"negative values",
        [](League&, std::string& r) {
          const std::string line = registryLine("F20", 15, 24, 1.37);
-         r.replace(r.find(line), line.size(), "F20 -15 -24 -0x10\n");
+         r.replace(r.find(line), line.size(), "F20 -15 -24 -1.37\n");
        },
        {"warning data.txt:21: F20: growth years -15 is negative; the programs use it as it stands, but no program "
         "makes such a player",
         "warning data.txt:21: F20: age -24 is negative; the programs use it as it stands, but no program makes such "
         "a player",
-        "warning data.txt:21: F20: potential \"-0x10\" is read as -0.00; only a decimal number is read"}},
-      {"a potential with more decimals than written, and one with an exponent: decimal numbers",
-       [](League&, std::string& r) { r += "Old1 15 40 1.375\nOld2 15 40 2e-1\n"; }, {}},
+        "warning data.txt:21: F20: potential -1.37 is negative; the programs use it as it stands, but no program "
+        "makes such a player"}},
+      {"a potential with more decimals than written", [](League&, std::string& r) { r += "Old1 15 40 1.375\n"; }, {}},
       {"a registry close to its capacity",
        [](League&, std::string& r) {
          for (int i = 0; i < 9400; ++i) r += registryLine(formatText("Old%d", i), 15, 40, 1.0);
@@ -149,13 +149,13 @@ TEST_F(LeagueCheck, ReadersErrorsAreListedAndTheOtherFilesStillChecked) {
   std::string roster = rosterText(league);
   roster.replace(roster.find(" Ls B+ "), 7, " Ls B+X");  // pitcher 1 of block 1: grade "B+X"
   put("out.txt", roster);
-  put("data.txt", "A 1 1 nan\n");
+  put("data.txt", "A 1 1 0x10\n");
   put("SEdata.txt", "\xEF\xBB\xBF" "Sato\n");
   put("NAdata.txt", "Taro Jiro\n");
   EXPECT_EQ(texts(checkLeagueDirectory()),
             (std::vector<std::string>{
                 "error out.txt:30: block 1, pitcher 1: grade code \"B+X\" is 3 bytes; the grade is A, A+, B, B+, C or D",
-                "error data.txt:1: potential \"nan\" is not a finite number; nothing changed",
+                "error data.txt:1: potential \"0x10\" is not a decimal number; nothing changed",
                 "error SEdata.txt:1: the file starts with a UTF-8 byte-order mark, but league files are Shift-JIS "
                 "(CP932); convert it back with: tail -c +4 SEdata.txt | iconv -f UTF-8 -t CP932 > SEdata.txt.cp932 "
                 "&& mv SEdata.txt.cp932 SEdata.txt"}));
