@@ -1,5 +1,7 @@
 #include "league_data.h"
 
+#include <memory>
+
 #include "club_measures.h"
 #include "files.h"
 #include "registry.h"
@@ -63,9 +65,11 @@ const std::vector<ClubMeasure>& clubMeasureLabels() {
 }
 
 std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club) {
-  // The measures count an unregistered player as zeros, as the team report does.
-  static std::array<FielderRecord, kLeagueFielders> fielders;
-  static std::array<PitcherRecord, kLeaguePitchers> pitchers;
+  // The measures count an unregistered player as zeros, as the team report does. The records
+  // are the call's own: the page computes clubs on several threads at once.
+  const auto records = std::make_unique<LeagueRecords>();
+  auto& fielders = records->fielders;
+  auto& pitchers = records->pitchers;
   int f = 0, n = 0;
   for (const PlayerRow& p : snapshot.players) {
     if (p.isPitcher) {
