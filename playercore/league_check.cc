@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -314,18 +315,19 @@ std::vector<Finding> checkLeagueDirectory() {
   }
 
   // Every other file a program relies on, with the reader that program uses: a line it would
-  // refuse is listed here rather than met in the middle of someone's next run.
+  // refuse is listed here rather than met in the middle of someone's next run. The history and
+  // the archive grow with every season, so they are read as streams.
   const struct {
     const char* file;
     void (*read)();
   } kReadWhole[] = {
       {kProspectFile, [] { readProspects(); }},
-      {kHistoryFile, [] { readHistory(); }},
-      {kArchiveFile, [] { readArchive(); }},
+      {kHistoryFile, [] { forEachHistoryRecord([](const HistoryRecord&) {}); }},
+      {kArchiveFile, [] { forEachArchiveRecord([](const ArchiveRecord&) {}); }},
       {kSeasonSeedFile, [] { recordedSeasonSeed(1); }},
   };
   for (const auto& r : kReadWhole) {
-    if (readFileIfExists(r.file)) attempt(out, r.read);
+    if (std::filesystem::exists(r.file)) attempt(out, r.read);
   }
 
   if (readFileIfExists(kTemplateFile)) {
