@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -330,14 +331,29 @@ std::vector<Finding> checkLeagueDirectory() {
     if (std::filesystem::exists(r.file)) attempt(out, r.read);
   }
 
-  if (readFileIfExists(kTemplateFile)) {
-    League templateLeague;
-    attempt(out, [&] { readRosterFile(kTemplateFile, templateLeague); });
-  }
+  if (std::filesystem::exists(kTemplateFile)) addAll(out, templateFindings(kTemplateFile));
   for (const char* pool : {kSurnamePool, kGivenNamePool, kForeignNamePool}) {
     if (readFileIfExists(pool)) attempt(out, [&] { checkPool(pool); });
   }
   addAll(out, undoRecordProblems());
   addAll(out, collected.findings());
+  return out;
+}
+
+std::vector<Finding> templateFindings(const std::string& file) {
+  std::vector<Finding> out;
+  auto league = std::make_unique<League>();
+  RosterLineNumbers lines;
+  if (!attempt(out, [&] { readRosterFile(file, *league, &lines); })) return out;
+  addAll(out, normalisedCodes(*league, lines, file));
+  // The new roster is written with the roster's formats: a template in another layout reads,
+  // but the league it makes does not look like the file its keeper edited.
+  const std::string text = readFileIfExists(file).value_or("");
+  const std::string written = rosterText(*league);
+  if (written != text) {
+    const auto differ = std::mismatch(text.begin(), text.end(), written.begin(), written.end()).first;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), differ, '\n'));
+    out.push_back({file, line, "from this line on the file differs from what the roster's formats write", false});
+  }
   return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive.h"
+#include "e2e_util.h"
 #include "history.h"
 #include "prospects.h"
 #include "registry.h"
@@ -276,4 +277,28 @@ TEST_F(LeagueCheck, WarnsWhileTheForeignNamesLastForOnlyAFewGroups) {
     put("data.txt", registry);
     EXPECT_EQ(texts(checkLeagueDirectory()), findings) << free << " free";
   }
+}
+
+// A template is checked as a league's roster is: the bundled one is well formed; one edited out
+// of shape shows where a code reads as another value, where the layout stops being the one the
+// roster is written in, and where the reader stops.
+TEST_F(LeagueCheck, ATemplateIsCheckedByTheRostersReaderAndFormats) {
+  EXPECT_EQ(texts(templateFindings(LEAGUE_DATA_DIR "/teamdata.txt")), std::vector<std::string>{});
+
+  std::vector<std::string> lines = splitLines(rosterText(cleanLeague()));
+  lines[11].replace(kRosterRatingsStart, 1, "l");  // block 1, fielder 1: bats code "l"
+  lines[13].insert(kRosterRatingsStart, " ");       // block 1, fielder 3: one column to the right
+  std::string edited;
+  for (const std::string& line : lines) edited += line + "\n";
+  put("template.txt", edited);
+  const std::vector<std::string> found = texts(templateFindings("template.txt"));
+  ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+  EXPECT_EQ(found[0].rfind("warning template.txt:12: block 1, fielder 1", 0), 0u) << found[0];
+  EXPECT_NE(found[0].find("bats code \"l\""), std::string::npos) << found[0];
+  EXPECT_EQ(found[1], "warning template.txt:14: from this line on the file differs from what the roster's formats write");
+
+  put("template.txt", edited.substr(0, edited.size() / 2));
+  const std::vector<std::string> cut = texts(templateFindings("template.txt"));
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].rfind("error template.txt:", 0), 0u) << cut[0];
 }
