@@ -18,6 +18,9 @@
 
 namespace {
 
+// The growth log opens a club's section with its first squad's header lines but the last.
+constexpr int kGrowthLogHeaderLines = kHeaderLines - 1;
+
 template <typename Record, std::size_t N>
 void sortByPoints(std::array<Record, N>& records) {
   // Stable, so players with equal points stay in league order and the log is reproducible.
@@ -81,19 +84,18 @@ void writeGrowthLog(SeasonRun& run) {
   // Reading back what was written brings each drawn "S" into the records as 6 for the log,
   // while the registry data and points stay as the growth step left them.
   readRoster(run.league);
-  for (int f = 0; f < kLeagueFielders; ++f) {
-    auto [block, slot] = fielderPlace(f);
-    parseFielder(run.league.blocks[block].fielders[slot], run.fielders[f], Scale::Display);
-  }
-  for (int p = 0; p < kLeaguePitchers; ++p) {
-    auto [block, slot] = pitcherPlace(p);
-    parsePitcher(run.league.blocks[block].pitchers[slot], run.pitchers[p], Scale::Display);
-  }
+  forEachRosterSlot(
+      [&](int f, PlayerPlace at) {
+        parseFielder(run.league.blocks[at.block].fielders[at.slot], run.fielders[f], Scale::Display);
+      },
+      [&](int p, PlayerPlace at) {
+        parsePitcher(run.league.blocks[at.block].pitchers[at.slot], run.pitchers[p], Scale::Display);
+      });
 
   for (int club = 0; club < kClubs; ++club) {
     const TeamBlock& first = run.league.blocks[firstSquadBlock(club)];
     std::string header;
-    for (int h = 0; h < 10; ++h) header += first.headerLines[h].data();
+    for (int h = 0; h < kGrowthLogHeaderLines; ++h) header += first.headerLines[h].data();
     appendToFile(kGrowthLogFile, header);
     for (const FielderRecord& r : clubFieldersByPoints(run, club)) appendFielderGrowthLog(r);
     for (const PitcherRecord& r : clubPitchersByPoints(run, club)) appendPitcherGrowthLog(r);

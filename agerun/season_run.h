@@ -6,10 +6,7 @@
 #include "records.h"
 
 /// Everything one season run holds for its whole duration.
-struct SeasonRun {
-  League league;
-  std::array<FielderRecord, kLeagueFielders> fielders{};
-  std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+struct SeasonRun : LeagueRecords {
   int unregistered = 0;  // rostered players the registry lacks
 };
 

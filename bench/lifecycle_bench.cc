@@ -1,6 +1,7 @@
 // The cost of a season over a league's life: one `league season` timed (wall, CPU, peak memory
-// of the child) at given seasons of one league, and one agerun against the floor of one
-// all-or-nothing commit of its files in that league. A program that reports; never a test.
+// of the child) at given seasons of one league, the peak memory of the commands that read the
+// whole history at the last of them, and one agerun against the floor of one all-or-nothing
+// commit of its files in that league. A program that reports; never a test.
 // Usage: lifecycle_bench LEAGUE LEAGUEGEN AGERUN [SEASON...]   (seasons default to 10 100 1000)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -246,6 +247,26 @@ int main(int argc, char** argv) {
     last = median(wall);
   }
   std::printf("last / first season: %.2f\n\n", last / first);
+
+  // The commands that read the whole history, each once on a copy of the league as it now stands.
+  std::printf("peak memory of one command after %d seasons (goal 32 MB each)\n", played);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } kCommands[] = {
+      {"league view", {"view"}},
+      {"league check", {"check"}},
+      {"league export --history", {"export", "--format", "json", "--history", "-o", "out.json"}},
+      {"league season", {"season"}},
+      {"league undo", {"undo"}},
+  };
+  for (const auto& c : kCommands) {
+    const std::string copy = top.path() + "/copy";
+    copyLeague(dir, copy);
+    const Measured m = runMeasured(copy, league, c.args);
+    std::printf("%-26s %8.1f MB   exit %d\n", c.what, static_cast<double>(m.peakKb) / 1024.0, m.status);
+  }
+  std::printf("\n");
 
   // agerun against the floor, on the league as it now stands and with its registry filled up.
   compareWithFloor(dir, agerun, top.path() + "/copy", "agerun at season " + std::to_string(played));

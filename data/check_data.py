@@ -21,15 +21,6 @@ KATAKANA_NAME = re.compile(r"^[ァ-ヴー]+$")
 
 BLOCKS, HEADER_LINES, FIELDERS, PITCHERS = 12, 11, 16, 12
 LINE_MAX_BYTES = 198        # a header or separator line is read in at most 199 bytes
-SPACE = b" \t\r\n\v\f"
-
-BATS = {"R", "L", "B"}
-HITTER_TYPES = {"P", "S"}
-APTITUDES = {"-", "E", "D", "C", "B", "A", "S"}
-GRADES6 = {"E", "D", "C", "B", "A", "S"}
-DELIVERIES = {"R", "Rs", "Ru", "L", "Ls", "Lu"}
-PITCHER_GRADES = {"A", "A+", "B", "B+", "C", "D"}
-INTEGER = re.compile(rb"^[+-]?[0-9]+$")
 
 
 class Failures:
@@ -116,108 +107,30 @@ def check_pools(directory, failures):
 
 
 # ---------------------------------------------------------------------------------------
-# League template: read with the roster reader's token scan, written back with the roster
-# formats, compared byte for byte.
+# League template. The unit tests read it with the roster's own reader and check that the roster's
+# formats write it back byte for byte, codes and numbers included; so its lines stand where the
+# roster writes them, and only the text of its header lines, which no program judges, is
+# checked here.
 
-class Scanner:
-    def __init__(self, data):
-        self.data = data
-        self.pos = 0
-
-    def line(self):
-        """Bytes up to and including the next line end, at most 199."""
-        end = self.data.find(b"\n", self.pos, self.pos + 199)
-        end = self.pos + 199 if end < 0 else end + 1
-        end = min(end, len(self.data))
-        text = self.data[self.pos:end]
-        self.pos = end
-        return text
-
-    def skip_space(self):
-        while self.pos < len(self.data) and self.data[self.pos] in SPACE:
-            self.pos += 1
-
-    def token(self):
-        self.skip_space()
-        start = self.pos
-        while self.pos < len(self.data) and self.data[self.pos] not in SPACE:
-            self.pos += 1
-        return self.data[start:self.pos]
+# Header lines, the fielders, a blank line, the separator, the pitchers and a blank line.
+BLOCK_LINES = HEADER_LINES + FIELDERS + 1 + 1 + PITCHERS + 1
 
 
 def read_template(data, failures):
-    scan = Scanner(data)
+    lines = [line + b"\n" for line in data.split(b"\n")]
+    if data.endswith(b"\n"):
+        lines.pop()
+    else:
+        lines[-1] = lines[-1][:-1]
     blocks = []
     for b in range(BLOCKS):
-        where = f"teamdata.txt block {b}"
-        block = {"headers": [scan.line() for _ in range(HEADER_LINES)],
-                 "fielders": [], "pitchers": []}
-        for slot in range(FIELDERS):
-            tokens = [scan.token() for _ in range(4 + 6 + 7 + 3)]
-            scan.skip_space()
-            block["fielders"].append(tokens)
-        block["separator"] = scan.line()
-        for slot in range(PITCHERS):
-            tokens = [scan.token() for _ in range(4 + 1 + 6 + 2)]
-            scan.skip_space()
-            block["pitchers"].append(tokens)
-        if any(t == b"" for p in block["fielders"] + block["pitchers"] for t in p):
-            failures.add(where, "the file ends before the block is complete")
+        first = b * BLOCK_LINES
+        if len(lines) < first + BLOCK_LINES:
+            failures.add(f"teamdata.txt block {b}", "the file ends before the block is complete")
             return blocks
-        blocks.append(block)
-    if scan.pos != len(data):
-        failures.add("teamdata.txt", f"{len(data) - scan.pos} bytes follow the twelfth block")
+        blocks.append({"headers": lines[first:first + HEADER_LINES],
+                       "separator": lines[first + HEADER_LINES + FIELDERS + 1]})
     return blocks
-
-
-def left(text, width):
-    return text + b" " * max(0, width - len(text))
-
-
-def right(text, width):
-    return b" " * max(0, width - len(text)) + text
-
-
-def modifier(value):
-    return b"+%d " % value if value > 0 else b"%2d " % value
-
-
-def write_template(blocks):
-    out = b""
-    for block in blocks:
-        out += b"".join(block["headers"])
-        for t in block["fielders"]:
-            out += left(t[0], 2) + left(t[1], 17) + left(t[2], 3) + left(t[3], 3)
-            out += b"".join(code + b" " for code in t[4:10])
-            out += b"".join(right(code, 2) + b" " for code in t[10:17])
-            out += modifier(int(t[17])) + modifier(int(t[18])) + b"%4d\n" % int(t[19])
-        out += b"\n" + block["separator"]
-        for t in block["pitchers"]:
-            out += left(t[0], 2) + left(t[1], 17) + left(t[2], 3) + left(t[3], 3)
-            out += b"%4d " % int(t[4])
-            out += b"".join(right(code, 2) + b" " for code in t[5:11])
-            out += b" %2d %4d\n" % (int(t[11]), int(t[12]))
-        out += b"\n"
-    return out
-
-
-def check_code(where, what, token, allowed, failures):
-    if token.decode("ascii", "replace") not in allowed:
-        failures.add(where, f"{what} {token!r} is not one of {sorted(allowed)}")
-
-
-def check_player(where, tokens, failures):
-    mark, name = tokens[0], tokens[1]
-    if len(mark) != 1 or mark[0] >= 0x80:
-        failures.add(where, f"mark {mark.decode('cp932', 'replace')!r} is not one "
-                            f"single-byte character")
-    if not 1 <= len(name) <= NAME_MAX_BYTES:
-        failures.add(where, f"name {name.decode('cp932', 'replace')!r} has {len(name)} bytes, "
-                            f"1 to {NAME_MAX_BYTES} allowed")
-    try:
-        name.decode("cp932")
-    except UnicodeDecodeError:
-        failures.add(where, f"name {name!r} is not CP932")
 
 
 def check_lines(blocks, failures):
@@ -240,28 +153,6 @@ def check_lines(blocks, failures):
                             ("separator line", block["separator"])):
             if line[:1] in (b"", b" ", b"\t", b"\r", b"\n"):
                 failures.add(where, f"{label} does not start with a non-blank character")
-        for slot, t in enumerate(block["fielders"]):
-            at = f"{where} fielder {slot}"
-            check_player(at, t, failures)
-            check_code(at, "bats", t[2], BATS, failures)
-            check_code(at, "hitter type", t[3], HITTER_TYPES, failures)
-            for code in t[4:10]:
-                check_code(at, "aptitude", code, APTITUDES, failures)
-            for code in t[10:17]:
-                check_code(at, "ability", code, GRADES6, failures)
-            for number in t[17:20]:
-                if not INTEGER.match(number):
-                    failures.add(at, f"{number!r} is not an integer")
-        for slot, t in enumerate(block["pitchers"]):
-            at = f"{where} pitcher {slot}"
-            check_player(at, t, failures)
-            check_code(at, "delivery", t[2], DELIVERIES, failures)
-            check_code(at, "grade", t[3], PITCHER_GRADES, failures)
-            for code in t[5:11]:
-                check_code(at, "rating", code, GRADES6, failures)
-            for number in (t[4], t[11], t[12]):
-                if not INTEGER.match(number):
-                    failures.add(at, f"{number!r} is not an integer")
         first = block["headers"][0].decode("cp932", "replace").split("　")[0].split(" ")[0]
         clubs.append(first)
 
@@ -300,17 +191,7 @@ def check_template(directory, failures):
     blocks = read_template(data, failures)
     if len(blocks) != BLOCKS:
         return
-    before = len(failures.messages)
     check_lines(blocks, failures)
-    if len(failures.messages) > before:
-        return
-    rewritten = write_template(blocks)
-    if rewritten != data:
-        at = next(i for i in range(min(len(data), len(rewritten)) + 1)
-                  if i >= len(data) or i >= len(rewritten) or data[i] != rewritten[i])
-        line = data.count(b"\n", 0, at) + 1
-        failures.add("teamdata.txt", f"writing it back with the roster formats differs from "
-                                     f"line {line} on")
 
 
 def main():

@@ -5,7 +5,12 @@
 #include <string>
 
 #include "e2e_util.h"
+#include "archive.h"
 #include "example_league.h"
+#include "history.h"
+#include "league_settings.h"
+#include "prospects.h"
+#include "rating_codes.h"
 #include "registry.h"
 #include "roster.h"
 
@@ -61,5 +66,32 @@ int main(int argc, char** argv) {
   put("pool", "one_per_line.txt", std::string(1, '\x03') + "Ito\nSato\nSuzuki\nTanaka\n");
   put("pool", "several_per_line.txt", std::string(1, '\x05') + "Ito Sato\tSuzuki\r\nTanaka  Kato\nMori\n");
   put("pool", "all_taken.txt", std::string(1, '\x81') + "Ito Sato\n");
+
+  // The league's own records, from the example league's first fielder and pitcher.
+  FielderRecord fielder;
+  parseFielder(league.blocks[0].fielders[0], fielder, Scale::Growth);
+  fielder.age = 24, fielder.growthYears = 12, fielder.potential = 1.25, fielder.abilityPoints = 310;
+  PitcherRecord pitcher;
+  parsePitcher(league.blocks[0].pitchers[0], pitcher, Scale::Growth);
+  pitcher.age = 30, pitcher.growthYears = 15, pitcher.potential = 0.75, pitcher.abilityPoints = 280;
+  HistoryRecord created;
+  created.season = 1, created.date = "2026-04-01", created.event = HistoryEvent::Created, created.fielder = fielder;
+  HistoryRecord season = created;
+  season.season = 2, season.event = HistoryEvent::Season, season.isPitcher = true, season.pitcher = pitcher;
+  const std::string history = historyLine(created) + historyLine(season);
+  put("history", "two_lines.txt", history);
+  put("history", "crlf.txt", withCrLf(history));
+  put("prospects", "list.txt", prospectLine(fielderProspect(fielder)) + prospectLine(pitcherProspect(pitcher)));
+  ArchiveRecord retired;
+  retired.season = 3, retired.line = fielderProspect(fielder);
+  RegistryEntry entry;
+  entry.growthYears = fielder.growthYears, entry.age = fielder.age, entry.potential = fielder.potential;
+  retired.entry = entry;
+  ArchiveRecord left;
+  left.season = 4, left.why = Departure::LeftUnsigned, left.line = pitcherProspect(pitcher);
+  put("archive", "two_lines.txt", archiveLine(retired) + archiveLine(left));
+  put("settings", "defaults.txt", settingsText(LeagueSettings{}));
+  put("seeds", "recorded_anew.txt", "season 1 seed 12345\nseason 2 seed 4294967295\nseason 1 seed 7\n");
+  put("since", "two.txt", "F0 1\nP3 12\r\n");
   return 0;
 }

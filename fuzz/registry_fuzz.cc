@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the registry as data.txt. Malformed input must end in a FatalError that
 // leaves data.txt as it was; accepted input must keep every entry through the season update's
-// rewrite, and the line count, the name query and the reader must agree with each other.
+// rewrite, and the line count, the update and the reader must agree with each other.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -75,18 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   const std::string name = lookupName(text);
-  try {
-    int unused = isNameUnused(kRegistryFile, name, lines);
-    if (!ok && lines > 0) finding("isNameUnused accepted a registry that the reader refuses");
-    if (ok) {
-      std::size_t examined = std::min<std::size_t>(static_cast<std::size_t>(lines), entries.size());
-      bool taken = std::any_of(entries.begin(), entries.begin() + examined,
-                               [&](const RegistryEntry& e) { return nameOf(e) == name; });
-      if (unused != (taken ? 0 : 1)) finding("isNameUnused disagrees with the reader for " + name);
-    }
-  } catch (const FatalError&) {
-    if (ok) finding("isNameUnused refused a registry that the reader accepts");
-  }
 
   // The season update of one player: a refusal must leave data.txt untouched; an update must keep
   // every other entry and change exactly the last entry with the name.

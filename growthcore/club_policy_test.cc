@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "roster.h"
 #include "text.h"
 
 namespace {
@@ -269,3 +271,44 @@ TEST(ClubMoves, DeclineComparesEachPlayersLastTwoRecords) {
 }
 
 }  // namespace
+
+// Many seasons of the policy in memory, each as a season brings it: everyone a year older, a
+// rookie class of new prospects, the moves, the departed taken out of the registry. However long
+// the league lives, no one plays at the retirement age, no prospect waits longer than the
+// league lets him, and the registry holds only the rostered players and the prospects.
+TEST(ClubMoves, ManySeasonsKeepTheLeagueBounded) {
+  Fixture x;
+  x.settings = LeagueSettings{};
+  // Ages spread as a league's are, so that retirements come a few at a time.
+  for (std::size_t i = 0; i < x.registry.size(); ++i) x.registry[i].age = 18 + static_cast<int>(i * 7 % 22);
+  static const char* const kLevels[] = {"E", "D", "C", "B", "A"};
+  constexpr int kSeasons = 60;  // more than two generations of players
+  for (int season = 1; season <= kSeasons; ++season) {
+    for (RegistryEntry& e : x.registry) ++e.age;
+    for (int i = 0; i < kRookieClass; ++i) {
+      const std::string name = formatText("R%d_%d", season, i);
+      const char* level = kLevels[(season + i) % 5];
+      x.prospect(i < kRookieFielders ? fielderProspectNamed(name, level) : pitcherProspectNamed(name, level),
+                 18 + i % 7);
+    }
+    const ClubMovesOutcome o = applyClubMoves(*x.state, RegistryIndex(x.registry), {}, x.settings, season);
+    std::set<std::string> gone;
+    for (const ArchiveRecord& a : o.archived) gone.emplace(a.line.name());
+    std::erase_if(x.registry, [&](const RegistryEntry& e) { return gone.count(std::string(textOf(e.name))) > 0; });
+
+    const RegistryIndex registry(x.registry);
+    for (const std::string& name : rosteredNames(x.state->league)) {
+      const RegistryEntry* e = registry.find(name);
+      ASSERT_NE(e, nullptr) << name << " in season " << season;
+      // One who reaches the age stays only while no prospect of his kind can take his slot.
+      ASSERT_LE(e->age, x.settings.retirementAge) << name << " in season " << season;
+    }
+    for (const Prospect& p : x.state->prospects) {
+      const std::string name(p.name());
+      ASSERT_TRUE(x.state->joinedPool.count(name)) << name << " in season " << season;
+      ASSERT_LE(season - x.state->joinedPool.at(name), x.settings.prospectSeasons) << name << " in season " << season;
+    }
+    ASSERT_EQ(x.registry.size(), static_cast<std::size_t>(kLeaguePlayers) + x.state->prospects.size())
+        << "in season " << season;
+  }
+}

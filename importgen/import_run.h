@@ -5,9 +5,6 @@
 #include "name_pool.h"
 #include "records.h"
 
-inline constexpr int kForeignFielders = 12;
-inline constexpr int kForeignPitchers = 6;
-
 /// A foreign fielder's potential (the rookie draw), growth years and age (29 to 33).
 GrowthParameters drawForeignFielderParameters();
 

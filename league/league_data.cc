@@ -1,5 +1,7 @@
 #include "league_data.h"
 
+#include <memory>
+
 #include "club_measures.h"
 #include "files.h"
 #include "registry.h"
@@ -8,42 +10,59 @@
 #include "roster_view.h"
 #include "text.h"
 
+namespace {
+
+// Streams the history, keeping the records of the players the snapshot shows and the sums of the
+// first squads' seasons.
+void readShownHistory(LeagueSnapshot& s) {
+  for (const PlayerRow& p : s.players) s.historyByName[p.name];
+  for (const PlayerRow& p : s.prospects) s.historyByName[p.name];
+  HistoryCareers careers;
+  std::map<std::string, int, std::less<>> keptCareer;
+  forEachHistoryRecord([&](const HistoryRecord& r) {
+    s.seasons = r.season;
+    const int career = careers.careerOf(r);
+    if (r.event == HistoryEvent::Season && r.block >= 0 && r.block < kClubs) {
+      auto& [points, players] = s.firstSquadSeasons[r.block][r.season];
+      points += r.abilityPoints();
+      ++players;
+    }
+    const auto shown = s.historyByName.find(std::string(r.name()));
+    if (shown == s.historyByName.end()) return;
+    // A career that begins ends the name's earlier one: only the last is the living player's.
+    int& kept = keptCareer[shown->first];
+    if (kept != career) shown->second.clear();
+    kept = career;
+    shown->second.push_back(r);
+  });
+  for (PlayerRow& p : s.players) {
+    for (const HistoryRecord& r : s.historyByName[p.name]) {
+      if (r.season == s.seasons - 1 && r.event == HistoryEvent::Season) p.pointsLastSeason = r.abilityPoints();
+    }
+  }
+}
+
+}  // namespace
+
 LeagueSnapshot loadLeague(const char* program, unsigned parts) {
   LeagueSnapshot s;
   readRoster(s.league);
   s.registry = RegistryIndex(readRegistry(kRegistryFile));
   s.players = rosterRows(s.league, s.registry);
-  if (parts & kWithHistory) {
-    s.history = readHistory();
-    s.seasons = s.history.empty() ? 0 : s.history.back().season;
-    s.historyCareers.reserve(s.history.size());
-    for (const HistoryRecord& r : s.history) {
-      s.historyCareers.push_back(s.careers.careerOf(r));
-      s.historyByName[std::string(r.name())].push_back(&r);
-    }
-    for (PlayerRow& p : s.players) {
-      auto it = s.historyByName.find(p.name);
-      if (it == s.historyByName.end()) continue;
-      for (const HistoryRecord* r : it->second) {
-        if (r->season == s.seasons - 1 && r->event == HistoryEvent::Season) p.pointsLastSeason = r->abilityPoints();
-      }
-    }
-  }
   if (parts & kWithProspects) {
     s.prospectList = readAllProspects(program);
     s.prospects = prospectRows(s.prospectList, s.league, s.registry);
   }
+  if (parts & kWithHistory) readShownHistory(s);
   return s;
 }
 
 std::vector<const HistoryRecord*> careerOf(const LeagueSnapshot& snapshot, const PlayerRow& player) {
   auto it = snapshot.historyByName.find(player.name);
   if (it == snapshot.historyByName.end()) return {};
-  const int held = snapshot.careers.heldBy(player.name);
   std::vector<const HistoryRecord*> career;
-  for (const HistoryRecord* r : it->second) {
-    const int of = snapshot.historyCareers[static_cast<std::size_t>(r - snapshot.history.data())];
-    if (of == held && r->isPitcher == player.isPitcher) career.push_back(r);
+  for (const HistoryRecord& r : it->second) {
+    if (r.isPitcher == player.isPitcher) career.push_back(&r);
   }
   return career;
 }
@@ -63,9 +82,11 @@ const std::vector<ClubMeasure>& clubMeasureLabels() {
 }
 
 std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club) {
-  // The measures count an unregistered player as zeros, as the team report does.
-  static std::array<FielderRecord, kLeagueFielders> fielders;
-  static std::array<PitcherRecord, kLeaguePitchers> pitchers;
+  // The measures count an unregistered player as zeros, as the team report does. The records
+  // are the call's own: the page computes clubs on several threads at once.
+  const auto records = std::make_unique<LeagueRecords>();
+  auto& fielders = records->fielders;
+  auto& pitchers = records->pitchers;
   int f = 0, n = 0;
   for (const PlayerRow& p : snapshot.players) {
     if (p.isPitcher) {
@@ -88,13 +109,7 @@ std::pair<int, int> clubAndSquadOfBlock(int block) {
 }
 
 std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club) {
-  std::map<int, std::pair<long, int>> bySeason;  // season -> (points, players)
-  for (const HistoryRecord& r : snapshot.history) {
-    if (r.event != HistoryEvent::Season || r.block != firstSquadBlock(club)) continue;
-    auto& [points, players] = bySeason[r.season];
-    points += r.abilityPoints();
-    ++players;
-  }
+  const auto& bySeason = snapshot.firstSquadSeasons[firstSquadBlock(club)];
   std::vector<ClubSeason> out;
   for (const auto& [season, sum] : bySeason) out.push_back({season, double(sum.first) / sum.second});
   return out;

@@ -2,6 +2,7 @@
 // prospects and history, loaded once by one loader.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,11 +30,14 @@ struct LeagueSnapshot {
   std::vector<PlayerRow> players;      // fielders 0-191, then pitchers 0-143 (see rosterRows)
   std::vector<Prospect> prospectList;  // with kWithProspects: the list, oldest first, then the unlisted new players
   std::vector<PlayerRow> prospects;    // with kWithProspects: who of them stands on no squad, newest first
-  std::vector<HistoryRecord> history;  // with kWithHistory
-  std::vector<int> historyCareers;     // the career of each record of `history`
-  HistoryCareers careers;              // every career of the history
-  int seasons = 0;                     // seasons recorded in the history
-  std::map<std::string, std::vector<const HistoryRecord*>> historyByName;  // CP932 name, file order
+  // With kWithHistory. The history is read as a stream and only what is shown is kept, so a
+  // league of a thousand seasons is loaded in little memory.
+  int seasons = 0;  // seasons recorded in the history
+  // For each name on a squad or in the prospects, the records of the career the name holds now
+  // (see HistoryCareers), CP932 name, file order.
+  std::map<std::string, std::vector<HistoryRecord>> historyByName;
+  // For each club, its first squad's season records: season -> (sum of points, players).
+  std::array<std::map<int, std::pair<long, int>>, kClubs> firstSquadSeasons;
 };
 
 /// Reads out.txt and data.txt of the working directory, and prospects.txt and newdata.txt or

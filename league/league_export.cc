@@ -3,30 +3,11 @@
 #include <cmath>
 
 #include "archive.h"
+#include "json_text.h"
 #include "rating_codes.h"
 #include "text.h"
 
 namespace {
-
-std::string jsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += formatText("\\u%04x", c);
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 std::string jsonReal(double v) { return std::isfinite(v) ? formatText("%.2f", v) : "null"; }
 

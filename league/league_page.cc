@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "json_text.h"
 #include "projection.h"
 #include "svg_chart.h"
 #include "text.h"
@@ -239,7 +240,7 @@ std::string trendCharts(const LeagueSnapshot& s) {
   for (int c = 0; c < kClubs; ++c) {
     Series line{"平均能力P", kLineColours[c], {}};
     for (const ClubSeason& t : trends[c]) line.points.push_back({double(t.season), t.averagePoints});
-    out += "<figure class=\"trend\">" + lineChart(clubTitle(s.league, c), "シーズン", {line}, nullptr, false, range) +
+    out += "<figure class=\"trend\">" + lineChart(clubTitle(s.league, c), "シーズン", {line}, range) +
            "</figure>";
   }
   return out + "</div>";
@@ -370,22 +371,7 @@ std::vector<Projection> projections(const std::vector<PlayerRow>& rows, int futu
   return out;
 }
 
-// A UTF-8 text as a JSON string that is safe inside a script element: "<" is written as an
-// escape, so no text of the league can close the element.
-std::string jsonText(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
-      out += formatText("\\u%04x", c);
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string jsonText(const std::string& utf8) { return jsonString(utf8); }
 
 std::string jsonTexts(const std::vector<std::string>& texts) {
   std::string out = "[";

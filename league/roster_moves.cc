@@ -4,6 +4,7 @@
 
 #include "fatal.h"
 #include "name_match.h"
+#include "roster.h"
 #include "text.h"
 
 namespace {
@@ -13,21 +14,12 @@ std::string shown(std::string_view name) { return "'" + std::string(name) + "'";
 
 [[noreturn]] void refuse(const std::string& why) { throw FatalError(why); }
 
-// Every rostered player's name, for the suggestions of a name that matches none.
-std::vector<std::string> rosterNames(const League& league) {
-  std::vector<std::string> names;
-  for (const TeamBlock& block : league.blocks) {
-    for (const FielderLine& f : block.fielders) names.emplace_back(textOf(f.name));
-    for (const PitcherLine& p : block.pitchers) names.emplace_back(textOf(p.name));
-  }
-  return names;
-}
-
 // The one slot of a rostered player; none or several is a refusal, since a move must not guess.
 RosterPlace onlyPlace(const League& league, std::string_view name) {
   std::vector<RosterPlace> places = placesOf(league, name);
   if (places.empty()) {
-    const std::string close = didYouMean(name, rosterNames(league));
+    const std::set<std::string> rostered = rosteredNames(league);
+    const std::string close = didYouMean(name, {rostered.begin(), rostered.end()});
     refuse("no rostered player is named " + shown(name) + (close.empty() ? " (see 'league show')" : close));
   }
   if (places.size() > 1)

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "fielder_growth.h"
+#include "league_walk.h"
 #include "pitcher_growth.h"
 #include "rating_codes.h"
 #include "roster.h"
@@ -80,7 +81,7 @@ std::string trimmed(std::string_view text) {
 std::string clubName(const League& league, int club) {
   static const std::string kOpen = cp932("【"), kClose = cp932("】");
   const TeamBlock& block = league.blocks[firstSquadBlock(club)];
-  std::string third(textOf(block.headerLines[2]));
+  std::string third(textOf(block.headerLines[kClubNameHeaderLine]));
   std::size_t open = third.find(kOpen);
   std::size_t close = open == std::string::npos ? open : third.find(kClose, open + kOpen.size());
   if (close != std::string::npos) return trimmed(third.substr(open + kOpen.size(), close - open - kOpen.size()));
@@ -110,16 +111,15 @@ std::vector<PlayerRow> rosterRows(const League& league, const RegistryIndex& reg
     row.club = block % kClubs, row.squad = block < kClubs ? 1 : 2, row.slot = slot + 1;
     row.role = roleOfSlot(row.isPitcher, slot);
   };
-  for (int f = 0; f < kLeagueFielders; ++f) {
-    const auto [block, slot] = fielderPlace(f);
-    rows.push_back(fielderRow(league.blocks[block].fielders[slot], registry));
-    place(rows.back(), block, slot);
-  }
-  for (int n = 0; n < kLeaguePitchers; ++n) {
-    const auto [block, slot] = pitcherPlace(n);
-    rows.push_back(pitcherRow(league.blocks[block].pitchers[slot], registry));
-    place(rows.back(), block, slot);
-  }
+  forEachRosterSlot(
+      [&](int, PlayerPlace at) {
+        rows.push_back(fielderRow(league.blocks[at.block].fielders[at.slot], registry));
+        place(rows.back(), at.block, at.slot);
+      },
+      [&](int, PlayerPlace at) {
+        rows.push_back(pitcherRow(league.blocks[at.block].pitchers[at.slot], registry));
+        place(rows.back(), at.block, at.slot);
+      });
   return rows;
 }
 

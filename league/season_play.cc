@@ -11,6 +11,7 @@
 #include "history.h"
 #include "import_run.h"
 #include "journal.h"
+#include "league_walk.h"
 #include "league_settings.h"
 #include "moves_report.h"
 #include "pitcher_growth.h"
@@ -29,20 +30,19 @@ namespace {
 // measure before and after the growth, whether or not the registry knows him.
 std::map<std::string, int> rosterPoints(const League& league) {
   std::map<std::string, int> points;
-  for (int f = 0; f < kLeagueFielders; ++f) {
-    const auto [block, slot] = fielderPlace(f);
-    const FielderLine& line = league.blocks[block].fielders[slot];
-    FielderRecord record;
-    parseFielder(line, record, Scale::Growth);
-    points[std::string(textOf(line.name))] = fielderAbilityPoints(record);
-  }
-  for (int p = 0; p < kLeaguePitchers; ++p) {
-    const auto [block, slot] = pitcherPlace(p);
-    const PitcherLine& line = league.blocks[block].pitchers[slot];
-    PitcherRecord record;
-    parsePitcher(line, record, Scale::Growth);
-    points[std::string(textOf(line.name))] = pitcherAbilityPoints(record);
-  }
+  forEachRosterSlot(
+      [&](int, PlayerPlace at) {
+        const FielderLine& line = league.blocks[at.block].fielders[at.slot];
+        FielderRecord record;
+        parseFielder(line, record, Scale::Growth);
+        points[std::string(textOf(line.name))] = fielderAbilityPoints(record);
+      },
+      [&](int, PlayerPlace at) {
+        const PitcherLine& line = league.blocks[at.block].pitchers[at.slot];
+        PitcherRecord record;
+        parsePitcher(line, record, Scale::Growth);
+        points[std::string(textOf(line.name))] = pitcherAbilityPoints(record);
+      });
   return points;
 }
 

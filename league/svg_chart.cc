@@ -19,13 +19,6 @@ std::string number(double v) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-// A value as printf's "%g" writes it, for the whole numbers and halves of the charts' axes.
-std::string shortNumber(double v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
 // A round step for about five axis ticks over `span`.
 double tickStep(double span) {
   if (span <= 0) return 1;
@@ -83,7 +76,7 @@ std::string escapeHtml(const std::string& text) {
 }
 
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band, bool markPoints, std::optional<std::pair<double, double>> yRange) {
+                      std::optional<std::pair<double, double>> yRange) {
   double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
   auto take = [&](double x, double y) {
     xLow = std::min(xLow, x);
@@ -93,12 +86,6 @@ std::string lineChart(const std::string& title, const std::string& xLabel, const
   };
   for (const Series& s : series) {
     for (auto [x, y] : s.points) take(x, y);
-  }
-  if (band) {
-    for (std::size_t i = 0; i < band->x.size(); ++i) {
-      take(band->x[i], band->low[i]);
-      take(band->x[i], band->high[i]);
-    }
   }
   if (xLow > xHigh) {
     xLow = 0;
@@ -124,17 +111,6 @@ std::string lineChart(const std::string& title, const std::string& xLabel, const
   }
   svg += formatText("<text class=\"axis\" x=\"%.0f\" y=\"%.0f\" text-anchor=\"end\">%s</text>", kWidth - kRight,
                     kHeight - 4, escapeHtml(xLabel).c_str());
-  if (band && !band->x.empty()) {
-    std::string outline;
-    for (std::size_t i = 0; i < band->x.size(); ++i) {
-      outline += number(x(band->x[i])) + "," + number(y(band->high[i])) + " ";
-    }
-    for (std::size_t i = band->x.size(); i-- > 0;) {
-      outline += number(x(band->x[i])) + "," + number(y(band->low[i])) + " ";
-    }
-    svg += formatText("<polygon class=\"band\" points=\"%s\"><title>%s</title></polygon>", outline.c_str(),
-                      escapeHtml(band->label).c_str());
-  }
   double legendX = kLeft;
   for (const Series& s : series) {
     std::string path;
@@ -142,10 +118,6 @@ std::string lineChart(const std::string& title, const std::string& xLabel, const
     const std::string label = escapeHtml(s.label);
     svg += formatText("<g class=\"series\"><title>%s</title><polyline fill=\"none\" stroke=\"%s\" points=\"%s\"/>",
                       label.c_str(), s.colour.c_str(), path.c_str());
-    for (auto [px, py] : markPoints ? s.points : std::vector<std::pair<double, double>>{}) {
-      svg += "<circle cx=\"" + number(x(px)) + "\" cy=\"" + number(y(py)) + "\" r=\"2.5\" fill=\"" + s.colour +
-             "\"><title>" + label + " " + shortNumber(px) + ": " + number(py) + "</title></circle>";
-    }
     svg += "</g>";
     if (series.size() > 1) {
       svg += formatText("<text class=\"legend\" x=\"%s\" y=\"%.0f\" fill=\"%s\">%s</text>", number(legendX).c_str(),

@@ -14,17 +14,9 @@ struct Series {
   std::vector<std::pair<double, double>> points;
 };
 
-/// A shaded band between a lower and an upper line over the same x values.
-struct Band {
-  std::string label;
-  std::vector<double> x, low, high;
-};
-
-/// A line chart with axes, a legend and an optional band drawn below the lines; with
-/// `markPoints` every point gets a dot that shows its values on hover. `yRange` fixes the value
-/// axis, so that charts side by side share one scale; without it the axis fits the values.
+/// A line chart with axes and a legend. `yRange` fixes the value axis, so that charts side by
+/// side share one scale; without it the axis fits the values.
 std::string lineChart(const std::string& title, const std::string& xLabel, const std::vector<Series>& series,
-                      const Band* band = nullptr, bool markPoints = true,
                       std::optional<std::pair<double, double>> yRange = std::nullopt);
 
 /// Text made safe for HTML and SVG content and attribute values.

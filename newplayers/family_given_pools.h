@@ -5,9 +5,6 @@
 
 #include "name_pool.h"
 
-inline constexpr int kSurnamePoolNames = 5000;
-inline constexpr int kGivenNamePoolNames = 846;
-
 /// The loaded surname slots and given-name slots.
 struct FamilyGivenPools {
   std::vector<NameSlot> surnames;

@@ -2,6 +2,7 @@
 
 #include "cards.h"
 #include "fileio.h"
+#include "line_format.h"
 #include "files.h"
 #include "name_pool.h"
 #include "text.h"
@@ -53,7 +54,7 @@ std::string newPitcherLine(const PitcherRecord& r, const NewPlayerForm& form) {
   line += ' ';
   line += formatText("%d ", r.doubledRating * 2);
   for (int rating : r.ratings) line += abilityLetter(rating, false);
-  line += formatText(" %d ", r.shiftedRating * 2 + 18);
+  line += formatText(" %d ", static_cast<int>(shownShiftedRating(r.shiftedRating)));
   line += growthPiece(r.potential, r.growthYears, r.abilityPoints, form);
   return line;
 }

@@ -1,11 +1,12 @@
 #include "archive.h"
 
-#include <charconv>
+#include <optional>
 
 #include "appended_file.h"
 #include "diagnostics.h"
 #include "fileio.h"
 #include "files.h"
+#include "line_format.h"
 #include "roster.h"
 #include "text.h"
 
@@ -20,29 +21,25 @@ std::string ratingsOf(const Prospect& p) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-std::vector<std::string_view> tokensOf(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
+std::vector<std::string_view> tokensOf(std::string_view line) { return lineTokens(line); }
+
+bool parsed(std::string_view token, int32_t& value) {
+  const std::optional<int32_t> v = decimalInteger(token);
+  if (v) value = *v;
+  return v.has_value();
 }
 
-template <typename T>
-bool parsed(std::string_view token, T& value) {
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-  return ec == std::errc() && end == token.data() + token.size();
+bool parsed(std::string_view token, double& value) {
+  const std::optional<double> v = decimalReal(token);
+  if (v) value = *v;
+  return v.has_value();
 }
 
 // The fields before the '|': season, why, kind, name and the three registry values.
 constexpr std::size_t kHeadFields = 7;
 // The ratings after the '|' as a roster line shows them, carried number included.
-constexpr std::size_t kFielderRatingFields = 2 + kAptitudes + kAbilities + 3;
-constexpr std::size_t kPitcherRatingFields = 3 + kRatings + 2;
+constexpr std::size_t kFielderRatingFields = kFielderLineFields - 2;
+constexpr std::size_t kPitcherRatingFields = kPitcherLineFields - 2;
 
 ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_view line) {
   auto fail = [&](const std::string& what) { failAt(file, lineNumber, what); };

@@ -5,11 +5,11 @@
 
 #include "fileio.h"
 #include "files.h"
+#include "line_format.h"
 #include "text.h"
 
 namespace {
 
-constexpr const char* kLevelLetters[] = {"E", "D", "C", "B", "A"};
 constexpr const char* kCardDeliveries[] = {"RO", "RS", "RU", "LO", "LS", "LU"};
 constexpr const char* kLogDeliveries[] = {"R ", "Rs", "Ru", "L ", "Ls", "Lu"};
 constexpr const char* kGrades[] = {"A ", "A+", "B ", "B+", "C ", "D "};
@@ -21,7 +21,7 @@ const char* tableText(int value, const char* const (&table)[K]) {
 }
 
 
-const char* batsLetter(int bats) { return bats == 0 ? "R" : bats == 1 ? "L" : "B"; }
+const char* batsLetter(int bats) { return kBatsCodes[bats == 0 ? 0 : bats == 1 ? 1 : 2]; }
 const char* hitterTypeText(int hitterType) { return hitterType == 0 ? "P " : "S "; }
 
 // Bats, hitter type, aptitudes, abilities and the three numbers: the middle of a fielder card
@@ -43,7 +43,7 @@ std::string pitcherRatings(const PitcherRecord& r, const char* delivery, bool sh
   out += gradeText(r.grade);
   out += formatText(" %lld ", static_cast<long long>(r.doubledRating) * 2);
   for (int v : r.ratings) out += abilityLetter(v, showS);
-  out += formatText(" %lld ", 2 * static_cast<long long>(r.shiftedRating) + 18);
+  out += formatText(" %lld ", static_cast<long long>(shownShiftedRating(r.shiftedRating)));
   return out;
 }
 
@@ -68,7 +68,7 @@ const char* aptitudeLetter(int value, bool showS) {
 
 const char* abilityLetter(int value, bool showS) {
   if (value >= 1 && value <= 5) return kLevelLetters[value - 1];
-  if (value == 6 && showS) return "S";
+  if (value == 6 && showS) return kTopLevelLetter;
   return "";
 }
 

@@ -8,6 +8,8 @@
 #include "diagnostics.h"
 #include "fatal.h"
 #include "fileio.h"
+#include "league_walk.h"
+#include "line_format.h"
 #include "text.h"
 
 namespace {
@@ -26,17 +28,7 @@ std::string commonPart(const HistoryRecord& r, const auto& player) {
                     player.abilityPoints);
 }
 
-std::vector<std::string_view> tokensOf(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\r')) ++i;
-    std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\r') ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
+std::vector<std::string_view> tokensOf(std::string_view line) { return lineTokens(line); }
 
 /// Reads the tokens of one line in order, failing with the file and line on the first bad one.
 class LineReader {
@@ -49,19 +41,15 @@ class LineReader {
   std::string_view text() { return tokens_[next_++]; }
 
   int32_t number(const char* field) {
-    std::string_view t = text();
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || end != t.data() + t.size()) fail(std::string("the ") + field + " is not a whole number");
-    return value;
+    const std::optional<int32_t> value = decimalInteger(text());
+    if (!value) fail(std::string("the ") + field + " is not a whole number");
+    return *value;
   }
 
   double real(const char* field) {
-    std::string_view t = text();
-    double value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || end != t.data() + t.size()) fail(std::string("the ") + field + " is not a number");
-    return value;
+    const std::optional<double> value = decimalReal(text());
+    if (!value) fail(std::string("the ") + field + " is not a number");
+    return *value;
   }
 
   template <std::size_t N>
@@ -306,24 +294,23 @@ void appendSeasonHistory(const std::array<FielderRecord, kLeagueFielders>& field
   r.date = historyDate();
   r.event = HistoryEvent::Season;
   std::string season;
-  for (int f = 0; f < kLeagueFielders; ++f) {
-    if (fielders[f].age == 0) continue;
-    auto [block, slot] = fielderPlace(f);
-    r.block = block;
-    r.slot = slot;
-    r.isPitcher = false;
-    r.fielder = fielders[f];
-    season += historyLine(r);
-  }
-  for (int p = 0; p < kLeaguePitchers; ++p) {
-    if (pitchers[p].age == 0) continue;
-    auto [block, slot] = pitcherPlace(p);
-    r.block = block;
-    r.slot = slot;
-    r.isPitcher = true;
-    r.pitcher = pitchers[p];
-    season += historyLine(r);
-  }
+  forEachRosterSlot(
+      [&](int f, PlayerPlace at) {
+        if (fielders[f].age == 0) return;
+        r.block = at.block;
+        r.slot = at.slot;
+        r.isPitcher = false;
+        r.fielder = fielders[f];
+        season += historyLine(r);
+      },
+      [&](int p, PlayerPlace at) {
+        if (pitchers[p].age == 0) return;
+        r.block = at.block;
+        r.slot = at.slot;
+        r.isPitcher = true;
+        r.pitcher = pitchers[p];
+        season += historyLine(r);
+      });
   // One append for the whole season: a reader never meets half a season.
   if (!season.empty()) appendLines(kHistoryFile, season);
 }

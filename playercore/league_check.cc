@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 #include "archive.h"
 #include "history.h"
 #include "journal.h"
+#include "line_format.h"
 #include "name_pool.h"
 #include "prospects.h"
 #include "season_seeds.h"
@@ -19,19 +22,14 @@
 
 namespace {
 
-// Leaves room for at least a new league's 336 players and a few classes before the reader's
+// Leaves room for at least a new league's players and a few classes before the reader's
 // limit stops every program.
 constexpr int kRegistryRoomWarning = 1000;
 
-// importgen's group: 12 fielders and 6 pitchers, each with a name the registry lacks. Warned
-// while a few groups can still be made, so the pool can be extended before importgen refuses.
-constexpr int kForeignGroup = 18;
+// importgen's group needs a name the registry lacks for each player. Warned while a few groups
+// can still be made, so the pool can be extended before importgen refuses.
 constexpr int kForeignGroupsWarning = 10;
 
-constexpr const char* kDeliveries[] = {"R", "Rs", "Ru", "L", "Ls", "Lu"};
-constexpr const char* kGrades[] = {"A", "A+", "B", "B+", "C", "D"};
-constexpr const char* kLevels[] = {"E", "D", "C", "B", "A", "S"};
-constexpr const char* kAptitudeCodes[] = {"-", "E", "D", "C", "B", "A", "S"};
 
 /// A roster slot as the messages name it.
 struct Slot {
@@ -139,8 +137,6 @@ std::vector<Finding> foreignNamesLeft(const std::vector<RegistryEntry>& registry
 }  // namespace
 
 std::vector<Finding> normalisedCodes(const League& league, const RosterLineNumbers& lines, const std::string& file) {
-  static const char* const kBats[] = {"R", "L", "B"};
-  static const char* const kTypes[] = {"P", "S"};
   static const char* const kAptitudeNames[] = {"aptitude 1", "aptitude 2", "aptitude 3",
                                                "aptitude 4", "aptitude 5", "aptitude 6"};
   static const char* const kAbilityNames[] = {"ability 1", "ability 2", "ability 3", "ability 4",
@@ -153,17 +149,17 @@ std::vector<Finding> normalisedCodes(const League& league, const RosterLineNumbe
     // is 0 in every program that reads the roster, and 0 is written back as the lowest code.
     if (slot.kind[0] == 'f') {
       const FielderLine& f = block.fielders[slot.slot];
-      noteCode(out, file, slot, "bats code", textOf(f.bats), kBats, "B");
-      noteCode(out, file, slot, "hitter type code", textOf(f.hitterType), kTypes, "S");
+      noteCode(out, file, slot, "bats code", textOf(f.bats), kBatsCodes, "B");
+      noteCode(out, file, slot, "hitter type code", textOf(f.hitterType), kHitterTypeCodes, "S");
       for (int a = 0; a < kAptitudes; ++a) {
         noteCode(out, file, slot, kAptitudeNames[a], textOf(f.aptitudes[a]), kAptitudeCodes, "-");
       }
-      for (int a = 0; a < kAbilities; ++a) noteCode(out, file, slot, kAbilityNames[a], textOf(f.abilities[a]), kLevels, "E");
+      for (int a = 0; a < kAbilities; ++a) noteCode(out, file, slot, kAbilityNames[a], textOf(f.abilities[a]), kRatingCodes, "E");
     } else {
       const PitcherLine& p = block.pitchers[slot.slot];
-      noteCode(out, file, slot, "delivery code", textOf(p.delivery), kDeliveries, "R");
-      noteCode(out, file, slot, "grade code", textOf(p.grade), kGrades, "A");
-      for (int r = 0; r < kRatings; ++r) noteCode(out, file, slot, kRatingNames[r], textOf(p.ratings[r]), kLevels, "E");
+      noteCode(out, file, slot, "delivery code", textOf(p.delivery), kDeliveryCodes, "R");
+      noteCode(out, file, slot, "grade code", textOf(p.grade), kGradeCodes, "A");
+      for (int r = 0; r < kRatings; ++r) noteCode(out, file, slot, kRatingNames[r], textOf(p.ratings[r]), kRatingCodes, "E");
     }
   }
   return out;
@@ -302,8 +298,8 @@ std::vector<Finding> checkLeagueDirectory() {
     if (room < kRegistryRoomWarning) {
       out.push_back({kRegistryFile, 0,
                      formatText("the registry holds %zu of at most %d entries: room for %d more players (a new "
-                                "league takes 336, a rookie class 42, a foreign group 18)",
-                                registry.size(), kRegistryCapacity, room),
+                                "league takes %d, a rookie class %d, a foreign group %d)",
+                                registry.size(), kRegistryCapacity, room, kLeaguePlayers, kRookieClass, kForeignGroup),
                      false});
     }
   }
@@ -320,28 +316,44 @@ std::vector<Finding> checkLeagueDirectory() {
   }
 
   // Every other file a program relies on, with the reader that program uses: a line it would
-  // refuse is listed here rather than met in the middle of someone's next run.
+  // refuse is listed here rather than met in the middle of someone's next run. The history and
+  // the archive grow with every season, so they are read as streams.
   const struct {
     const char* file;
     void (*read)();
   } kReadWhole[] = {
       {kProspectFile, [] { readProspects(); }},
-      {kHistoryFile, [] { readHistory(); }},
-      {kArchiveFile, [] { readArchive(); }},
+      {kHistoryFile, [] { forEachHistoryRecord([](const HistoryRecord&) {}); }},
+      {kArchiveFile, [] { forEachArchiveRecord([](const ArchiveRecord&) {}); }},
       {kSeasonSeedFile, [] { recordedSeasonSeed(1); }},
   };
   for (const auto& r : kReadWhole) {
-    if (readFileIfExists(r.file)) attempt(out, r.read);
+    if (std::filesystem::exists(r.file)) attempt(out, r.read);
   }
 
-  if (readFileIfExists(kTemplateFile)) {
-    League templateLeague;
-    attempt(out, [&] { readRosterFile(kTemplateFile, templateLeague); });
-  }
+  if (std::filesystem::exists(kTemplateFile)) addAll(out, templateFindings(kTemplateFile));
   for (const char* pool : {kSurnamePool, kGivenNamePool, kForeignNamePool}) {
     if (readFileIfExists(pool)) attempt(out, [&] { checkPool(pool); });
   }
   addAll(out, undoLevelProblems());
   addAll(out, collected.findings());
+  return out;
+}
+
+std::vector<Finding> templateFindings(const std::string& file) {
+  std::vector<Finding> out;
+  auto league = std::make_unique<League>();
+  RosterLineNumbers lines;
+  if (!attempt(out, [&] { readRosterFile(file, *league, &lines); })) return out;
+  addAll(out, normalisedCodes(*league, lines, file));
+  // The new roster is written with the roster's formats: a template in another layout reads,
+  // but the league it makes does not look like the file its keeper edited.
+  const std::string text = readFileIfExists(file).value_or("");
+  const std::string written = rosterText(*league);
+  if (written != text) {
+    const auto differ = std::mismatch(text.begin(), text.end(), written.begin(), written.end()).first;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), differ, '\n'));
+    out.push_back({file, line, "from this line on the file differs from what the roster's formats write", false});
+  }
   return out;
 }

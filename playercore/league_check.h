@@ -51,3 +51,8 @@ void warnUnregistered(int count, const std::string& consequence);
 /// Every check over the league files in the working directory, in file order: errors for what
 /// stops a program, warnings for what reads differently than it looks. Changes no file.
 std::vector<Finding> checkLeagueDirectory();
+
+/// What a league template holds that leaguegen would not take as it looks: the roster reader's
+/// refusal (an error), codes read as other values, and a file that the roster's formats do not
+/// write back byte for byte (warnings). Nothing for a template that is well formed.
+std::vector<Finding> templateFindings(const std::string& file);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive.h"
+#include "e2e_util.h"
 #include "history.h"
 #include "prospects.h"
 #include "registry.h"
@@ -112,18 +113,18 @@ TEST_F(LeagueCheck, ListsEachMistakeWhereItStandsAndChangesNothing) {
        [](League&, std::string& r) { r = cp932ToUtf8(r + registryLine(cp932("山田"), 12, 20, 1.0)); },
        {"error data.txt:337: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back "
         "with: " + iconvBack}},
-      {"negative values and a potential that is no decimal number",
+      {"negative values",
        [](League&, std::string& r) {
          const std::string line = registryLine("F20", 15, 24, 1.37);
-         r.replace(r.find(line), line.size(), "F20 -15 -24 -0x10\n");
+         r.replace(r.find(line), line.size(), "F20 -15 -24 -1.37\n");
        },
        {"warning data.txt:21: F20: growth years -15 is negative; the programs use it as it stands, but no program "
         "makes such a player",
         "warning data.txt:21: F20: age -24 is negative; the programs use it as it stands, but no program makes such "
         "a player",
-        "warning data.txt:21: F20: potential \"-0x10\" is read as -0.00; only a decimal number is read"}},
-      {"a potential with more decimals than written, and one with an exponent: decimal numbers",
-       [](League&, std::string& r) { r += "Old1 15 40 1.375\nOld2 15 40 2e-1\n"; }, {}},
+        "warning data.txt:21: F20: potential -1.37 is negative; the programs use it as it stands, but no program "
+        "makes such a player"}},
+      {"a potential with more decimals than written", [](League&, std::string& r) { r += "Old1 15 40 1.375\n"; }, {}},
       {"a registry close to its capacity",
        [](League&, std::string& r) {
          for (int i = 0; i < 9400; ++i) r += registryLine(formatText("Old%d", i), 15, 40, 1.0);
@@ -149,13 +150,13 @@ TEST_F(LeagueCheck, ReadersErrorsAreListedAndTheOtherFilesStillChecked) {
   std::string roster = rosterText(league);
   roster.replace(roster.find(" Ls B+ "), 7, " Ls B+X");  // pitcher 1 of block 1: grade "B+X"
   put("out.txt", roster);
-  put("data.txt", "A 1 1 nan\n");
+  put("data.txt", "A 1 1 0x10\n");
   put("SEdata.txt", "\xEF\xBB\xBF" "Sato\n");
   put("NAdata.txt", "Taro Jiro\n");
   EXPECT_EQ(texts(checkLeagueDirectory()),
             (std::vector<std::string>{
                 "error out.txt:30: block 1, pitcher 1: grade code \"B+X\" is 3 bytes; the grade is A, A+, B, B+, C or D",
-                "error data.txt:1: potential \"nan\" is not a finite number; nothing changed",
+                "error data.txt:1: potential \"0x10\" is not a decimal number; nothing changed",
                 "error SEdata.txt:1: the file starts with a UTF-8 byte-order mark, but league files are Shift-JIS "
                 "(CP932); convert it back with: tail -c +4 SEdata.txt | iconv -f UTF-8 -t CP932 > SEdata.txt.cp932 "
                 "&& mv SEdata.txt.cp932 SEdata.txt"}));
@@ -276,4 +277,28 @@ TEST_F(LeagueCheck, WarnsWhileTheForeignNamesLastForOnlyAFewGroups) {
     put("data.txt", registry);
     EXPECT_EQ(texts(checkLeagueDirectory()), findings) << free << " free";
   }
+}
+
+// A template is checked as a league's roster is: the bundled one is well formed; one edited out
+// of shape shows where a code reads as another value, where the layout stops being the one the
+// roster is written in, and where the reader stops.
+TEST_F(LeagueCheck, ATemplateIsCheckedByTheRostersReaderAndFormats) {
+  EXPECT_EQ(texts(templateFindings(LEAGUE_DATA_DIR "/teamdata.txt")), std::vector<std::string>{});
+
+  std::vector<std::string> lines = splitLines(rosterText(cleanLeague()));
+  lines[11].replace(kRosterRatingsStart, 1, "l");  // block 1, fielder 1: bats code "l"
+  lines[13].insert(kRosterRatingsStart, " ");       // block 1, fielder 3: one column to the right
+  std::string edited;
+  for (const std::string& line : lines) edited += line + "\n";
+  put("template.txt", edited);
+  const std::vector<std::string> found = texts(templateFindings("template.txt"));
+  ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+  EXPECT_EQ(found[0].rfind("warning template.txt:12: block 1, fielder 1", 0), 0u) << found[0];
+  EXPECT_NE(found[0].find("bats code \"l\""), std::string::npos) << found[0];
+  EXPECT_EQ(found[1], "warning template.txt:14: from this line on the file differs from what the roster's formats write");
+
+  put("template.txt", edited.substr(0, edited.size() / 2));
+  const std::vector<std::string> cut = texts(templateFindings("template.txt"));
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].rfind("error template.txt:", 0), 0u) << cut[0];
 }

@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "fileio.h"
 #include "files.h"
+#include "league_sizes.h"
 #include "text.h"
 
 namespace {
@@ -66,7 +67,7 @@ const std::vector<Setting>& settings() {
        }},
       {"weak-slots-per-club", "With moves = auto: how many weak players each club replaces a season.",
        [](const LeagueSettings& s) { return std::to_string(s.weakSlotsPerClub); },
-       [](LeagueSettings& s, std::string_view v) { return takeNumber(s.weakSlotsPerClub, v, 0, 56); }},
+       [](LeagueSettings& s, std::string_view v) { return takeNumber(s.weakSlotsPerClub, v, 0, kPlayersPerClub); }},
       {"prospect-seasons", "Seasons an unsigned prospect stays in the pool before he leaves the league.",
        [](const LeagueSettings& s) { return std::to_string(s.prospectSeasons); },
        [](LeagueSettings& s, std::string_view v) { return takeNumber(s.prospectSeasons, v, 1, 99); }},

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text.h"
@@ -44,6 +45,28 @@ TEST(WalkLeague, VisitsEveryLineInLeagueOrderWithTheProgressBetween) {
   expected += cp932("\n野手成長完了\n");
   for (int squad = 0; squad < 12; ++squad) expected += std::string(11, 'p') + ".p";
   EXPECT_EQ(console, expected);
+}
+
+TEST(ForEachRosterSlot, VisitsEverySlotInLeagueOrderSilently) {
+  std::vector<std::pair<int, int>> fielders, pitchers;
+  testing::internal::CaptureStdout();
+  forEachRosterSlot(
+      [&](int f, PlayerPlace at) {
+        EXPECT_EQ(f, static_cast<int>(fielders.size()));
+        fielders.emplace_back(at.block, at.slot);
+      },
+      [&](int p, PlayerPlace at) {
+        EXPECT_EQ(p, static_cast<int>(pitchers.size()));
+        pitchers.emplace_back(at.block, at.slot);
+      });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  std::vector<std::pair<int, int>> fielderOrder, pitcherOrder;
+  for (int b = 0; b < kBlocks; ++b) {
+    for (int s = 0; s < kFieldersPerBlock; ++s) fielderOrder.emplace_back(b, s);
+    for (int s = 0; s < kPitchersPerBlock; ++s) pitcherOrder.emplace_back(b, s);
+  }
+  EXPECT_EQ(fielders, fielderOrder);
+  EXPECT_EQ(pitchers, pitcherOrder);
 }
 
 }  // namespace

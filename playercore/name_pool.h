@@ -11,9 +11,6 @@
 
 using NameSlot = TextField<kNameBytes>;
 
-/// importgen draws the names of its foreign players from the first 1751 names of importgen.txt.
-inline constexpr int kForeignPoolNames = 1751;
-
 /// Reads the first n names of a pool file into slots 0 to n - 1. A missing file, a UTF-8 one,
 /// fewer than n names or a name longer than 19 bytes is a FatalError naming the file (and line).
 void loadPool(const std::string& file, int n, std::vector<NameSlot>& slots);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_script.h"
 #include "fatal.h"
 #include "random_source.h"
 #include "scratch_dir_fixture.h"
@@ -52,12 +53,9 @@ TEST_F(NamePool, DrawWithEmptyRegistryTakesTheFirstCandidate) {
   put("pool.txt", "A B C D E F");
   for (bool withFile : {false, true}) {
     if (withFile) put("data.txt", "");
-    ScriptedRandom script({13});
-    ScopedRandomSource scope(script);
     NameSlot dest{};
-    drawUnusedName("pool.txt", 5, "data.txt", dest);
+    withDraws({13}, [&] { drawUnusedName("pool.txt", 5, "data.txt", dest); });
     EXPECT_STREQ(dest.data(), "D");
-    EXPECT_TRUE(script.exhausted());
   }
 }
 
@@ -65,12 +63,9 @@ TEST_F(NamePool, DrawRepeatsUntilAFreeSlotComesUp) {
   put("pool.txt", "A B C D E");
   put("data.txt", "A 1 1 1.00\nB 1 1 1.00\nD 1 1 1.00\nE 1 1 1.00\nc 1 1 1.00");
   // Slots 0, 1, 3 and 0 again are taken; slot 2 (C) is the one free name among the first four.
-  ScriptedRandom script({0, 5, 3, 8, 6});
-  ScopedRandomSource scope(script);
   NameSlot dest{};
-  drawUnusedName("pool.txt", 4, "data.txt", dest);
+  withDraws({0, 5, 3, 8, 6}, [&] { drawUnusedName("pool.txt", 4, "data.txt", dest); });
   EXPECT_STREQ(dest.data(), "C");
-  EXPECT_TRUE(script.exhausted());
 }
 
 TEST_F(NamePool, DrawStopsWhenEveryNameIsTaken) {

@@ -12,6 +12,7 @@
 #include "diagnostics.h"
 #include "fileio.h"
 #include "files.h"
+#include "line_format.h"
 #include "name_pool.h"
 #include "rating_codes.h"
 #include "roster.h"
@@ -23,27 +24,17 @@ namespace {
 constexpr const char* kListMark = "-";
 
 std::string withName(const std::string& rosterText, std::string_view mark, std::string_view name) {
-  // "%-16s " is the roster's "%-17s" for names that fit and keeps a blank after longer ones.
-  return formatText("%-2.*s%-16.*s ", static_cast<int>(mark.size()), mark.data(), static_cast<int>(name.size()),
-                    name.data()) +
+  // The name column less one and a blank is the roster's name column for names that fit, and
+  // keeps a blank after longer ones.
+  return formatText("%-*.*s%-*.*s ", int(kMarkColumnBytes), static_cast<int>(mark.size()), mark.data(),
+                    int(kNameColumnBytes - 1), static_cast<int>(name.size()), name.data()) +
          rosterText.substr(kRosterRatingsStart);
 }
 
-std::vector<std::string_view> tokensOf(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
+std::vector<std::string_view> tokensOf(std::string_view line) { return lineTokens(line); }
 
-bool isOneOf(std::string_view token, std::initializer_list<const char*> codes) {
-  return std::any_of(codes.begin(), codes.end(), [&](const char* c) { return token == c; });
-}
+// The marks a list line may carry: the list's own, or the roster's mark of a signed player.
+constexpr const char* kListMarks[] = {"-", "*"};
 
 /// Reads one list line strictly: a code the programs would silently read as another value is
 /// refused, since the list is written by programs and a wrong code means a damaged file.
@@ -52,10 +43,10 @@ class LineReader {
   LineReader(const std::string& file, int lineNumber, std::vector<std::string_view> tokens)
       : file_(file), line_(lineNumber), tokens_(std::move(tokens)) {}
 
-  template <std::size_t N>
-  void code(TextField<N>& dest, const char* what, std::initializer_list<const char*> codes) {
+  template <std::size_t N, std::size_t K>
+  void code(TextField<N>& dest, const char* what, const char* const (&codes)[K]) {
     std::string_view token = tokens_[next_++];
-    if (!isOneOf(token, codes)) fail(formatText("'%.*s' is not a %s", static_cast<int>(token.size()), token.data(), what));
+    if (!codeIndex(token, codes)) fail(formatText("'%.*s' is not a %s", static_cast<int>(token.size()), token.data(), what));
     storeText(dest, token);
   }
 
@@ -67,11 +58,9 @@ class LineReader {
 
   int32_t integer(const char* what) {
     std::string_view token = tokens_[next_++];
-    std::size_t i = token[0] == '+' || token[0] == '-' ? 1 : 0;
-    bool ok = i < token.size() && token.size() - i <= 9;
-    for (std::size_t k = i; ok && k < token.size(); ++k) ok = token[k] >= '0' && token[k] <= '9';
-    if (!ok) fail(formatText("'%.*s' is not a %s", static_cast<int>(token.size()), token.data(), what));
-    return static_cast<int32_t>(std::strtol(std::string(token).c_str(), nullptr, 10));
+    const std::optional<int32_t> value = decimalInteger(token);
+    if (!value) fail(formatText("'%.*s' is not a %s", static_cast<int>(token.size()), token.data(), what));
+    return *value;
   }
 
   [[noreturn]] void fail(const std::string& what) { failAt(file_, line_, what); }
@@ -83,18 +72,18 @@ class LineReader {
   std::size_t next_ = 0;
 };
 
-constexpr std::size_t kFielderTokens = 4 + kAptitudes + kAbilities + 3;
-constexpr std::size_t kPitcherTokens = 4 + 1 + kRatings + 2;
+constexpr std::size_t kFielderTokens = kFielderLineFields;
+constexpr std::size_t kPitcherTokens = kPitcherLineFields;
 
 Prospect readFielder(LineReader& in) {
   Prospect p;
   FielderLine& f = p.fielder;
-  in.code(f.mark, "mark", {"-", "*"});
+  in.code(f.mark, "mark", kListMarks);
   in.name(f.name);
-  in.code(f.bats, "bats code", {"R", "L", "B"});
-  in.code(f.hitterType, "hitter type", {"P", "S"});
-  for (auto& a : f.aptitudes) in.code(a, "aptitude code", {"-", "E", "D", "C", "B", "A", "S"});
-  for (auto& a : f.abilities) in.code(a, "ability code", {"E", "D", "C", "B", "A", "S"});
+  in.code(f.bats, "bats code", kBatsCodes);
+  in.code(f.hitterType, "hitter type", kHitterTypeCodes);
+  for (auto& a : f.aptitudes) in.code(a, "aptitude code", kAptitudeCodes);
+  for (auto& a : f.abilities) in.code(a, "ability code", kRatingCodes);
   f.modifier1 = in.integer("modifier");
   f.modifier2 = in.integer("modifier");
   f.tenfoldShown = in.integer("number");
@@ -105,12 +94,12 @@ Prospect readPitcher(LineReader& in) {
   Prospect p;
   p.isPitcher = true;
   PitcherLine& pl = p.pitcher;
-  in.code(pl.mark, "mark", {"-", "*"});
+  in.code(pl.mark, "mark", kListMarks);
   in.name(pl.name);
-  in.code(pl.delivery, "delivery code", {"R", "Rs", "Ru", "L", "Ls", "Lu"});
-  in.code(pl.grade, "grade code", {"A", "A+", "B", "B+", "C", "D"});
+  in.code(pl.delivery, "delivery code", kDeliveryCodes);
+  in.code(pl.grade, "grade code", kGradeCodes);
   pl.doubledShown = in.integer("number");
-  for (auto& r : pl.ratings) in.code(r, "rating code", {"E", "D", "C", "B", "A", "S"});
+  for (auto& r : pl.ratings) in.code(r, "rating code", kRatingCodes);
   pl.shiftedShown = in.integer("number");
   pl.carriedNumber = in.integer("number");
   return p;
@@ -188,12 +177,9 @@ bool allOf(std::string_view text, const char* allowed) {
   return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-bool isInteger(std::string_view text) {
-  std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  return i < text.size() && text.size() - i <= 9 && allOf(text.substr(i), "0123456789");
-}
+bool isInteger(std::string_view text) { return decimalInteger(text).has_value(); }
 
-int32_t toInteger(std::string_view text) { return static_cast<int32_t>(std::strtol(std::string(text).c_str(), nullptr, 10)); }
+int32_t toInteger(std::string_view text) { return *decimalInteger(text); }
 
 }  // namespace
 
@@ -211,9 +197,8 @@ std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line) {
   // ("RS" for the side-arm right-hander the roster spells "Rs"); the rest are the roster's codes.
   static const std::map<std::string_view, const char*> kDeliveries = {
       {"R", "R"}, {"RO", "R"}, {"RS", "Rs"}, {"RU", "Ru"}, {"L", "L"}, {"LO", "L"}, {"LS", "Ls"}, {"LU", "Lu"}};
-  static const std::set<std::string_view> kGrades = {"A", "A+", "B", "B+", "C", "D"};
   const auto delivery = kDeliveries.find(t[1]);
-  if (delivery != kDeliveries.end() && kGrades.count(t[2]) && isInteger(t[3])) {
+  if (delivery != kDeliveries.end() && codeIndex(t[2], kGradeCodes) && isInteger(t[3])) {
     if (t[4].size() != kRatings || !allOf(t[4], "EDCBA") || !isInteger(t[5])) return std::nullopt;
     p.isPitcher = true;
     PitcherLine& pl = p.pitcher;

@@ -6,14 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "line_format.h"
 #include "random_source.h"
 
 namespace {
-
-// Letters of levels 1 to 5; "S" is handled apart because its number depends on the scale.
-constexpr const char* kLevelLetters[] = {"E", "D", "C", "B", "A"};
-constexpr const char* kDeliveries[] = {"R", "Rs", "Ru", "L", "Ls", "Lu"};
-constexpr const char* kGrades[] = {"A", "A+", "B", "B+", "C", "D"};
 
 // Chance in percent that a season shows a level-5 rating as "S".
 constexpr int kSeasonSChance = 5;
@@ -21,10 +17,8 @@ constexpr int kSeasonSChanceLastAbility = 10;
 
 // Codes compare as whole strings: "a" is not "A", and "AB" matches nothing.
 std::optional<int> levelOf(std::string_view code, Scale scale) {
-  for (int level = 1; level <= 5; ++level) {
-    if (code == kLevelLetters[level - 1]) return level;
-  }
-  if (code == "S") return scale == Scale::Growth ? 5 : 6;
+  if (auto index = codeIndex(code, kLevelLetters)) return *index + 1;
+  if (code == kTopLevelLetter) return scale == Scale::Growth ? 5 : 6;
   return std::nullopt;
 }
 
@@ -33,20 +27,12 @@ std::optional<int> aptitudeOf(std::string_view code, Scale scale) {
   return levelOf(code, scale);
 }
 
-template <std::size_t K>
-std::optional<int> indexIn(std::string_view code, const char* const (&table)[K]) {
-  for (std::size_t i = 0; i < K; ++i) {
-    if (code == table[i]) return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
-
 // Values outside a table never come from the growth engine; they are clamped to the table's
 // nearest end so that the line always holds a code that reads back.
 const char* levelCode(int value, Variant variant, int sChance) {
-  if (value >= 6) return "S";
+  if (value >= 6) return kTopLevelLetter;
   if (value == 5) {
-    if (variant == Variant::Season && drawRandom(100) < sChance) return "S";
+    if (variant == Variant::Season && drawRandom(100) < sChance) return kTopLevelLetter;
     return "A";
   }
   return kLevelLetters[value < 1 ? 0 : value - 1];
@@ -57,13 +43,6 @@ const char* aptitudeCode(int value, Variant variant) {
   return levelCode(value, variant, kSeasonSChance);
 }
 
-template <std::size_t K>
-const char* clampedCode(int value, const char* const (&table)[K]) {
-  if (value < 0) return table[0];
-  if (value >= static_cast<int>(K)) return table[K - 1];
-  return table[value];
-}
-
 // Shown values are computed in 64 bits and wrapped, so a corrupt record cannot overflow.
 int32_t shown(int64_t value) { return static_cast<int32_t>(value); }
 
@@ -71,9 +50,9 @@ int32_t shown(int64_t value) { return static_cast<int32_t>(value); }
 
 void parseFielder(const FielderLine& line, FielderRecord& record, Scale scale) {
   storeText(record.name, textOf(line.name));
-  std::string_view bats = textOf(line.bats);
-  record.bats = bats == "R" ? 0 : bats == "L" ? 1 : 2;
-  record.hitterType = textOf(line.hitterType) == "P" ? 0 : 1;
+  // An unknown code reads as the table's last entry, both hands and a speed hitter.
+  record.bats = codeIndex(textOf(line.bats), kBatsCodes).value_or(2);
+  record.hitterType = codeIndex(textOf(line.hitterType), kHitterTypeCodes).value_or(1);
   for (int a = 0; a < kAptitudes; ++a) {
     if (auto v = aptitudeOf(textOf(line.aptitudes[a]), scale)) record.aptitudes[a] = *v;
   }
@@ -87,8 +66,8 @@ void parseFielder(const FielderLine& line, FielderRecord& record, Scale scale) {
 
 void formatFielder(const FielderRecord& record, FielderLine& line, Variant variant) {
   storeText(line.name, textOf(record.name));
-  storeText(line.bats, record.bats == 0 ? "R" : record.bats == 1 ? "L" : "B");
-  storeText(line.hitterType, record.hitterType == 0 ? "P" : "S");
+  storeText(line.bats, kBatsCodes[record.bats == 0 ? 0 : record.bats == 1 ? 1 : 2]);
+  storeText(line.hitterType, kHitterTypeCodes[record.hitterType == 0 ? 0 : 1]);
   // The draws happen in field order, one per level-5 field, so a scripted source can follow them.
   for (int a = 0; a < kAptitudes; ++a) storeText(line.aptitudes[a], aptitudeCode(record.aptitudes[a], variant));
   for (int a = 0; a < kAbilities; ++a) {
@@ -102,10 +81,10 @@ void formatFielder(const FielderRecord& record, FielderLine& line, Variant varia
 
 void parsePitcher(const PitcherLine& line, PitcherRecord& record, Scale scale) {
   storeText(record.name, textOf(line.name));
-  if (auto v = indexIn(textOf(line.delivery), kDeliveries)) record.delivery = *v;
-  if (auto v = indexIn(textOf(line.grade), kGrades)) record.grade = *v;
+  if (auto v = codeIndex(textOf(line.delivery), kDeliveryCodes)) record.delivery = *v;
+  if (auto v = codeIndex(textOf(line.grade), kGradeCodes)) record.grade = *v;
   record.doubledRating = line.doubledShown / 2;
-  record.shiftedRating = static_cast<int32_t>((int64_t{line.shiftedShown} - 18) / 2);
+  record.shiftedRating = static_cast<int32_t>(shiftedRatingOf(line.shiftedShown));
   for (int r = 0; r < kRatings; ++r) {
     if (auto v = levelOf(textOf(line.ratings[r]), scale)) record.ratings[r] = *v;
   }
@@ -113,9 +92,9 @@ void parsePitcher(const PitcherLine& line, PitcherRecord& record, Scale scale) {
 
 void formatPitcher(const PitcherRecord& record, PitcherLine& line, Variant variant) {
   storeText(line.name, textOf(record.name));
-  storeText(line.delivery, clampedCode(record.delivery, kDeliveries));
-  storeText(line.grade, clampedCode(record.grade, kGrades));
+  storeText(line.delivery, clampedCode(record.delivery, kDeliveryCodes));
+  storeText(line.grade, clampedCode(record.grade, kGradeCodes));
   line.doubledShown = shown(int64_t{record.doubledRating} * 2);
-  line.shiftedShown = shown(2 * int64_t{record.shiftedRating} + 18);
+  line.shiftedShown = shown(shownShiftedRating(record.shiftedRating));
   for (int r = 0; r < kRatings; ++r) storeText(line.ratings[r], levelCode(record.ratings[r], variant, kSeasonSChance));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_script.h"
 #include "random_source.h"
 
 namespace {
@@ -181,11 +182,8 @@ TEST(FielderCodes, SeasonVariantDrawsOncePerFiveInFieldOrder) {
     record.aptitudes = c.aptitudes;
     record.abilities = c.abilities;
     FielderLine line;
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource scope(script);
-    formatFielder(record, line, Variant::Season);
+    withDraws(c.draws, [&] { formatFielder(record, line, Variant::Season); });
     EXPECT_EQ(codes(line), c.want);
-    EXPECT_TRUE(script.exhausted()) << c.want << ": " << script.used() << " draws";
   }
 }
 
@@ -289,13 +287,10 @@ TEST(PitcherCodes, FormatVariantsAndOutOfTableValues) {
     record.doubledRating = 68;
     record.shiftedRating = 3;
     PitcherLine line = pitcherLine("R", "A", 0, {"E", "E", "E", "E", "E", "E"}, 0);
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource scope(script);
-    formatPitcher(record, line, c.variant);
+    withDraws(c.draws, [&] { formatPitcher(record, line, c.variant); });
     EXPECT_EQ(codes(line), c.want);
     EXPECT_EQ(line.doubledShown, 136);
     EXPECT_EQ(line.shiftedShown, 24);
     EXPECT_EQ(line.carriedNumber, 31);
-    EXPECT_TRUE(script.exhausted()) << c.want;
   }
 }

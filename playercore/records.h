@@ -7,13 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-inline constexpr int kClubs = 6;
-inline constexpr int kBlocks = 12;
-inline constexpr int kFieldersPerBlock = 16;
-inline constexpr int kPitchersPerBlock = 12;
-inline constexpr int kLeagueFielders = kBlocks * kFieldersPerBlock;  // 192
-inline constexpr int kLeaguePitchers = kBlocks * kPitchersPerBlock;  // 144
-inline constexpr int kHeaderLines = 11;
+#include "league_sizes.h"
+
 inline constexpr int kLineBytes = 200;
 inline constexpr int kNameBytes = 20;
 // The longest name the roster file reads back: a longer one runs into the next column.
@@ -118,6 +113,14 @@ struct PitcherRecord {
   int32_t abilityPoints = 0;
 
   bool operator==(const PitcherRecord&) const = default;
+};
+
+/// A league with every rostered player as numbers, in league order: what a run that reads or
+/// makes the whole roster holds. Large, so a run keeps one, never a copy on the stack.
+struct LeagueRecords {
+  League league;
+  std::array<FielderRecord, kLeagueFielders> fielders{};
+  std::array<PitcherRecord, kLeaguePitchers> pitchers{};
 };
 
 /// How "S" reads: as 5 for growing, as 6 for showing.

@@ -1,7 +1,5 @@
 #include "registry.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,17 +13,13 @@
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
+#include "line_format.h"
 #include "text.h"
 
 namespace {
 
-// Integer parts of at most this many digits keep n / 100.0 exact in both operands.
-constexpr std::size_t kShortPotentialDigits = 12;
-
 // Separators inside a registry line; the line end is handled apart.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
 /// The four tokens of one registry line, as the reader found and checked them.
 struct LineTokens {
@@ -39,72 +33,9 @@ struct LineTokens {
 // Parses an integer token as "%d" would take a whole token: optional sign and decimal digits
 // within 32 bits.
 bool parseInteger(std::string_view token, int32_t& value) {
-  std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
-  if (i == token.size()) return false;
-  int64_t v = 0;
-  for (std::size_t k = i; k < token.size(); ++k) {
-    if (!isDigit(token[k])) return false;
-    v = v * 10 + (token[k] - '0');
-    // Leading zeros add no digits of value, so only the value itself bounds the token.
-    if (v > int64_t{INT32_MAX} + 1) return false;
-  }
-  if (token[0] == '-') v = -v;
-  if (v < INT32_MIN || v > INT32_MAX) return false;
-  value = static_cast<int32_t>(v);
-  return true;
-}
-
-// The length of a token's leading decimal number: sign, digits, a fraction, an exponent. Only
-// that part is handed to strtod, which would also read "0x10" as hexadecimal 16: a value the
-// line does not show to anyone who reads it as the registry is written, in decimal.
-std::size_t decimalPrefix(std::string_view token) {
-  std::size_t i = 0;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < token.size() && isDigit(token[i])) ++i, ++digits;
-  if (i < token.size() && token[i] == '.') {
-    ++i;
-    while (i < token.size() && isDigit(token[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-    std::size_t j = i + 1;
-    if (j < token.size() && (token[j] == '+' || token[j] == '-')) ++j;
-    if (j < token.size() && isDigit(token[j])) {
-      while (j < token.size() && isDigit(token[j])) ++j;
-      i = j;
-    }
-  }
-  return i;
-}
-
-// A potential token's value by its leading decimal number, as strtod reads that in the C locale;
-// a token without one is 0, except that inf and nan read as themselves so that they are refused.
-double potentialOf(std::string_view token) {
-  // The usual "-?digits.dd" needs no strtod: both operands of n / 100.0 are exact, so the
-  // correctly rounded quotient is the value strtod gives.
-  const std::size_t sign = token[0] == '-' ? 1 : 0;
-  const std::size_t size = token.size();
-  if (size >= sign + 4 && size <= sign + 3 + kShortPotentialDigits && token[size - 3] == '.') {
-    int64_t hundredths = 0;
-    bool digits = true;
-    for (std::size_t k = sign; k < size && digits; ++k) {
-      if (k == size - 3) continue;
-      digits = isDigit(token[k]);
-      hundredths = hundredths * 10 + (token[k] - '0');
-    }
-    if (digits) {
-      double v = static_cast<double>(hundredths) / 100.0;
-      return sign ? -v : v;
-    }
-  }
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  const std::size_t decimal = decimalPrefix(token);
-  const std::string_view number = decimal > 0 ? token.substr(0, decimal) : token;
-  char buf[kRegistryTokenBytes + 1];
-  std::memcpy(buf, number.data(), number.size());
-  buf[number.size()] = '\0';
-  return strtod_l(buf, nullptr, cLocale);
+  const std::optional<int32_t> v = decimalInteger(token);
+  if (v) value = *v;
+  return v.has_value();
 }
 
 // Length of the potential as a registry line writes it.
@@ -162,15 +93,16 @@ LineTokens splitLine(const std::string& file, int lineNo, std::string_view line)
   }
   // A season adds a year to every rostered player's age; this one has no year left to add.
   if (value == INT32_MAX) failAtLine(file, lineNo, formatText("age %d cannot grow a year older", value));
-  double potential = potentialOf(tokens[3]);
-  // nan and inf read as numbers but carry no growth curve: every chance computed from them is
-  // meaningless, and they would be written back as they came.
-  if (!std::isfinite(potential)) {
-    failAtLine(file, lineNo, formatText("potential \"%.*s\" is not a finite number", int(tokens[3].size()),
+  // Only a decimal number is read: "0x10" or "1e3" would be read as a value the line does not
+  // show to anyone who reads it as the registry is written.
+  const std::optional<double> read = decimalReal(tokens[3]);
+  if (!read) {
+    failAtLine(file, lineNo, formatText("potential \"%.*s\" is not a decimal number", int(tokens[3].size()),
                                         tokens[3].data()));
   }
-  // A potential such as 1e300 reads from a short token but would be written back as hundreds of
-  // digits, which no later read accepts. Below 1e15 every value fits.
+  const double potential = *read;
+  // A long whole potential fits a token but is written back with its two decimals added, which
+  // no later read accepts. Below 1e15 every value fits.
   if (!(std::fabs(potential) < 1e15) && writtenPotentialBytes(potential) > kRegistryTokenBytes) {
     failAtLine(file, lineNo, "the potential is too large to be written back");
   }
@@ -350,12 +282,6 @@ std::vector<Finding> unusualRegistryValues(const std::string& file) {
       };
       noteNegative("growth years", t.growthYears, e.growthYears < 0);
       noteNegative("age", t.age, e.age < 0);
-      if (decimalPrefix(t.potentialText) != t.potentialText.size()) {
-        out.push_back({file, line,
-                       who + formatText("potential %s is read as %1.2f; only a decimal number is read",
-                                        quoted(t.potentialText).c_str(), e.potential),
-                       false});
-      }
       noteNegative("potential", t.potentialText, e.potential < 0);
     });
   } catch (const FatalError&) {
@@ -386,16 +312,6 @@ void checkRegistryRoom(int players, const std::string& group) {
 
 void appendRegistryLog(std::string_view name, int growthYears, int age, double potential) {
   appendLines(kRegistryLogFile, registryLine(name, growthYears, age, potential));
-}
-
-int isNameUnused(const std::string& file, std::string_view name, int count) {
-  if (count <= 0) return 1;
-  std::vector<RegistryEntry> entries = readRegistry(file);
-  std::size_t examined = std::min<std::size_t>(static_cast<std::size_t>(count), entries.size());
-  for (std::size_t i = 0; i < examined; ++i) {
-    if (nameOf(entries[i]) == name) return 0;
-  }
-  return 1;
 }
 
 bool registryHolds(std::string_view name) { return currentRegistry().lastLineOf.count(name) > 0; }

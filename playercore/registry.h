@@ -9,7 +9,6 @@
 #include "diagnostics.h"
 #include "records.h"
 
-inline constexpr int kRegistryCapacity = 10000;
 inline constexpr int kRegistryTokenBytes = 19;
 
 /// One line of the player registry: name, growth years, age, potential.
@@ -47,10 +46,6 @@ void checkRegistryRoom(int players, const std::string& group);
 
 /// Appends one line to the registry log data2.txt.
 void appendRegistryLog(std::string_view name, int growthYears, int age, double potential);
-
-/// 1 if none of the first `count` entries of `file` has exactly this name, 0 if one has.
-/// A missing file counts as empty.
-int isNameUnused(const std::string& file, std::string_view name, int count);
 
 /// Whether data.txt, as the run reads it now, holds an entry of that name: whether
 /// updateRegistryEntry would find one. A malformed registry is a FatalError, as there.

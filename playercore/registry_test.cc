@@ -59,7 +59,7 @@ TEST_F(Registry, CountLines) {
 }
 
 TEST_F(Registry, ReadsEveryEntryIncludingAnUnterminatedLastLine) {
-  put("data.txt", "Yamada 15 24 1.37\nSato\t+7  -0007 1.376\r\nKato 1 2 abc\nIto 3 4 2.5x");
+  put("data.txt", "Yamada 15 24 1.37\nSato\t+7  -0007 1.376\r\nKato 1 2 .0\nIto 3 4 2.5");
   std::vector<RegistryEntry> entries = readRegistry("data.txt");
   ASSERT_EQ(entries.size(), 4u);
   const struct {
@@ -86,32 +86,25 @@ TEST_F(Registry, IntegerTokensMayCarryLeadingZeros) {
   EXPECT_THROW(readRegistry("data.txt"), FatalError);
 }
 
-TEST_F(Registry, PotentialIsTheLeadingNumberOfItsToken) {
-  const char* tokens[] = {"1.37", "-0.50", "0.05", "12.34", "007.50", "1.3", "1.", ".5", "+1.5", "-.25", "1e2",
-                          "2.5e-1x", "-", "+", "abc", "1.2.3", "3,5", "2e", "2e+", "7E+1x",
-                          "123456789012.34", "1234567890123.45", "999999999999999.99", "-0.00", "0.125"};
-  for (const char* token : tokens) {
-    put("data.txt", std::string("A 1 2 ") + token + "\n");
-    double got = readRegistry("data.txt").at(0).potential;
-    double want = std::strtod(token, nullptr);
-    if (std::isnan(want)) {
-      EXPECT_TRUE(std::isnan(got)) << token;
-    } else {
-      EXPECT_EQ(got, want) << token;
-      EXPECT_EQ(std::signbit(got), std::signbit(want)) << token;
-    }
-  }
-}
-
-// strtod also reads hexadecimal; a potential is read in decimal only, so "0x10" is 0 and not 16.
-TEST_F(Registry, PotentialIsReadInDecimalOnly) {
-  const std::pair<const char*, double> cases[] = {
-      {"0x10", 0.0}, {"0X1A", 0.0}, {"-0x1p3", -0.0}, {"1.5x10", 1.5}, {"x10", 0.0}, {"0x", 0.0}};
-  for (const auto& [token, want] : cases) {
+// A potential is read as the decimal number it shows, correctly rounded as strtod reads it; any
+// other token (hexadecimal, an exponent, trailing text) is refused and the file left as it was.
+TEST_F(Registry, PotentialIsADecimalNumber) {
+  const char* accepted[] = {"1.37", "-0.50", "0.05", "12.34", "007.50", "1.3", "1.", ".5", "+1.5", "-.25",
+                            "123456789012.34", "1234567890123.45", "999999999999999.99", "-0.00", "0.125"};
+  for (const char* token : accepted) {
     put("data.txt", std::string("A 1 2 ") + token + "\n");
     const double got = readRegistry("data.txt").at(0).potential;
+    const double want = std::strtod(token, nullptr);
     EXPECT_EQ(got, want) << token;
     EXPECT_EQ(std::signbit(got), std::signbit(want)) << token;
+  }
+  const char* refused[] = {"1e2", "2.5e-1x", "-",   "+",      "abc",   "1.2.3",  "3,5", "2e",  "2e+",
+                           "7E+1x", "0x10",  "0X1A", "-0x1p3", "1.5x10", "x10",  "0x",  "inf", "."};
+  for (const char* token : refused) {
+    const std::string content = std::string("A 1 2 ") + token + "\n";
+    put("data.txt", content);
+    EXPECT_THROW(readRegistry("data.txt"), FatalError) << token;
+    EXPECT_EQ(contentOf("data.txt"), content) << token;
   }
 }
 
@@ -160,7 +153,7 @@ TEST_F(Registry, UpdateWritesEveryOtherLineInTheLineFormat) {
       {" A 1 2 0.50", "A 1 2 0.50"},      {"A 1 2 0.50 ", "A 1 2 0.50"},    {"A 1 2 0.50\r", "A 1 2 0.50"},
       {"A +1 02 0.50", "A 1 2 0.50"},     {"A -0 2 0.50", "A 0 2 0.50"},    {"A 1 2 .5", "A 1 2 0.50"},
       {"A 1 2 00.50", "A 1 2 0.50"},      {"A 1 2 1.5", "A 1 2 1.50"},      {"A 1 2 -0.004", "A 1 2 -0.00"},
-      {"A 1 2 2.675", "A 1 2 2.67"},      {"A 1 2 x", "A 1 2 0.00"},        {"A 1 2 -0.00", "A 1 2 -0.00"},
+      {"A 1 2 2.675", "A 1 2 2.67"},      {"A 1 2 -0.00", "A 1 2 -0.00"},
       {"A 1 2 9999999999999.99", "A 1 2 9999999999999.99"},
   };
   for (const auto& [line, written] : cases) {
@@ -263,15 +256,18 @@ TEST_F(Registry, MalformedRegistryIsFatalAndLeftAlone) {
       {"A 1 2147483648 1.00\n", "data.txt:1: age \"2147483648\" is not a whole number within 32 bits; nothing changed"},
       {"A 1 1- 1.00\n", "data.txt:1: age \"1-\" is not a whole number within 32 bits; nothing changed"},
       {"A 1 1 1.00\nB 1 2147483647 1.00\n", "data.txt:2: age 2147483647 cannot grow a year older; nothing changed"},
-      {"A 1 1 nan\n", "data.txt:1: potential \"nan\" is not a finite number; nothing changed"},
-      {"A 1 1 1.00\nB 1 1 -INFINITY\n", "data.txt:2: potential \"-INFINITY\" is not a finite number; nothing changed"},
+      {"A 1 1 nan\n", "data.txt:1: potential \"nan\" is not a decimal number; nothing changed"},
+      {"A 1 1 1.00\nB 1 1 -INFINITY\n", "data.txt:2: potential \"-INFINITY\" is not a decimal number; nothing changed"},
+      {"A 1 1 0x10\n", "data.txt:1: potential \"0x10\" is not a decimal number; nothing changed"},
+      {"A 1 1 1.00\nB 1 1 2e-1\n", "data.txt:2: potential \"2e-1\" is not a decimal number; nothing changed"},
+      {"A 1 1 12abc\n", "data.txt:1: potential \"12abc\" is not a decimal number; nothing changed"},
       {"A 1 1 1.00\nABCDEFGHIJKLMNOPQRST 1 1 1.00\n",
        "data.txt:2: the name \"ABCDEFGHIJKLMNOPQRST\" is 20 bytes, longer than 19; nothing changed"},
       {"A 1 1 1.0000000000000000000\n",
        "data.txt:1: the potential \"1.0000000000000000000\" is 21 bytes, longer than 19; nothing changed"},
       {full + "A 1 1 1.00\n", "data.txt:10001: the registry holds more than 10000 entries; nothing changed"},
       {std::string("A 1 1 1.00\nB\0C 1 1 1.00\n", 24), "data.txt:2: a NUL byte is not text; nothing changed"},
-      {"A 1 1 1e300\n", "data.txt:1: the potential is too large to be written back; nothing changed"},
+      {"A 1 1 9999999999999999\n", "data.txt:1: the potential is too large to be written back; nothing changed"},
       {"A 1 1 1.00\nB 1 1 -9999999999999999\n", "data.txt:2: the potential is too large to be written back; nothing changed"},
       // A registry converted to UTF-8 for editing and not back: its names would match nobody.
       {"A 1 1 1.00\n\xE4\xBD\x90\xE8\x97\xA4 15 24 1.37\n",
@@ -293,22 +289,10 @@ TEST_F(Registry, MalformedRegistryIsFatalAndLeftAlone) {
     EXPECT_FALSE(called) << c.message;
     EXPECT_EQ(contentOf("data.txt"), c.content) << c.message;
     EXPECT_THROW(readRegistry("data.txt"), FatalError) << c.message;
-    EXPECT_THROW(isNameUnused("data.txt", "zzz", 1), FatalError) << c.message;
   }
   // Exactly the capacity is fine.
   put("data.txt", full);
   EXPECT_EQ(readRegistry("data.txt").size(), static_cast<std::size_t>(kRegistryCapacity));
-}
-
-TEST_F(Registry, IsNameUnusedLooksAtTheFirstCountEntries) {
-  put("data.txt", "A 1 1 1.00\nB 1 1 1.00\nC 1 1 1.00");
-  const std::tuple<const char*, int, int> cases[] = {
-      {"A", 1, 0}, {"B", 1, 1}, {"B", 2, 0}, {"C", 2, 1}, {"C", 3, 0}, {"C", 5, 0}, {"a", 3, 1}, {"A", 0, 1}};
-  for (const auto& [name, count, want] : cases) EXPECT_EQ(isNameUnused("data.txt", name, count), want) << name << count;
-  EXPECT_EQ(isNameUnused("missing.txt", "A", 5), 1);
-  // A count of 0 reads nothing, so not even a malformed file matters.
-  put("data.txt", "\n\n");
-  EXPECT_EQ(isNameUnused("data.txt", "A", 0), 1);
 }
 
 TEST_F(Registry, AppendsCompleteLines) {

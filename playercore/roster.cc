@@ -22,20 +22,10 @@ namespace {
 // One read of a header or separator line takes at most this many bytes, line end included.
 constexpr std::size_t kLineReadBytes = kLineBytes - 1;
 
-constexpr int kFielderFields = 4 + kAptitudes + kAbilities + 3;  // 20
-constexpr int kPitcherFields = 4 + 1 + kRatings + 2;             // 13
+constexpr int kFielderFields = kFielderLineFields;
+constexpr int kPitcherFields = kPitcherLineFields;
 
-// The white space that separates tokens; CR counts, so CR LF files read like LF files.
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-bool isInteger(std::string_view token) {
-  std::size_t i = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
-  if (i == token.size()) return false;
-  for (; i < token.size(); ++i) {
-    if (token[i] < '0' || token[i] > '9') return false;
-  }
-  return true;
-}
+bool isSpace(char c) { return isFieldSpace(c); }
 
 std::string fullWidthNote(std::string_view text) {
   static const std::string kSpace = cp932("　");
@@ -43,18 +33,7 @@ std::string fullWidthNote(std::string_view text) {
   return "; the full-width space (" + kSpace + ") in it does not separate fields: use a blank";
 }
 
-/// The tokens of one line of text, for telling what kind of line it is.
-std::vector<std::string_view> tokensOf(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t pos = 0;
-  while (true) {
-    while (pos < line.size() && isSpace(line[pos])) ++pos;
-    if (pos == line.size()) return tokens;
-    std::size_t start = pos;
-    while (pos < line.size() && !isSpace(line[pos])) ++pos;
-    tokens.push_back(line.substr(start, pos - start));
-  }
-}
+std::vector<std::string_view> tokensOf(std::string_view line) { return lineTokens(line); }
 
 // A line that reads as a player of the given field count: a one-byte mark, about the right
 // number of fields, a number at the end. Free text practically never looks like this, so it
@@ -62,7 +41,7 @@ std::vector<std::string_view> tokensOf(std::string_view line) {
 bool looksLikePlayerLine(std::string_view line, int fields) {
   std::vector<std::string_view> tokens = tokensOf(line);
   int n = static_cast<int>(tokens.size());
-  return n >= fields - 1 && n <= fields + 1 && tokens[0].size() == 1 && isInteger(tokens.back());
+  return n >= fields - 1 && n <= fields + 1 && tokens[0].size() == 1 && decimalInteger(tokens.back());
 }
 
 // A line that could be meant as a player line: at least half its fields. Header and separator
@@ -253,14 +232,22 @@ class RosterScanner {
 
 // What each code field holds, in the words a user editing the file needs.
 constexpr const char* kMarkRule = "a mark is one single-byte character";
-constexpr const char* kNameRule = "a roster name holds at most 16 bytes (8 full-width characters) and no blank";
+const std::string kNameRule = formatText("a roster name holds at most %zu bytes (%zu full-width characters) and no blank",
+                                         kRosterNameBytes, kRosterNameBytes / 2);
+const std::string kBatsRule = "the bats code is " + codeChoice(kBatsCodes);
+const std::string kHitterTypeRule = "the hitter type is " + codeChoice(kHitterTypeCodes);
+const std::string kAptitudeRule = "an aptitude is one of " + codeList(kAptitudeCodes);
+const std::string kAbilityRule = "an ability is one of " + codeList(kRatingCodes);
+const std::string kDeliveryRule = "the delivery is " + codeChoice(kDeliveryCodes);
+const std::string kGradeRule = "the grade is " + codeChoice(kGradeCodes);
+const std::string kRatingRule = "a rating is one of " + codeList(kRatingCodes);
 
 template <std::size_t N, std::size_t K>
 void takeField(RosterScanner& in, const std::array<Token, K>& t, std::size_t i, TextField<N>& dest,
-               const char* what, const char* rule, std::size_t limit = N - 1) {
+               const char* what, const std::string& rule, std::size_t limit = N - 1) {
   std::string_view token = in.textOfToken(t[i]);
   if (token.size() > limit) {
-    in.playerFail(t, i, formatText("%s %s is %zu bytes; %s", what, quoted(token).c_str(), token.size(), rule));
+    in.playerFail(t, i, formatText("%s %s is %zu bytes; %s", what, quoted(token).c_str(), token.size(), rule.c_str()));
   }
   storeText(dest, token);
 }
@@ -268,23 +255,9 @@ void takeField(RosterScanner& in, const std::array<Token, K>& t, std::size_t i, 
 template <std::size_t K>
 int32_t takeInteger(RosterScanner& in, const std::array<Token, K>& t, std::size_t i, const char* what) {
   std::string_view token = in.textOfToken(t[i]);
-  std::size_t k = (token[0] == '+' || token[0] == '-') ? 1 : 0;
-  int64_t value = 0;
-  bool ok = k < token.size();
-  for (; ok && k < token.size(); ++k) {
-    char c = token[k];
-    if (c < '0' || c > '9') {
-      ok = false;
-    } else {
-      value = value * 10 + (c - '0');
-      ok = value <= int64_t{INT32_MAX} + 1;
-    }
-  }
-  if (token[0] == '-') value = -value;
-  if (!ok || value > INT32_MAX) {
-    in.playerFail(t, i, formatText("%s %s is not a whole number within 32 bits", what, quoted(token).c_str()));
-  }
-  return static_cast<int32_t>(value);
+  const std::optional<int32_t> value = decimalInteger(token);
+  if (!value) in.playerFail(t, i, formatText("%s %s is not a whole number within 32 bits", what, quoted(token).c_str()));
+  return *value;
 }
 
 int readFielder(RosterScanner& in, FielderLine& f) {
@@ -296,13 +269,13 @@ int readFielder(RosterScanner& in, FielderLine& f) {
   auto t = in.playerTokens(kNames);
   takeField(in, t, 0, f.mark, "mark", kMarkRule);
   takeField(in, t, 1, f.name, "name", kNameRule, kRosterNameBytes);
-  takeField(in, t, 2, f.bats, "bats code", "the bats code is R, L or B");
-  takeField(in, t, 3, f.hitterType, "hitter type code", "the hitter type is P or S");
+  takeField(in, t, 2, f.bats, "bats code", kBatsRule);
+  takeField(in, t, 3, f.hitterType, "hitter type code", kHitterTypeRule);
   for (int a = 0; a < kAptitudes; ++a) {
-    takeField(in, t, 4 + a, f.aptitudes[a], kNames[4 + a], "an aptitude is one of - E D C B A S");
+    takeField(in, t, 4 + a, f.aptitudes[a], kNames[4 + a], kAptitudeRule);
   }
   for (int a = 0; a < kAbilities; ++a) {
-    takeField(in, t, 10 + a, f.abilities[a], kNames[10 + a], "an ability is one of E D C B A S");
+    takeField(in, t, 10 + a, f.abilities[a], kNames[10 + a], kAbilityRule);
   }
   f.modifier1 = takeInteger(in, t, 17, "modifier 1");
   f.modifier2 = takeInteger(in, t, 18, "modifier 2");
@@ -319,11 +292,11 @@ int readPitcher(RosterScanner& in, PitcherLine& p) {
   auto t = in.playerTokens(kNames);
   takeField(in, t, 0, p.mark, "mark", kMarkRule);
   takeField(in, t, 1, p.name, "name", kNameRule, kRosterNameBytes);
-  takeField(in, t, 2, p.delivery, "delivery code", "the delivery is R, Rs, Ru, L, Ls or Lu");
-  takeField(in, t, 3, p.grade, "grade code", "the grade is A, A+, B, B+, C or D");
+  takeField(in, t, 2, p.delivery, "delivery code", kDeliveryRule);
+  takeField(in, t, 3, p.grade, "grade code", kGradeRule);
   p.doubledShown = takeInteger(in, t, 4, "speed");
   for (int r = 0; r < kRatings; ++r) {
-    takeField(in, t, 5 + r, p.ratings[r], kNames[5 + r], "a rating is one of E D C B A S");
+    takeField(in, t, 5 + r, p.ratings[r], kNames[5 + r], kRatingRule);
   }
   p.shiftedShown = takeInteger(in, t, 11, "shifted rating");
   p.carriedNumber = takeInteger(in, t, 12, "carried number");
@@ -386,6 +359,12 @@ void checkReadsBack(const League& league) {
   }
 }
 
+// The mark and name columns that open every player line.
+std::string markAndName(std::string_view mark, std::string_view name) {
+  return formatText("%-*.*s%-*.*s", int(kMarkColumnBytes), int(mark.size()), mark.data(), int(kNameColumnBytes),
+                    int(name.size()), name.data());
+}
+
 }  // namespace
 
 void readRosterFile(const std::string& path, League& league, RosterLineNumbers* lines) {
@@ -446,8 +425,8 @@ void readRoster(League& league, RosterLineNumbers* lines) { readRosterFile(kRost
 std::string fielderLineText(const FielderLine& f) {
   auto arg = [](const auto& field) { return textOf(field); };
   std::string_view mark = arg(f.mark), name = arg(f.name), bats = arg(f.bats), type = arg(f.hitterType);
-  std::string out = formatText("%-2.*s%-17.*s%-3.*s%-3.*s", int(mark.size()), mark.data(), int(name.size()),
-                               name.data(), int(bats.size()), bats.data(), int(type.size()), type.data());
+  std::string out = markAndName(mark, name) + formatText("%-3.*s%-3.*s", int(bats.size()), bats.data(),
+                                                         int(type.size()), type.data());
   for (const auto& a : f.aptitudes) {
     std::string_view code = arg(a);
     out += formatText("%.*s ", int(code.size()), code.data());
@@ -466,8 +445,8 @@ std::string fielderLineText(const FielderLine& f) {
 std::string pitcherLineText(const PitcherLine& p) {
   auto arg = [](const auto& field) { return textOf(field); };
   std::string_view mark = arg(p.mark), name = arg(p.name), delivery = arg(p.delivery), grade = arg(p.grade);
-  std::string out = formatText("%-2.*s%-17.*s%-3.*s%-3.*s", int(mark.size()), mark.data(), int(name.size()),
-                               name.data(), int(delivery.size()), delivery.data(), int(grade.size()), grade.data());
+  std::string out = markAndName(mark, name) + formatText("%-3.*s%-3.*s", int(delivery.size()), delivery.data(),
+                                                         int(grade.size()), grade.data());
   out += formatText("%4d ", p.doubledShown);
   for (const auto& r : p.ratings) {
     std::string_view code = arg(r);

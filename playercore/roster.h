@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "line_format.h"
 #include "records.h"
 
 /// The line of the roster file on which each player's line starts, as a read found them.
@@ -24,10 +25,6 @@ void readRoster(League& league, RosterLineNumbers* lines = nullptr);
 
 /// The roster file's text for `league`, in its exact column layout.
 std::string rosterText(const League& league);
-
-/// Where the ratings of a player's roster line begin: after the mark in 2 bytes and the name in
-/// 17, the widths every roster line is written with.
-inline constexpr std::size_t kRosterRatingsStart = 2 + 17;
 
 /// The names that stand on a squad of `league`, fielders and pitchers of every block.
 std::set<std::string> rosteredNames(const League& league);

@@ -4,9 +4,6 @@
 #include "family_given_pools.h"
 #include "records.h"
 
-inline constexpr int kRookieFielders = 24;
-inline constexpr int kRookiePitchers = 18;
-
 /// rookiegen's run inside the caller's transaction: a class of kRookieFielders fielders and
 /// kRookiePitchers pitchers, registered, listed in newdata.txt and as prospects.
 void createRookieClass();

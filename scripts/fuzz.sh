@@ -14,7 +14,8 @@ if [ -z "$cxx" ]; then
 fi
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$cxx" -DLEAGUE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$jobs" --target roster_fuzz registry_fuzz pool_fuzz journal_fuzz make_seeds
+targets=(roster registry pool history prospects archive settings seeds since journal)
+cmake --build build-fuzz -j"$jobs" --target "${targets[@]/%/_fuzz}" make_seeds
 
 # The seeds in the tree are generated; regenerate them so they follow the example league.
 build-fuzz/fuzz/make_seeds fuzz/corpus
@@ -23,13 +24,14 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # The targets write and rename files for every input; memory-backed storage keeps that cheap.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in roster registry pool journal; do
+for target in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the tree keeps only the seeds.
   # Absolute paths: each target works in a scratch directory of its own.
   work=$PWD/build-fuzz/corpus/$target
   findings=$PWD/build-fuzz/findings/$target
   mkdir -p "$work" "$findings"
-  seeds=("$PWD/fuzz/corpus/$target")
+  seeds=()
+  [ -d "$PWD/fuzz/corpus/$target" ] && seeds+=("$PWD/fuzz/corpus/$target")
   if [ "$target" = roster ] && [ -f data/teamdata.txt ]; then
     # The bundled league template is read by the same reader.
     mkdir -p build-fuzz/template && cp data/teamdata.txt build-fuzz/template/

@@ -77,7 +77,7 @@ std::string clubResultLines(const TeamScan& scan, int club) {
 
 void writeTeamReport(const TeamScan& scan) {
   for (int club = 0; club < kClubs; ++club) {
-    appendToFile(kReportFile, scan.league.blocks[firstSquadBlock(club)].headerLines[2].data());
+    appendToFile(kReportFile, scan.league.blocks[firstSquadBlock(club)].headerLines[kClubNameHeaderLine].data());
     appendToFile(kReportFile, clubResultLines(scan, club));
   }
 }

@@ -7,10 +7,7 @@
 #include "records.h"
 
 /// Everything one analysis run holds for its whole duration.
-struct TeamScan {
-  League league;
-  std::array<FielderRecord, kLeagueFielders> fielders{};
-  std::array<PitcherRecord, kLeaguePitchers> pitchers{};
+struct TeamScan : LeagueRecords {
   int unregistered = 0;  // rostered players the registry lacks
 };
 

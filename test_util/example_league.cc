@@ -1,5 +1,6 @@
 #include "example_league.h"
 
+#include "line_format.h"
 #include "registry.h"
 #include "text.h"
 
@@ -26,23 +27,19 @@ League exampleLeague() {
       const char* apt[6] = {"-", "-", "-", "-", "-", "-"};
       apt[s % 6] = "C";
       for (int a = 0; a < kAptitudes; ++a) storeText(f.aptitudes[a], apt[a]);
-      const char* ab[5] = {"E", "D", "C", "B", "A"};
-      for (int a = 0; a < kAbilities; ++a) storeText(f.abilities[a], ab[(s + a) % 5]);
+      for (int a = 0; a < kAbilities; ++a) storeText(f.abilities[a], kLevelLetters[(s + a) % 5]);
       f.modifier1 = (s % 5) - 2;
       f.modifier2 = s % 2;
       f.tenfoldShown = 250 + 10 * (s % 4);
     }
     for (int s = 0; s < kPitchersPerBlock; ++s) {
       PitcherLine& p = block.pitchers[s];
-      static const char* kDeliveries[6] = {"R", "Rs", "Ru", "L", "Ls", "Lu"};
-      static const char* kGrades[6] = {"A", "A+", "B", "B+", "C", "D"};
       storeText(p.mark, "-");
       storeText(p.name, "P" + std::to_string(b * kPitchersPerBlock + s));
-      storeText(p.delivery, kDeliveries[s % 6]);
-      storeText(p.grade, kGrades[(s + 1) % 6]);
+      storeText(p.delivery, kDeliveryCodes[s % 6]);
+      storeText(p.grade, kGradeCodes[(s + 1) % 6]);
       p.doubledShown = 132 + 2 * (s % 6);
-      const char* r[5] = {"E", "D", "C", "B", "A"};
-      for (int i = 0; i < kRatings; ++i) storeText(p.ratings[i], r[(s + i) % 5]);
+      for (int i = 0; i < kRatings; ++i) storeText(p.ratings[i], kLevelLetters[(s + i) % 5]);
       p.shiftedShown = 20 + 2 * (s % 3);
       p.carriedNumber = 11 + s;
     }

@@ -200,7 +200,7 @@ TEST(FrontDoorFiles, ADamagedLineIsNamedWhereItStands) {
 }
 
 // league check lists what the registry holds that the programs read silently: negative values,
-// a potential that is no decimal number, a foreign-name pool nearly used up.
+// a foreign-name pool nearly used up.
 TEST(FrontDoorFiles, LeagueCheckWarnsOfValuesTheProgramsTakeSilently) {
   struct Case {
     std::string name;
@@ -224,8 +224,6 @@ TEST(FrontDoorFiles, LeagueCheckWarnsOfValuesTheProgramsTakeSilently) {
         "such a player",
         "data.txt:1: warning: NAME: potential -1.50 is negative; the programs use it as it stands, but no program "
         "makes such a player"}},
-      {"a hexadecimal potential", firstEntryAs("12 25 0x10"),
-       {"data.txt:1: warning: NAME: potential \"0x10\" is read as 0.00; only a decimal number is read"}},
       {"100 foreign names left", [](DoorLeague& league) { leaveForeignNames(league, 100); },
        {"importgen.txt: warning: only 100 of its first 1751 names are not in data.txt: enough for 5 more foreign "
         "groups of 18; importgen draws from the pool's first 1751 names, so put new ones in place of registered "
@@ -255,24 +253,29 @@ TEST(FrontDoorFiles, LeagueCheckWarnsOfValuesTheProgramsTakeSilently) {
   }
 }
 
-// A potential is read in decimal: the report's rewrite of the registry shows what it was read as.
-TEST(FrontDoorFiles, AHexadecimalPotentialIsNotReadAsSixteen) {
-  DoorCase c;
-  c.name = "potential 0x10, then teamscan";
-  c.prepare = [](DoorLeague& league) {
-    std::string text = readFile(league.file("data.txt"));
-    const std::size_t end = text.find('\n');
-    const std::size_t start = text.rfind(' ', end) + 1;
-    text.replace(start, end - start, "0x10");
-    writeFile(league.file("data.txt"), text);
+// A number that is not written in decimal is refused where it is read, naming its line, and
+// nothing changes: "0x10" would otherwise grow the player with potential 0.
+TEST(FrontDoorFiles, ANumberNotWrittenInDecimalIsRefused) {
+  struct Case {
+    std::string value;
+    std::string program;
   };
-  c.commandLine = {"teamscan"};
-  c.changes = {"league/data.txt", "league/teamscan.txt"};
-  c.check = [](const DoorLeague& league, const RunResult&) {
-    const std::string first = splitLines(readFile(league.file("data.txt"))).at(0);
-    EXPECT_EQ(first.substr(first.rfind(' ') + 1), "0.00") << first;
-  };
-  runDoorCase(c);
+  const Case cases[] = {{"0x10", "agerun"}, {"1e3", "teamscan"}, {"12abc", "agerun"}};
+  for (const Case& k : cases) {
+    DoorCase c;
+    c.name = "potential " + k.value + ", then " + k.program;
+    c.prepare = [&](DoorLeague& league) {
+      std::string text = readFile(league.file("data.txt"));
+      const std::size_t end = text.find('\n');
+      const std::size_t start = text.rfind(' ', end) + 1;
+      text.replace(start, end - start, k.value);
+      writeFile(league.file("data.txt"), text);
+    };
+    c.commandLine = {k.program};
+    c.status = 1;
+    c.errHas = k.program + ": data.txt:1: potential \"" + k.value + "\" is not a decimal number; nothing changed";
+    runDoorCase(c);
+  }
 }
 
 // A generator says before it creates anyone that the registry has no room for its players or the

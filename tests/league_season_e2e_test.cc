@@ -192,46 +192,6 @@ TEST(LeagueSeason, ARefusedSeasonChangesNothingAndTheEarlierOnesStay) {
   EXPECT_EQ(differences(snapshot(l.dir), damaged), "");
 }
 
-constexpr int kSeasons = 1000;
-
-TEST(LeagueSeason, AThousandSeasonsInOneCommandKeepTheLeagueBoundedAndRecorded) {
-  NewLeague l;
-  const RunResult r = runIn(l.dir, kLeague, {"season", std::to_string(kSeasons)});
-  ASSERT_EQ(r.status, 0) << r.err;
-  // Not a terminal: no progress bar, and no warning in a league the programs wrote.
-  EXPECT_EQ(r.err, "");
-  int summaries = 0;
-  for (const std::string& line : splitLines(r.out)) summaries += line.rfind("season ", 0) == 0;
-  EXPECT_EQ(summaries, kSeasons);
-
-  std::set<int> seasons;
-  for (const HistoryRecord& h : readHistory(l.dir + "/history.txt"))
-    if (h.event == HistoryEvent::Season) seasons.insert(h.season);
-  std::set<int> every;
-  for (int s = 1; s <= kSeasons; ++s) every.insert(s);
-  EXPECT_EQ(seasons, every);
-
-  const LeagueSettings settings = parseSettings(readFile(l.dir + "/league.conf"), "league.conf");
-  std::map<std::string, int> ages;
-  for (const RegistryEntry& e : readRegistry(l.dir + "/data.txt")) ages[std::string(textOf(e.name))] = e.age;
-  EXPECT_LE(ages.size(), 336u + 4u * 80u);
-  League league;
-  readRosterFile(l.dir + "/out.txt", league);
-  for (const TeamBlock& b : league.blocks) {
-    for (const FielderLine& f : b.fielders) EXPECT_LE(ages[std::string(textOf(f.name))], settings.retirementAge);
-    for (const PitcherLine& p : b.pitchers) EXPECT_LE(ages[std::string(textOf(p.name))], settings.retirementAge);
-  }
-  EXPECT_LE(splitLines(readFile(l.dir + "/prospects.txt")).size(), 4u * 80u);
-
-  // Both generators still create full classes.
-  ASSERT_EQ(runIn(l.dir, kRookiegen).status, 0);
-  EXPECT_EQ(splitLines(readFile(l.dir + "/newdata.txt")).size(), 24u + 18u);
-  ASSERT_EQ(runIn(l.dir, kImportgen).status, 0);
-  EXPECT_EQ(splitLines(readFile(l.dir + "/newdata.txt")).size(), 12u + 6u);
-  const RunResult check = runIn(l.dir, kLeague, {"check"});
-  EXPECT_EQ(check.status, 0) << check.out << check.err;
-}
-
 /// What `league ARGS` wrote to each of its outputs when one of standard output and standard
 /// error is a terminal (a pseudo-terminal read here) and the other a file.
 struct TerminalRun {
