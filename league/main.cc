@@ -11,6 +11,8 @@
 #include "fatal.h"
 #include "files.h"
 #include "journal.h"
+#include "name_match.h"
+#include "league_lock.h"
 #include "options.h"
 #include "program_run.h"
 #include "reported_run.h"
@@ -127,6 +129,9 @@ int runSteps(LeagueAccess access, const std::string& program, const Steps& steps
       return run != 0 ? run : status;
     }
     case LeagueAccess::Reads: {
+      // A reader waits its turn instead of being refused: while `league season` plays, it gets
+      // the lock between two seasons and answers from the last whole one.
+      setLockWait(LockWait::Wait);
       int status = 0;
       const int run = runProgram(program.c_str(), [&] { status = steps().status; });
       return run != 0 ? run : status;
@@ -194,6 +199,9 @@ int main(int argc, char** argv) {
   }
   if (name == "help") return help(args);
   if (const Entry* entry = findCommand(name)) return runCommand(*entry, args);
-  say("league", "'" + argumentShown(name) + "' is not a league command (see 'league --help')");
+  std::vector<std::string> names;
+  for (const Entry& entry : kCommands) names.push_back(entry.command->name);
+  say("league", "'" + argumentShown(name) + "' is not a league command" + didYouMean(argumentShown(name), names) +
+                    " (see 'league --help')");
   return 2;
 }

@@ -25,6 +25,7 @@ inline constexpr const char* kArchiveFile = "archive.txt";
 inline constexpr const char* kProspectSinceFile = "prospects.since";
 inline constexpr const char* kSeasonSeedFile = "season.seeds";
 inline constexpr const char* kLeagueLog = "league.log";
+inline constexpr const char* kSeasonSummaries = "seasons.txt";
 // What `league undo` needs to take back the last changes: a list of levels, newest last, and one
 // file per level. Hidden, since the keeper never edits them.
 inline constexpr const char* kUndoIndex = ".undo-levels";
@@ -39,7 +40,7 @@ inline constexpr const char* kLeagueFiles[] = {
     kGrowthLogBackup, kProspectBackup, kReportFile,      kTemplateFile,   kSurnamePool,    kGivenNamePool,
     kForeignNamePool, kNewPlayerFile,  kScoutingFile,    kProspectFile,   kSeasonUndoFile, kReplacedRoster,
     kHistoryFile,    kSettingsFile,    kArchiveFile,     kProspectSinceFile, kSeasonSeedFile, kLeagueLog,
-    kUndoIndex,
+    kSeasonSummaries, kUndoIndex,
     kUndoLevelFiles[0], kUndoLevelFiles[1], kUndoLevelFiles[2], kUndoLevelFiles[3], kUndoLevelFiles[4],
     kUndoLevelFiles[5], kUndoLevelFiles[6], kUndoLevelFiles[7], kUndoLevelFiles[8], kUndoLevelFiles[9],
 };

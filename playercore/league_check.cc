@@ -11,6 +11,8 @@
 #include "files.h"
 #include "archive.h"
 #include "history.h"
+#include "journal.h"
+#include "league_settings.h"
 #include "name_pool.h"
 #include "prospects.h"
 #include "season_seeds.h"
@@ -329,10 +331,13 @@ std::vector<Finding> checkLeagueDirectory() {
       {kHistoryFile, [] { readHistory(); }},
       {kArchiveFile, [] { readArchive(); }},
       {kSeasonSeedFile, [] { recordedSeasonSeed(1); }},
+      {kLeagueLog, [] { readLeagueLog(); }},
   };
   for (const auto& r : kReadWhole) {
     if (readFileIfExists(r.file)) attempt(out, r.read);
   }
+  if (const std::optional<std::string> settings = readFileIfExists(kSettingsFile))
+    addAll(out, settingsProblems(*settings, kSettingsFile));
 
   if (readFileIfExists(kTemplateFile)) {
     League templateLeague;

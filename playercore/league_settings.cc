@@ -1,6 +1,7 @@
 #include "league_settings.h"
 
 #include <charconv>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,9 @@ const std::vector<Setting>& settings() {
       {"name", "The league's name, as the page shows it.",
        [](const LeagueSettings& s) { return s.name; },
        [](LeagueSettings& s, std::string_view v) -> std::string {
+         // The name goes into the page's title and every console line that names the league.
+         for (const char c : v)
+           if (isControl(static_cast<unsigned char>(c))) return "has no control characters";
          s.name = std::string(v);
          return {};
        }},
@@ -106,8 +110,14 @@ std::string settingsText(const LeagueSettings& s) {
   return text;
 }
 
-LeagueSettings parseSettings(std::string_view text, const std::string& file) {
-  refuseUtf8(file, text);
+namespace {
+
+// Reads every line, telling `problem` of each one that does not read, so that a check lists
+// them all while a run stops at the first.
+// With `only`, the lines of every other key, known or not, are passed over unread.
+LeagueSettings readSettings(std::string_view text,
+                            const std::function<void(int line, const std::string& what)>& problem,
+                            const char* only = nullptr) {
   LeagueSettings result;
   std::set<std::string_view> given;
   int lineNumber = 0;
@@ -118,25 +128,61 @@ LeagueSettings parseSettings(std::string_view text, const std::string& file) {
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) failAt(file, lineNumber, "a setting is written as 'key = value'");
+    if (eq == std::string_view::npos) {
+      problem(lineNumber, "a setting is written as 'key = value'");
+      continue;
+    }
     const std::string_view key = trimmed(line.substr(0, eq));
+    if (only && key != only) continue;
     const std::string_view value = trimmed(line.substr(eq + 1));
     const Setting* setting = nullptr;
     for (const Setting& s : settings())
       if (key == s.key) setting = &s;
-    if (!setting) failAt(file, lineNumber, "'" + std::string(key) + "' is not a setting");
-    if (!given.insert(setting->key).second) failAt(file, lineNumber, "'" + std::string(key) + "' is set twice");
-    const std::string problem = setting->set(result, value);
-    if (!problem.empty()) failAt(file, lineNumber, std::string(key) + " " + problem);
+    if (!setting) {
+      problem(lineNumber, "'" + std::string(key) + "' is not a setting");
+      continue;
+    }
+    if (!given.insert(setting->key).second) {
+      problem(lineNumber, "'" + std::string(key) + "' is set twice");
+      continue;
+    }
+    const std::string refused = setting->set(result, value);
+    if (!refused.empty()) problem(lineNumber, std::string(key) + " " + refused);
   }
-  if (result.declineRetirementAge >= result.retirementAge)
-    failAt(file, 0, "decline-retirement-age must be below retirement-age");
+  if (!only && result.declineRetirementAge >= result.retirementAge)
+    problem(0, "decline-retirement-age must be below retirement-age");
   return result;
+}
+
+}  // namespace
+
+LeagueSettings parseSettings(std::string_view text, const std::string& file) {
+  refuseUtf8(file, text);
+  return readSettings(text, [&](int line, const std::string& what) { failAt(file, line, what); });
+}
+
+std::vector<Finding> settingsProblems(std::string_view text, const std::string& file) {
+  std::vector<Finding> found;
+  try {
+    refuseUtf8(file, text);
+  } catch (const LocatedError& e) {
+    return {e.finding()};
+  }
+  readSettings(text, [&](int line, const std::string& what) { found.push_back({file, line, what, true}); });
+  return found;
 }
 
 LeagueSettings readLeagueSettings() {
   const std::optional<std::string> text = readFileIfExists(kSettingsFile);
   return text ? parseSettings(*text, kSettingsFile) : LeagueSettings{};
+}
+
+std::string readLeagueName() {
+  const std::optional<std::string> text = readFileIfExists(kSettingsFile);
+  if (!text) return {};
+  refuseUtf8(kSettingsFile, *text);
+  const auto fail = [](int line, const std::string& what) { failAt(kSettingsFile, line, what); };
+  return readSettings(*text, fail, "name").name;
 }
 
 void writeLeagueSettings(const LeagueSettings& settings) { replaceFile(kSettingsFile, settingsText(settings)); }

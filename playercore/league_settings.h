@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "diagnostics.h"
 
 /// How the clubs fill their slots between seasons.
 enum class ClubMoves {
@@ -33,8 +36,15 @@ std::string settingsText(const LeagueSettings& settings);
 /// key, a key given twice or a value out of its range is a FatalError "file:line: ...".
 LeagueSettings parseSettings(std::string_view text, const std::string& file);
 
+/// Every problem parseSettings would stop at, one finding each (all errors), in file order.
+std::vector<Finding> settingsProblems(std::string_view text, const std::string& file);
+
 /// Reads league.conf of the working directory; a league without one has the defaults.
 LeagueSettings readLeagueSettings();
+
+/// The league's name from league.conf, read alone: a command that needs only the name is not
+/// refused for a setting it does not use. A malformed name line is a FatalError.
+std::string readLeagueName();
 
 /// Replaces league.conf with `settings`.
 void writeLeagueSettings(const LeagueSettings& settings);

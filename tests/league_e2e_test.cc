@@ -324,7 +324,8 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"sign without --for", {"sign", rookieFielder}, 2, "--for PLAYER"},
       {"unknown option", {"swap", "--force", regular, other}, 2, "unknown option '--force'"},
       {"squad 3", {"show", "--squad", "3"}, 2, "--squad takes 1 or 2"},
-      {"club 7", {"show", "7"}, 2, "not a number from 1 to 6"},
+      {"club 7", {"show", "7"}, 1, "no club is named '7'; the clubs are 1 "},
+      {"club ０", {"show", "０"}, 1, "no club is named '０'; the clubs are 1 "},
       {"unknown command", {"trade", regular, other}, 2, "'trade' is not a league command"},
       {"no command", {}, 2, "usage: league COMMAND"},
   };
