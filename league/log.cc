@@ -5,17 +5,20 @@
 #include "commands.h"
 #include "journal.h"
 #include "options.h"
+#include "console_width.h"
 #include "season_summary.h"
 #include "text.h"
 
 namespace {
 
 const OptionSpec kOptions[] = {
-    {.name = "--max-count", .value = "N", .help = "only the newest N changes", .shortName = 'n'},
+    {.name = "--max-count", .value = "N",
+     .help = "only the newest N changes (with --season, N seasons\n"
+             "from K on)", .shortName = 'n'},
     {.name = "--files", .help = "the files each change changed, on a line under it"},
     {.name = "--season", .value = "K",
-     .help = "instead of the changes, season K's summary as 'league season'\n"
-             "printed it (kept in seasons.txt)"},
+     .help = "season K's summary as 'league season' printed it (kept\n"
+             "in seasons.txt), under the line its commit logged"},
 };
 
 const CommandSyntax kSyntax = {
@@ -37,13 +40,32 @@ int positiveNumber(const ParsedArgs& parsed, const char* option) {
   return n;
 }
 
-Outcome showSeason(int season) {
-  const std::optional<std::string> summary = keptSeasonSummary(season);
-  if (!summary) {
-    throw std::runtime_error(formatText("seasons.txt keeps no summary of season %d (a season is kept when "
-                                        "'league season' plays it)", season));
+void showEntry(const LogEntry& entry, bool files) {
+  consoleWrite(entry.when + "  " + entry.what + "  [" + entry.command + "]\n");
+  if (files) consoleWrite("    " + entry.files + "\n");
+}
+
+// Seasons `first` to `first + count - 1`, each its log line and summary; one that is not kept
+// ends the list there, and is an error when it is the first.
+Outcome showSeasons(int first, int count, bool files) {
+  const std::vector<LogEntry> entries = readLeagueLog();
+  for (int season = first; season < first + count; ++season) {
+    const std::optional<std::string> summary = keptSeasonSummary(season);
+    if (!summary) {
+      if (season > first) break;
+      throw std::runtime_error(formatText("seasons.txt keeps no summary of season %d (a season is kept when "
+                                          "'league season' plays it)", season));
+    }
+    // The commit that played it: the newest entry named after it, since an undone season's
+    // entry stays in the log beside the one that played it again.
+    const std::string what = formatText("season %d", season);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->what != what) continue;
+      showEntry(*it, files);
+      break;
+    }
+    consoleWrite(wrappedSummary(*summary, consoleColumns()));
   }
-  consoleWrite(wrappedSummary(*summary, consoleColumns()));
   return {};
 }
 
@@ -52,18 +74,15 @@ Steps prepareLog(const ParsedArgs& parsed) {
   const bool files = parsed.has("--files");
   const int most = parsed.value("--max-count") ? positiveNumber(parsed, "--max-count") : 0;
   if (parsed.value("--season")) {
-    if (files || most) throw UsageError("--season shows a summary, without --files or --max-count");
     const int season = positiveNumber(parsed, "--season");
-    return [season] { return showSeason(season); };
+    return [season, most, files] { return showSeasons(season, most ? most : 1, files); };
   }
   return [files, most]() -> Outcome {
     const std::vector<LogEntry> entries = readLeagueLog();
     if (entries.empty()) consoleWrite("no change is logged (a league made before the log keeps none)\n");
     int shown = 0;
-    for (auto it = entries.rbegin(); it != entries.rend() && (most == 0 || shown < most); ++it, ++shown) {
-      consoleWrite(it->when + "  " + it->what + "  [" + it->command + "]\n");
-      if (files) consoleWrite("    " + it->files + "\n");
-    }
+    for (auto it = entries.rbegin(); it != entries.rend() && (most == 0 || shown < most); ++it, ++shown)
+      showEntry(*it, files);
     return {};
   };
 }

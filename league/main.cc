@@ -34,10 +34,13 @@ const Entry kCommands[] = {
     {&kSignCommand, LeagueAccess::Changes},
     {&kSwapCommand, LeagueAccess::Changes},
     {&kMovesCommand, LeagueAccess::Changes},
+    {&kRetireCommand, LeagueAccess::Changes},
     // Each season is a run of its own under the lock, so that a failure takes back one season.
     {&kSeasonCommand, LeagueAccess::None},
     {&kUndoCommand, LeagueAccess::Changes},
     {&kRenameCommand, LeagueAccess::Changes},
+    // Listing the settings reads the league and setting one changes it: config runs each way.
+    {&kConfigCommand, LeagueAccess::None},
     {&kLogCommand, LeagueAccess::Reads},
     // The check reports run files that would stop the lock's own recovery, so it takes the lock
     // itself once it has looked for them.
@@ -61,6 +64,13 @@ const Entry* findCommand(const std::string& name) {
   for (const Entry& entry : kCommands)
     if (name == entry.command->name) return &entry;
   return nullptr;
+}
+
+// " (did you mean 'show'?)" for a command typed wrong, or "".
+std::string commandMeant(const std::string& typed) {
+  std::vector<std::string> names;
+  for (const Entry& entry : kCommands) names.push_back(entry.command->name);
+  return didYouMean(argumentShown(typed), names);
 }
 
 // A message on the error stream: built from CP932 pieces, converted here for the console.
@@ -95,7 +105,8 @@ int help(const std::vector<std::string>& args) {
   }
   const Entry* entry = findCommand(args[0]);
   if (entry == nullptr) {
-    say("league help", "'" + argumentShown(args[0]) + "' is not a league command (see 'league --help')");
+    say("league help", "'" + argumentShown(args[0]) + "' is not a league command" + commandMeant(args[0]) +
+                           " (see 'league --help')");
     return 2;
   }
   if (args.size() > 1) {
@@ -199,9 +210,6 @@ int main(int argc, char** argv) {
   }
   if (name == "help") return help(args);
   if (const Entry* entry = findCommand(name)) return runCommand(*entry, args);
-  std::vector<std::string> names;
-  for (const Entry& entry : kCommands) names.push_back(entry.command->name);
-  say("league", "'" + argumentShown(name) + "' is not a league command" + didYouMean(argumentShown(name), names) +
-                    " (see 'league --help')");
+  say("league", "'" + argumentShown(name) + "' is not a league command" + commandMeant(name) + " (see 'league --help')");
   return 2;
 }

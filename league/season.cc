@@ -11,6 +11,7 @@
 #include "options.h"
 #include "reported_run.h"
 #include "season_play.h"
+#include "console_width.h"
 #include "season_summary.h"
 #include "text.h"
 
@@ -40,7 +41,7 @@ const CommandSyntax kSyntax = {
     "seasons the league is let go, so that 'league show', 'league log' and the other\n"
     "commands that only read it answer meanwhile, from the last whole season.\n",
     "Reads    every file the five steps read, season.seeds\n"
-    "Writes   every file the five steps write, season.seeds and seasons.txt (appended)\n"
+    "Writes   every file the five steps write; season.seeds, seasons.txt (appended)\n"
     "Exit status 0 when every season was played, 1 when a season is refused or fails\n"
     "(that season changes nothing), 2 for a bad command line.\n"};
 

@@ -1,11 +1,5 @@
 #include "season_summary.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <charconv>
-#include <cstdlib>
-
 #include "appended_file.h"
 #include "fileio.h"
 #include "files.h"
@@ -54,16 +48,4 @@ std::string wrappedSummary(std::string_view summary, int width) {
     out += std::string(line) + "\n";
   }
   return out;
-}
-
-int consoleColumns() {
-  if (const char* columns = std::getenv("COLUMNS")) {
-    int n = 0;
-    const std::string_view text = columns;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec == std::errc() && end == text.data() + text.size() && n >= 20) return n;
-  }
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 20) return size.ws_col;
-  return 80;
 }

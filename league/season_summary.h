@@ -18,6 +18,3 @@ std::optional<std::string> keptSeasonSummary(int season);
 /// each continuation indented four blanks more than its line; a word longer than the width stays
 /// whole.
 std::string wrappedSummary(std::string_view summary, int width);
-
-/// The console's width in columns: $COLUMNS, else the terminal's, else 80.
-int consoleColumns();

@@ -1,11 +1,14 @@
 #include "league_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "diagnostics.h"
+#include "fatal.h"
 #include "fileio.h"
 #include "files.h"
 #include "text.h"
@@ -120,6 +123,7 @@ LeagueSettings readSettings(std::string_view text,
                             const char* only = nullptr) {
   LeagueSettings result;
   std::set<std::string_view> given;
+  std::map<std::string_view, int> lineOf;
   int lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -146,11 +150,15 @@ LeagueSettings readSettings(std::string_view text,
       problem(lineNumber, "'" + std::string(key) + "' is set twice");
       continue;
     }
+    lineOf[setting->key] = lineNumber;
     const std::string refused = setting->set(result, value);
     if (!refused.empty()) problem(lineNumber, std::string(key) + " " + refused);
   }
+  // Said at the later of the two lines, the one a keeper most likely just changed.
   if (!only && result.declineRetirementAge >= result.retirementAge)
-    problem(0, "decline-retirement-age must be below retirement-age");
+    problem(std::max(lineOf["decline-retirement-age"], lineOf["retirement-age"]),
+            formatText("decline-retirement-age (%d) must be below retirement-age (%d)", result.declineRetirementAge,
+                       result.retirementAge));
   return result;
 }
 
@@ -185,4 +193,50 @@ std::string readLeagueName() {
   return readSettings(*text, fail, "name").name;
 }
 
-void writeLeagueSettings(const LeagueSettings& settings) { replaceFile(kSettingsFile, settingsText(settings)); }
+std::vector<std::string> settingKeys() {
+  std::vector<std::string> keys;
+  for (const Setting& s : settings()) keys.push_back(s.key);
+  return keys;
+}
+
+std::vector<SettingShown> settingsShown(const LeagueSettings& values) {
+  std::vector<SettingShown> shown;
+  for (const Setting& s : settings()) shown.push_back({s.key, s.get(values), s.help});
+  return shown;
+}
+
+std::string withSetting(std::string_view text, const std::string& file, const std::string& key,
+                        const std::string& value) {
+  const Setting* setting = nullptr;
+  for (const Setting& s : settings())
+    if (key == s.key) setting = &s;
+  if (!setting) throw FatalError("'" + key + "' is not a setting");
+  LeagueSettings probe;
+  if (const std::string refused = setting->set(probe, value); !refused.empty())
+    throw FatalError(key + " " + refused + ", not '" + value + "'");
+  std::string out;
+  bool replaced = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string_view line = trimmed(raw);
+    const std::size_t eq = line.find('=');
+    if (!line.empty() && line.front() != '#' && eq != std::string_view::npos && trimmed(line.substr(0, eq)) == key) {
+      // Only the first: a key set twice stays refused by the reader below, as the programs refuse it.
+      if (!replaced) {
+        out += key + " = " + value + "\n";
+        replaced = true;
+        continue;
+      }
+    }
+    out += std::string(raw) + "\n";
+  }
+  if (!replaced) out += key + " = " + value + "\n";
+  // The file as the seasons will read it: the other settings must still agree with the new one,
+  // and the value must come back as it was given.
+  const LeagueSettings read = parseSettings(out, file);
+  if (setting->get(read) != value)
+    throw FatalError(key + " would read back as '" + setting->get(read) + "', not '" + value + "'");
+  return out;
+}

@@ -14,6 +14,7 @@
 #include "files.h"
 #include "name_pool.h"
 #include "rating_codes.h"
+#include "registry.h"
 #include "roster.h"
 #include "text.h"
 
@@ -289,6 +290,18 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
   // is no prospect, and listing him again would bring back his ratings of the day he was made.
   const std::set<std::string> onRoster = namesOnRoster();
   std::erase_if(unlisted, [&](const Prospect& p) { return onRoster.count(std::string(p.name())) != 0; });
+  // Nor is one who has left the league since: retired by hand, he is out of the registry.
+  if (!unlisted.empty() && readFileIfExists(kRegistryFile)) {
+    std::set<std::string> registered;
+    for (const RegistryEntry& e : readRegistry(kRegistryFile)) {
+      const std::string_view name = textOf(e.name);
+      registered.emplace(name);
+      // The new player file may show a long name cut, as the list does above.
+      registered.emplace(name.substr(0, kRosterNameBytes));
+      registered.emplace(nameWithin(name, kRosterNameBytes));
+    }
+    std::erase_if(unlisted, [&](const Prospect& p) { return registered.count(std::string(p.name())) == 0; });
+  }
   return unlisted;
 }
 

@@ -327,6 +327,9 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"club 7", {"show", "7"}, 1, "no club is named '7'; the clubs are 1 "},
       {"club ０", {"show", "０"}, 1, "no club is named '０'; the clubs are 1 "},
       {"unknown command", {"trade", regular, other}, 2, "'trade' is not a league command"},
+      {"misspelt command", {"shwo", "1"}, 2, "'shwo' is not a league command (did you mean 'show'?)"},
+      {"misspelt option", {"show", "--sqaud", "1"}, 2, "unknown option '--sqaud' (did you mean '--squad'?)"},
+      {"a negative number of seasons", {"season", "-1"}, 2, "N is a number of seasons from 1 to 100000, not '-1'"},
       {"no command", {}, 2, "usage: league COMMAND"},
   };
   // As a league from before the undo levels: only season.undo could take anything back.
