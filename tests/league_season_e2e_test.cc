@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -344,6 +345,50 @@ TEST(LeagueSeason, ReadersAnswerFromAWholeSeasonWhileTheRunPlaysAndDoNotDisturbI
     if (h.event == HistoryEvent::Season) seasons.insert(h.season);
   EXPECT_EQ(seasons.size(), static_cast<std::size_t>(kPlayed));
   EXPECT_EQ(runIn(l.dir, kLeague, {"check"}).status, 0);
+}
+
+// Whether the kernel lists `pid` as waiting for a lock (a "->" line of /proc/locks).
+bool waitsForALock(pid_t pid) {
+  const std::string pidField = " " + std::to_string(pid) + " ";
+  for (const std::string& line : splitLines(readFile("/proc/locks")))
+    if (line.find("->") != std::string::npos && line.find(pidField) != std::string::npos) return true;
+  return false;
+}
+
+// While another run holds the league, a command that reads it waits for its turn; one that
+// would change it is told why not, and changes nothing.
+TEST(LeagueLock, AReaderWaitsForItsTurnAndAChangeIsRefusedMeanwhile) {
+  NewLeague l;
+  const int held = ::open(l.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const PipedRun reader = startPiped(l.dir, {"show", "1"});
+  ASSERT_GE(reader.pid, 0);
+  // The state itself: the kernel has the reader waiting for the lock (or it ended, refused).
+  int status = 0;
+  bool ended = false;
+  while (!waitsForALock(reader.pid)) {
+    if (::waitpid(reader.pid, &status, WNOHANG) == reader.pid) {
+      ended = true;
+      break;
+    }
+  }
+  EXPECT_FALSE(ended) << "the reader did not wait: exit status " << WEXITSTATUS(status);
+
+  const Snapshot before = snapshot(l.dir);
+  const RunResult change = runIn(l.dir, kLeague, {"config", "moves", "manual"});
+  EXPECT_EQ(change.status, 1);
+  EXPECT_NE(change.err.find("another league program is running in this directory; nothing was changed"),
+            std::string::npos)
+      << change.err;
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+
+  ::close(held);
+  const std::string shown = readAllFrom(reader.out);
+  ::close(reader.out);
+  if (!ended) ASSERT_EQ(::waitpid(reader.pid, &status, 0), reader.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(shown, runIn(l.dir, kLeague, {"show", "1"}).out);
 }
 
 constexpr int kSeasons = 1000;
