@@ -34,8 +34,8 @@ check "backups hold the league before the season" cmp -s "$work/demo/data.bak" <
 check "report file is Shift-JIS" iconv -f CP932 -t UTF-8 "$work/demo/teamscan.txt" -o /dev/null
 check "no temporary file left behind" test -z "$(ls "$work/demo" | grep '\.tmp$')"
 # Its last lines are typed as printed: every program on PATH, into the league, its first command.
-next=$(sed -n '/^== the six programs/,$p' <<<"$out" | sed 's/#.*//')
-check "run command ends with what to type next" test "$(grep -c '^   ' <<<"$next")" -eq 3
+next=$(sed -n '/^== the six programs/,$p' <<<"$out" | grep '^   ' | sed 's/#.*//')
+check "run command ends with what to type next" test "$(grep -c . <<<"$next")" -eq 3
 check "and those lines work as printed" bash -c 'PATH=/usr/bin:/bin && eval "$1" >/dev/null &&
   for p in league leaguegen agerun teamscan rookiegen importgen; do command -v $p >/dev/null || exit 1; done' _ "$next"
 
