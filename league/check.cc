@@ -37,7 +37,8 @@ Outcome runCheck() {
   setLockWait(LockWait::Wait);
   lockLeagueDirectory();
   // Run files no program can finish stop every program before it reads a league file, the
-  // check's own run too; they are what there is to report, read without the lock or a change.
+  // check's own run too; they are what there is to report, read before the lock's recovery
+  // would stop at them, and without a change.
   if (const std::vector<RunFileProblem> stuck = runFileProblems(); !stuck.empty()) {
     initConsole();
     for (const RunFileProblem& p : stuck) consoleWrite(findingLine(Finding{p.file, 0, p.problem, true}));

@@ -2,16 +2,16 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "commands.h"
+#include "console_width.h"
 #include "league_lock.h"
 #include "options.h"
 #include "reported_run.h"
 #include "season_play.h"
-#include "console_width.h"
 #include "season_summary.h"
 #include "text.h"
 

@@ -18,10 +18,10 @@
 #include "rating_codes.h"
 #include "rookie_run.h"
 #include "roster.h"
+#include "roster_view.h"
 #include "season_run.h"
 #include "season_seeds.h"
 #include "season_summary.h"
-#include "roster_view.h"
 #include "team_report.h"
 #include "text.h"
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "appended_file.h"
+#include "archive.h"
 #include "diagnostics.h"
 #include "fileio.h"
 #include "files.h"
@@ -290,8 +291,9 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
   // is no prospect, and listing him again would bring back his ratings of the day he was made.
   const std::set<std::string> onRoster = namesOnRoster();
   std::erase_if(unlisted, [&](const Prospect& p) { return onRoster.count(std::string(p.name())) != 0; });
-  // Nor is one who has left the league since: retired by hand, he is out of the registry.
-  if (!unlisted.empty() && readFileIfExists(kRegistryFile)) {
+  // Nor is one who has left the league since (retired by hand): out of the registry and in the
+  // archive. One the registry never had is still shown, marked as such.
+  if (!unlisted.empty() && readFileIfExists(kRegistryFile) && readFileIfExists(kArchiveFile)) {
     std::set<std::string> registered;
     for (const RegistryEntry& e : readRegistry(kRegistryFile)) {
       const std::string_view name = textOf(e.name);
@@ -300,7 +302,17 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
       registered.emplace(name.substr(0, kRosterNameBytes));
       registered.emplace(nameWithin(name, kRosterNameBytes));
     }
-    std::erase_if(unlisted, [&](const Prospect& p) { return registered.count(std::string(p.name())) == 0; });
+    std::set<std::string> departed;
+    forEachArchiveRecord([&](const ArchiveRecord& r) {
+      const std::string_view name = r.line.name();
+      departed.emplace(name);
+      departed.emplace(name.substr(0, kRosterNameBytes));
+      departed.emplace(nameWithin(name, kRosterNameBytes));
+    });
+    std::erase_if(unlisted, [&](const Prospect& p) {
+      const std::string name(p.name());
+      return registered.count(name) == 0 && departed.count(name) != 0;
+    });
   }
   return unlisted;
 }

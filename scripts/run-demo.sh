@@ -52,5 +52,5 @@ done
 echo
 echo "== the six programs are built in $bin (league/league, agerun/agerun, ...); to go on:"
 echo "   export PATH=\"$path:\$PATH\""
-echo "   cd $dir"
+printf '   cd %q\n' "$dir"
 echo "   league show 1          # club 1's squads; then 'league season 3', 'league log', 'league help'"
