@@ -1,11 +1,13 @@
 #include "club_policy.h"
 
 #include <charconv>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
 
 #include "diagnostics.h"
+#include "fatal.h"
 #include "fielder_growth.h"
 #include "fileio.h"
 #include "files.h"
@@ -51,6 +53,48 @@ class Step {
       for (int club = 0; club < kClubs; ++club) replaceWeak(club);
     }
     sendAwayProspects();
+    return std::move(out_);
+  }
+
+  // The keeper retires one player now, as retire() and sendAwayProspects() retire one after a
+  // season: the same successor, the same archive record.
+  ClubMovesOutcome retireByHand(const std::string& name) {
+    for (int b = 0; b < kBlocks; ++b) {
+      for (const bool isPitcher : {false, true}) {
+        const int slots = isPitcher ? kPitchersPerBlock : kFieldersPerBlock;
+        for (int slot = 0; slot < slots; ++slot) {
+          const RosterPlace place{b, slot, isPitcher};
+          if (nameAt(s_.league, place) != name) continue;
+          const RegistryEntry* entry = registry_.find(name);
+          ClubMovesOutcome::Retirement r{name, place, entry ? entry->age : 0, false, {}};
+          const std::optional<std::size_t> best = bestProspect(isPitcher);
+          // A slot cannot stay empty, and it is the keeper who decides who else takes it.
+          if (!best) {
+            throw FatalError("'" + name + "' stays: no prospect of his kind can take his slot; sign one for him with "
+                             "'league sign PROSPECT --for PLAYER' instead");
+          }
+          r.successor = std::string(s_.prospects[*best].name());
+          Prospect gone = sign(*best, place);
+          s_.prospects.pop_back();  // he retires rather than joining the pool
+          archive(Departure::Retired, gone);
+          out_.retirements.push_back(std::move(r));
+          return std::move(out_);
+        }
+      }
+    }
+    std::vector<Prospect> staying;
+    for (const Prospect& p : s_.prospects) {
+      if (p.name() != name) {
+        staying.push_back(p);
+      } else if (out_.departures.empty()) {
+        const RegistryEntry* entry = registry_.find(name);
+        archive(Departure::Retired, p);
+        out_.departures.push_back({name, p.isPitcher, entry ? entry->age : 0, true});
+      }
+    }
+    if (out_.departures.empty()) throw FatalError("no rostered player or prospect is named '" + name + "'");
+    s_.prospects = std::move(staying);
+    s_.joinedPool.erase(name);
     return std::move(out_);
   }
 
@@ -271,7 +315,14 @@ std::map<std::string, int> readJoinedPool() {
   return pool;
 }
 
-ClubMovesOutcome runClubMoves(const char* program) {
+namespace {
+
+// Reads the league's files a club step works on, applies `apply` to them and writes back what it
+// changed: the roster, the prospects and their pool, the registry without the departed, the
+// archive with them.
+ClubMovesOutcome onLeagueFiles(
+    const char* program,
+    const std::function<ClubMovesOutcome(ClubMovesState&, const RegistryIndex&, const LeagueSettings&, int)>& apply) {
   const LeagueSettings settings = readLeagueSettings();
   auto state = std::make_unique<ClubMovesState>();
   readRoster(state->league);
@@ -279,8 +330,7 @@ ClubMovesOutcome runClubMoves(const char* program) {
   state->prospects = readAllProspects(program);
   state->joinedPool = readJoinedPool();
   const int season = recordedSeasons();
-  const std::set<std::string> declined = playersWhoDeclined(recentHistory(season - 1));
-  ClubMovesOutcome outcome = applyClubMoves(*state, registry, declined, settings, season);
+  ClubMovesOutcome outcome = apply(*state, registry, settings, season);
 
   writeRoster(state->league);
   writeProspects(state->prospects);
@@ -291,4 +341,26 @@ ClubMovesOutcome runClubMoves(const char* program) {
   removeRegistryEntries(kRegistryFile, gone);
   appendToArchive(outcome.archived);
   return outcome;
+}
+
+}  // namespace
+
+ClubMovesOutcome runClubMoves(const char* program) {
+  return onLeagueFiles(program, [](ClubMovesState& state, const RegistryIndex& registry,
+                                   const LeagueSettings& settings, int season) {
+    const std::set<std::string> declined = playersWhoDeclined(recentHistory(season - 1));
+    return applyClubMoves(state, registry, declined, settings, season);
+  });
+}
+
+ClubMovesOutcome retirePlayer(ClubMovesState& state, const RegistryIndex& registry, const std::string& name,
+                              const LeagueSettings& settings, int season) {
+  return Step(state, registry, {}, settings, season).retireByHand(name);
+}
+
+ClubMovesOutcome runRetirement(const char* program, const std::string& name) {
+  return onLeagueFiles(program, [&](ClubMovesState& state, const RegistryIndex& registry,
+                                    const LeagueSettings& settings, int season) {
+    return retirePlayer(state, registry, name, settings, season);
+  });
 }

@@ -75,3 +75,14 @@ std::map<std::string, int> readJoinedPool();
 /// archive.txt. Players of newdata.txt missing from the list count as prospects, as for
 /// `league sign`; `program` names the run in a warning about that file.
 ClubMovesOutcome runClubMoves(const char* program);
+
+/// The keeper retires one player, rostered or a prospect, as a season retires one: he goes to
+/// the archive (his history stays), a rostered player's slot is taken by the best prospect of his
+/// kind, as a season's retirement fills it. A rostered player for whom no such prospect is there
+/// stays, and so does a name that is neither rostered nor a prospect: a FatalError each.
+ClubMovesOutcome retirePlayer(ClubMovesState& state, const RegistryIndex& registry, const std::string& name,
+                              const LeagueSettings& settings, int season);
+
+/// retirePlayer on the league's files, inside the caller's run, reading and writing what
+/// runClubMoves does.
+ClubMovesOutcome runRetirement(const char* program, const std::string& name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "roster.h"
+#include "fatal.h"
 #include "text.h"
 
 namespace {
@@ -223,6 +224,48 @@ TEST(ClubMoves, ScriptedCases) {
     EXPECT_EQ(summary(outcome), c.outcome);
     EXPECT_EQ(prospectNames(*x.state), c.prospectsAfter);
     for (const auto& [f, name] : c.fielders) EXPECT_EQ(fielderAt(*x.state, f), name) << "fielder " << f;
+  }
+}
+
+TEST(ClubMoves, ByHandAPlayerRetiresAsASeasonRetiresOneOrStaysWithNothingChanged) {
+  const struct {
+    const char* what;
+    std::string name;
+    std::function<void(Fixture&)> setup;
+    std::string outcome;  // empty: refused
+    std::string prospectsAfter;
+  } cases[] = {
+      {"a rostered player of any age: the best prospect of his kind takes his slot, by manual moves too", "F5",
+       [](Fixture& x) {
+         x.settings.moves = ClubMoves::Manual;
+         x.prospect(pitcherProspectNamed("Q", "A"), 20, 9);
+         x.prospect(fielderProspectNamed("A", "B"), 20, 9);
+         x.prospect(fielderProspectNamed("B", "D"), 20, 9);
+       },
+       "retired F5 at 25 -> A; archived F5 retired; ", "Q@9 B@9 "},
+      {"a prospect leaves the pool and the league", "B",
+       [](Fixture& x) {
+         x.prospect(fielderProspectNamed("A", "B"), 20, 9);
+         x.prospect(fielderProspectNamed("B", "D"), 20, 9);
+       },
+       "retired unsigned B; archived B retired; ", "A@9 "},
+      {"no prospect of his kind: he stays", "F5", [](Fixture& x) { x.prospect(pitcherProspectNamed("Q", "A"), 20, 9); },
+       "", "Q@9 "},
+      {"nobody of that name", "Nobody", [](Fixture&) {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture x;
+    c.setup(x);
+    const RegistryIndex registry(x.registry);
+    const League league = x.state->league;
+    try {
+      EXPECT_EQ(summary(retirePlayer(*x.state, registry, c.name, x.settings, x.season)), c.outcome);
+    } catch (const FatalError&) {
+      EXPECT_EQ(c.outcome, "") << "refused";
+      EXPECT_TRUE(league == x.state->league) << "the roster changed";
+    }
+    EXPECT_EQ(prospectNames(*x.state), c.prospectsAfter);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "fatal.h"
 #include "league_check.h"
+#include "league_lock.h"
 #include "options.h"
 #include "program_run.h"
 #include "text.h"
@@ -31,8 +32,13 @@ std::string findingLine(const Finding& f) {
 }
 
 Outcome runCheck() {
+  // A season being committed leaves run files for a moment; under the lock, taken as a reader
+  // takes it (waiting its turn), only the files of a run that really stopped are left to see.
+  setLockWait(LockWait::Wait);
+  lockLeagueDirectory();
   // Run files no program can finish stop every program before it reads a league file, the
-  // check's own run too; they are what there is to report, read without the lock or a change.
+  // check's own run too; they are what there is to report, read before the lock's recovery
+  // would stop at them, and without a change.
   if (const std::vector<RunFileProblem> stuck = runFileProblems(); !stuck.empty()) {
     initConsole();
     for (const RunFileProblem& p : stuck) consoleWrite(findingLine(Finding{p.file, 0, p.problem, true}));

@@ -45,5 +45,7 @@ extern const Command kViewCommand;
 extern const Command kExportCommand;
 extern const Command kRecoverCommand;
 extern const Command kMovesCommand;
+extern const Command kRetireCommand;
 extern const Command kRenameCommand;
+extern const Command kConfigCommand;
 extern const Command kSeasonCommand;

@@ -11,7 +11,8 @@ namespace {
 
 const Command* const kEveryCommand[] = {&kNewCommand,   &kShowCommand,  &kProspectsCommand, &kSignCommand,
                                         &kSwapCommand,  &kUndoCommand,  &kCheckCommand,     &kViewCommand,
-                                        &kExportCommand, &kRecoverCommand, &kMovesCommand, &kRenameCommand, &kSeasonCommand, &kLogCommand};
+                                        &kExportCommand, &kRecoverCommand, &kMovesCommand, &kRenameCommand, &kSeasonCommand, &kLogCommand,
+                                        &kConfigCommand, &kRetireCommand};
 
 // The n-th of the words a usage offers for a value ("json|csv|sqlite"), or "1" for a name such
 // as FILE that offers none.

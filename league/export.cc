@@ -69,7 +69,7 @@ Steps prepareExport(const ParsedArgs& parsed) {
   const std::optional<std::string> output =
       parsed.value("--output") ? std::optional(*parsed.value("--output")) : std::nullopt;
   if (format == "sqlite" && !output) throw UsageError("--format sqlite needs -o FILE");
-  if (format == "sqlite" && history) throw UsageError("--history is for json and csv; the database always has it");
+  // The database always holds the history, so asking for it there is no mistake, only said twice.
   return [=]() -> Outcome {
     // Checked before any work: the data goes to the user's file, never to one the league keeps.
     const std::optional<OutputFile> file = output ? std::optional(checkOutputFile(*output)) : std::nullopt;

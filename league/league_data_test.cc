@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive.h"
 #include "e2e_util.h"
 #include "example_league.h"
 #include "files.h"
@@ -23,7 +24,10 @@ TEST_F(LeagueLoad, ReadsTheProspectsWithTheUnlistedNewPlayersOnlyWhenAsked) {
   put(kRosterFile, rosterText(league));
   put(kRegistryFile, exampleRegistry(league));
   put(kProspectFile, prospectLine(*prospectFromNewPlayerLine(newPlayerLine("Listed"))));
-  put(kNewPlayerFile, newPlayerLine("Listed") + newPlayerLine("Earlier"));
+  // "Gone" was retired by hand from the class before it was listed: out of the registry, into the
+  // archive, so the new player file no longer makes him a prospect.
+  put(kNewPlayerFile, newPlayerLine("Listed") + newPlayerLine("Gone") + newPlayerLine("Earlier"));
+  put(kArchiveFile, archiveLine({3, Departure::Retired, std::nullopt, *prospectFromNewPlayerLine(newPlayerLine("Gone"))}));
   put(kHistoryFile, "not a history line\n");
 
   // A file not asked for is not read: the damaged history stops only what shows it.

@@ -1,30 +1,88 @@
-// league log: what changed the league and when, newest first.
+// league log: what changed the league and when, newest first, and what each season brought.
+#include <charconv>
 #include <cstdio>
 
 #include "commands.h"
 #include "journal.h"
 #include "options.h"
+#include "console_width.h"
+#include "season_summary.h"
 #include "text.h"
 
 namespace {
 
+const OptionSpec kOptions[] = {
+    {.name = "--max-count", .value = "N",
+     .help = "only the newest N changes (with --season, N seasons\n"
+             "from K on)", .shortName = 'n'},
+    {.name = "--files", .help = "the files each change changed, on a line under it"},
+    {.name = "--season", .value = "K",
+     .help = "season K's summary as 'league season' printed it (kept\n"
+             "in seasons.txt), under the line its commit logged"},
+};
+
 const CommandSyntax kSyntax = {
-    "log", "", {},
+    "log", "", kOptions,
     "Lists every run that changed the league, newest first: its date and time, what\n"
-    "it changed, how it was asked for and the files it changed. Every program and\n"
-    "every league command that changes the league writes its line in the same\n"
-    "all-or-nothing run as the change.\n"
-    "Reads    league.log\n"
-    "Exit status 0, 1 when the log cannot be read, 2 for a bad command line.\n"};
+    "it changed and how it was asked for. Every program and every league command that\n"
+    "changes the league writes its line in the same all-or-nothing run as the change.\n",
+    "Reads    league.log, seasons.txt (--season)\n"
+    "Exit status 0, 1 when the log cannot be read or keeps no such season, 2 for a\n"
+    "bad command line.\n"};
+
+// A positive whole number given to an option, or a UsageError naming the option.
+int positiveNumber(const ParsedArgs& parsed, const char* option) {
+  const std::string& text = *parsed.value(option);
+  int n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+    throw UsageError(std::string(option) + " takes a whole number from 1, not '" + argumentShown(text) + "'");
+  return n;
+}
+
+void showEntry(const LogEntry& entry, bool files) {
+  consoleWrite(entry.when + "  " + entry.what + "  [" + entry.command + "]\n");
+  if (files) consoleWrite("    " + entry.files + "\n");
+}
+
+// Seasons `first` to `first + count - 1`, each its log line and summary; one that is not kept
+// ends the list there, and is an error when it is the first.
+Outcome showSeasons(int first, int count, bool files) {
+  const std::vector<LogEntry> entries = readLeagueLog();
+  for (int season = first; season < first + count; ++season) {
+    const std::optional<std::string> summary = keptSeasonSummary(season);
+    if (!summary) {
+      if (season > first) break;
+      throw std::runtime_error(formatText("seasons.txt keeps no summary of season %d (a season is kept when "
+                                          "'league season' plays it)", season));
+    }
+    // The commit that played it: the newest entry named after it, since an undone season's
+    // entry stays in the log beside the one that played it again.
+    const std::string what = formatText("season %d", season);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->what != what) continue;
+      showEntry(*it, files);
+      break;
+    }
+    consoleWrite(wrappedSummary(*summary, consoleColumns()));
+  }
+  return {};
+}
 
 Steps prepareLog(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 0);
-  return []() -> Outcome {
+  const bool files = parsed.has("--files");
+  const int most = parsed.value("--max-count") ? positiveNumber(parsed, "--max-count") : 0;
+  if (parsed.value("--season")) {
+    const int season = positiveNumber(parsed, "--season");
+    return [season, most, files] { return showSeasons(season, most ? most : 1, files); };
+  }
+  return [files, most]() -> Outcome {
     const std::vector<LogEntry> entries = readLeagueLog();
     if (entries.empty()) consoleWrite("no change is logged (a league made before the log keeps none)\n");
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-      consoleWrite(it->when + "  " + it->what + "\n    " + it->command + ": " + it->files + "\n");
-    }
+    int shown = 0;
+    for (auto it = entries.rbegin(); it != entries.rend() && (most == 0 || shown < most); ++it, ++shown)
+      showEntry(*it, files);
     return {};
   };
 }

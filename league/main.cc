@@ -11,6 +11,8 @@
 #include "fatal.h"
 #include "files.h"
 #include "journal.h"
+#include "name_match.h"
+#include "league_lock.h"
 #include "options.h"
 #include "program_run.h"
 #include "reported_run.h"
@@ -32,10 +34,13 @@ const Entry kCommands[] = {
     {&kSignCommand, LeagueAccess::Changes},
     {&kSwapCommand, LeagueAccess::Changes},
     {&kMovesCommand, LeagueAccess::Changes},
+    {&kRetireCommand, LeagueAccess::Changes},
     // Each season is a run of its own under the lock, so that a failure takes back one season.
     {&kSeasonCommand, LeagueAccess::None},
     {&kUndoCommand, LeagueAccess::Changes},
     {&kRenameCommand, LeagueAccess::Changes},
+    // Listing the settings reads the league and setting one changes it: config runs each way.
+    {&kConfigCommand, LeagueAccess::None},
     {&kLogCommand, LeagueAccess::Reads},
     // The check reports run files that would stop the lock's own recovery, so it takes the lock
     // itself once it has looked for them.
@@ -59,6 +64,13 @@ const Entry* findCommand(const std::string& name) {
   for (const Entry& entry : kCommands)
     if (name == entry.command->name) return &entry;
   return nullptr;
+}
+
+// " (did you mean 'show'?)" for a command typed wrong, or "".
+std::string commandMeant(const std::string& typed) {
+  std::vector<std::string> names;
+  for (const Entry& entry : kCommands) names.push_back(entry.command->name);
+  return didYouMean(argumentShown(typed), names);
 }
 
 // A message on the error stream: built from CP932 pieces, converted here for the console.
@@ -93,7 +105,8 @@ int help(const std::vector<std::string>& args) {
   }
   const Entry* entry = findCommand(args[0]);
   if (entry == nullptr) {
-    say("league help", "'" + argumentShown(args[0]) + "' is not a league command (see 'league --help')");
+    say("league help", "'" + argumentShown(args[0]) + "' is not a league command" + commandMeant(args[0]) +
+                           " (see 'league --help')");
     return 2;
   }
   if (args.size() > 1) {
@@ -127,6 +140,9 @@ int runSteps(LeagueAccess access, const std::string& program, const Steps& steps
       return run != 0 ? run : status;
     }
     case LeagueAccess::Reads: {
+      // A reader waits its turn instead of being refused: while `league season` plays, it gets
+      // the lock between two seasons and answers from the last whole one.
+      setLockWait(LockWait::Wait);
       int status = 0;
       const int run = runProgram(program.c_str(), [&] { status = steps().status; });
       return run != 0 ? run : status;
@@ -194,6 +210,6 @@ int main(int argc, char** argv) {
   }
   if (name == "help") return help(args);
   if (const Entry* entry = findCommand(name)) return runCommand(*entry, args);
-  say("league", "'" + argumentShown(name) + "' is not a league command (see 'league --help')");
+  say("league", "'" + argumentShown(name) + "' is not a league command" + commandMeant(name) + " (see 'league --help')");
   return 2;
 }

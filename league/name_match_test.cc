@@ -86,6 +86,8 @@ TEST(NameMatch, FindsAClubByNumberNameOrAPartOnlyOneHolds) {
       {"ル", "'ル' is part of the names of several clubs: 1 港南シーガルズ, 3 東都ファルコンズ, 4 西海ドルフィンズ, 5 湖北ウルブズ"},
       {"西海ドルフィンス", "no club is named '西海ドルフィンス' (did you mean '西海ドルフィンズ'?); the clubs are " + clubs},
       {"北極", "no club is named '北極'; the clubs are " + clubs},
+      {"7", "no club is named '7'; the clubs are " + clubs},
+      {"０", "no club is named '０'; the clubs are " + clubs},
   };
   for (const auto& r : refused) {
     EXPECT_EQ(fatalMessage([&] { findClub(league, clubArgument(cp932(r.typed))); }), cp932(r.message)) << r.typed;

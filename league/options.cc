@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "name_match.h"
 #include "text.h"
 
 namespace {
@@ -85,7 +86,9 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const CommandSyntax& 
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+    // "-1" is a number that the command judges ('league season -1'), never an option.
+    const bool negativeNumber = arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-' || negativeNumber) {
       parsed.operands.push_back(arg);
       continue;
     }
@@ -102,7 +105,11 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const CommandSyntax& 
       inlineValue = true;
     }
     const OptionSpec* option = findOption(syntax, name);
-    if (option == nullptr) throw UsageError("unknown option '" + argumentShown(name) + "'");
+    if (option == nullptr) {
+      std::vector<std::string> names;
+      for (const OptionSpec& o : syntax.options) names.push_back(o.name);
+      throw UsageError("unknown option '" + argumentShown(name) + "'" + didYouMean(argumentShown(name), names));
+    }
     if (option->value) {
       if (!inlineValue) {
         if (i + 1 >= args.size()) throw UsageError("option '" + argumentShown(name) + "' needs a value");
@@ -125,8 +132,20 @@ void expectOperands(const ParsedArgs& parsed, size_t least, size_t most) {
   if (n < least) throw UsageError(least - n == 1 ? "an argument is missing" : "arguments are missing");
 }
 
+namespace {
+
+// Under a locale that is not UTF-8 (cron, a bare env -i) a name typed on a UTF-8 terminal still
+// arrives as UTF-8. Bytes the league files' reader would refuse as UTF-8 text are read as such,
+// so such a name finds its player and is never stored as UTF-8.
+bool arrivesAsUtf8(const std::string& arg) {
+  bool hasMark = false;
+  return consoleIsUtf8() || utf8EvidenceLine(arg, hasMark) != 0;
+}
+
+}  // namespace
+
 std::string argumentText(const std::string& arg) {
-  if (!consoleIsUtf8()) return arg;
+  if (!arrivesAsUtf8(arg)) return arg;
   try {
     return cp932(arg);
   } catch (const std::exception&) {
@@ -134,20 +153,29 @@ std::string argumentText(const std::string& arg) {
   }
 }
 
-std::string argumentShown(const std::string& arg) { return consoleIsUtf8() ? cp932Escaped(arg) : arg; }
+std::string argumentShown(const std::string& arg) { return arrivesAsUtf8(arg) ? cp932Escaped(arg) : arg; }
 
 ClubArgument clubArgument(const std::string& arg) {
   ClubArgument club;
-  if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
-    if (arg.size() > 1 || arg[0] < '1' || arg[0] > '6') throw UsageError("club '" + argumentShown(arg) + "' is not a number from 1 to 6");
-    club.number = arg[0] - '1';
-  } else {
-    club.name = argumentText(arg);
-    // The full-width digits of a Japanese keyboard, as CP932 writes them: "１" is 82 50.
-    if (club.name.size() == 2 && club.name[0] == '\x82' && club.name[1] >= '\x50' && club.name[1] <= '\x55') {
-      club.number = club.name[1] - '\x50';
-      club.name.clear();
+  club.name = argumentText(arg);
+  // Digits as typed on either keyboard: ASCII, or the full-width ones of a Japanese keyboard,
+  // which CP932 writes as 82 4F ("０") to 82 58 ("９").
+  std::string digits;
+  for (std::size_t i = 0; i < club.name.size(); ++i) {
+    const char c = club.name[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c == '\x82' && i + 1 < club.name.size() && club.name[i + 1] >= '\x4f' && club.name[i + 1] <= '\x58') {
+      digits += static_cast<char>('0' + (club.name[++i] - '\x4f'));
+    } else {
+      return club;
     }
+  }
+  // A number that is no club's is left as a name, which no club has either: "7", "０" and a
+  // misspelt name get one answer, the list of the clubs.
+  if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '6') {
+    club.number = digits[0] - '1';
+    club.name.clear();
   }
   return club;
 }

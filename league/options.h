@@ -68,8 +68,9 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const CommandSyntax& 
 /// Checks the number of operands; too few or too many is a UsageError naming what is wrong.
 void expectOperands(const ParsedArgs& parsed, size_t least, size_t most);
 
-/// An argument as CP932: converted from UTF-8 when the locale's codeset is UTF-8, else taken as
-/// it is. Text that CP932 cannot hold is a UsageError.
+/// An argument as CP932: converted from UTF-8 when the locale's codeset is UTF-8 or the bytes
+/// are UTF-8 text by the rule the league files are read by, else taken as it is. Text that
+/// CP932 cannot hold is a UsageError.
 std::string argumentText(const std::string& arg);
 
 /// An argument as a piece of a message (CP932, as every message is built): converted like
@@ -77,7 +78,8 @@ std::string argumentText(const std::string& arg);
 std::string argumentShown(const std::string& arg);
 
 /// A club named on the command line: "1" to "6" or the full-width "１" to "６", or the club's
-/// name (matched later against the roster's headers). A number outside 1-6 is a UsageError.
+/// name (matched later against the roster's headers). Any other number is kept as a name, so
+/// that findClub answers it as it answers a name no club has.
 struct ClubArgument {
   int number = -1;   // 0-5 when given as a number
   std::string name;  // CP932, when given as a name

@@ -49,6 +49,26 @@ TEST(ParseArgs, RefusesWhatTheTableDoesNotDeclare) {
   for (const auto& args : bad) EXPECT_THROW(parseArgs(args, kSyntax), UsageError) << args[0];
 }
 
+TEST(ParseArgs, NamesTheOptionMeantAndLeavesNegativeNumbersToTheCommand) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--sqaud", "1"}, "unknown option '--sqaud' (did you mean '--squad'?)"},
+      {{"--ouput=f"}, "unknown option '--ouput' (did you mean '--output'?)"},
+      {{"--zzzzzzzz"}, "unknown option '--zzzzzzzz'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parseArgs(c.args, kSyntax);
+      ADD_FAILURE() << c.args[0] << " was taken";
+    } catch (const UsageError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  EXPECT_EQ(parseArgs({"-1", "--", "-x"}, kSyntax).operands, (std::vector<std::string>{"-1", "-x"}));
+}
+
 TEST(ParsedArgs, AskingForAnUndeclaredNameIsAProgrammingError) {
   const ParsedArgs parsed = parseArgs({"--all", "--output", "f"}, kSyntax);
   // A misspelt name, a flag asked for as a value and the other way round, a short name.

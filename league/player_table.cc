@@ -1,5 +1,7 @@
 #include "player_table.h"
 
+#include <algorithm>
+
 #include "text.h"
 
 namespace {
@@ -16,7 +18,7 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
 
 }  // namespace
 
-std::string playerTable(const std::vector<PlayerRow>& rows, const League& league, TableKind kind) {
+std::string playerTable(const std::vector<PlayerRow>& rows, const League& league, TableKind kind, int width) {
   static const std::string kUnregistered = cp932("未登録");
   std::vector<Column> columns;
   if (kind == TableKind::Roster) {
@@ -60,10 +62,26 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
     widths[c] = columns[c].title.size();
     for (const auto& line : cells) widths[c] = std::max(widths[c], line[c].size());
   }
+  std::vector<bool> shown(columns.size(), true);
+  auto tableWidth = [&] {
+    std::size_t total = 0, count = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (shown[c]) total += widths[c], ++count;
+    return total + (count ? 2 * (count - 1) : 0);
+  };
+  static const std::string kLeftOut[] = {cp932("能力"), cp932("ピーク"), cp932("素質"), cp932("球団")};
+  for (const std::string& title : kLeftOut) {
+    if (width <= 0 || tableWidth() <= static_cast<std::size_t>(width)) break;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c].title == title) shown[c] = false;
+  }
   auto render = [&](const std::vector<std::string>& line) {
     std::string text;
+    bool first = true;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (c) text += "  ";
+      if (!shown[c]) continue;
+      if (!first) text += "  ";
+      first = false;
       text += padded(line[c], widths[c], columns[c].right);
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();

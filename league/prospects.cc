@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "commands.h"
+#include "console_width.h"
 #include "fatal.h"
 #include "league_data.h"
 #include "options.h"
@@ -15,6 +16,9 @@ const OptionSpec kOptions[] = {
      .help = "youngest, most ability points or latest peak\n"
              "age first, or by name; a player missing from\n"
              "the registry comes last, equals newest first"},
+    {.name = "--wide", .help = "every column, however wide; on a terminal the table\n"
+                              "otherwise leaves out the ratings, then peak age,\n"
+                              "potential and club, until it fits its width"},
     {.name = "--kind", .value = "fielder|pitcher", .help = "shows only the fielders or only the pitchers"},
 };
 
@@ -59,12 +63,13 @@ Steps prepareProspects(const ParsedArgs& parsed) {
       throw UsageError("--kind takes fielder or pitcher, not '" + argumentShown(*value) + "'");
     kind = *value == "pitcher" ? 1 : 0;
   }
+  const bool wide = parsed.has("--wide");
   return [=]() -> Outcome {
     const LeagueSnapshot s = loadLeague("league prospects", kWithProspects);
     std::vector<PlayerRow> rows = s.prospects;
     if (kind >= 0) std::erase_if(rows, [&](const PlayerRow& r) { return r.isPitcher != (kind == 1); });
     std::stable_sort(rows.begin(), rows.end(), [&](const PlayerRow& a, const PlayerRow& b) { return before(order, a, b); });
-    consoleWrite(playerTable(rows, s.league, TableKind::Prospects));
+    consoleWrite(playerTable(rows, s.league, TableKind::Prospects, wide ? 0 : tableColumns()));
     return {};
   };
 }

@@ -1,7 +1,11 @@
 // league rename: gives the league the name its page shows.
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 #include "commands.h"
+#include "fileio.h"
+#include "files.h"
 #include "league_settings.h"
 #include "options.h"
 #include "text.h"
@@ -27,10 +31,16 @@ Steps prepareRename(const ParsedArgs& parsed) {
     throw UsageError("a league's name is not empty and has no space at either end");
   if (std::any_of(name.begin(), name.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); }))
     throw UsageError("a league's name has no control characters");
+  // Bytes that are no CP932 text would read back as another name under another locale.
+  try {
+    if (cp932(cp932ToUtf8(name)) != name) throw std::runtime_error("");
+  } catch (const std::exception&) {
+    throw UsageError("'" + argumentShown(parsed.operands[0]) + "' is not text that a league file can hold");
+  }
   return [name]() -> Outcome {
-    LeagueSettings settings = readLeagueSettings();
-    settings.name = name;
-    writeLeagueSettings(settings);
+    const std::optional<std::string> text = readFileIfExists(kSettingsFile);
+    // Only the name's line changes; the keeper's comments and other settings stay as they are.
+    replaceFile(kSettingsFile, withSetting(text ? *text : settingsText(LeagueSettings{}), kSettingsFile, "name", name));
     return {"league.conf: the league is now named " + name + "\n"};
   };
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "fatal.h"
+#include "league_lock.h"
 #include "program_run.h"
 #include "text.h"
 
@@ -11,6 +12,9 @@ int runReportedProgram(const char* program, const std::function<std::string()>& 
   std::string report;
   const int status = runProgram(program, [&] { report = steps(); });
   if (status != 0) return status;
+  // The change is committed and the report needs no lock: a console slow to take it (a pager,
+  // a full pipe) must not keep the league from the other programs meanwhile.
+  unlockLeagueDirectory();
   // The report quotes names and clubs from the files; each line is shown as messages are.
   std::string shown;
   for (std::size_t start = 0; start < report.size();) {

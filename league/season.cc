@@ -3,12 +3,17 @@
 
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "commands.h"
+#include "console_width.h"
+#include "league_lock.h"
 #include "options.h"
 #include "reported_run.h"
 #include "season_play.h"
+#include "season_summary.h"
+#include "text.h"
 
 namespace {
 
@@ -17,6 +22,9 @@ const OptionSpec kOptions[] = {
      "draw a new seed for the first season played even when\n"
      "season.seeds records one (after an undo, a season played\n"
      "again is otherwise the same season)"},
+    {"--quiet", nullptr,
+     "print one line for the whole run instead of each season's\n"
+     "summary ('league log --season K' shows it)", 'q'},
 };
 
 const CommandSyntax kSyntax = {
@@ -27,10 +35,13 @@ const CommandSyntax kSyntax = {
     "and the club report (as teamscan). A season that fails leaves the league as it\n"
     "was before that season; the seasons before it stay played. Each season's draws\n"
     "come from one seed, recorded in season.seeds, so a season played again after\n"
-    "'league undo' is the same season. A summary of each season goes to standard\n"
-    "output; for N > 1 on a terminal, a progress bar goes to standard error.\n",
+    "'league undo' is the same season. A summary of each season, by club, goes to\n"
+    "standard output, wrapped to the terminal's width, and is kept in seasons.txt;\n"
+    "for N > 1 on a terminal, a progress bar goes to standard error. Between two\n"
+    "seasons the league is let go, so that 'league show', 'league log' and the other\n"
+    "commands that only read it answer meanwhile, from the last whole season.\n",
     "Reads    every file the five steps read, season.seeds\n"
-    "Writes   every file the five steps write, season.seeds (appended)\n"
+    "Writes   every file the five steps write; season.seeds, seasons.txt (appended)\n"
     "Exit status 0 when every season was played, 1 when a season is refused or fails\n"
     "(that season changes nothing), 2 for a bad command line.\n"};
 
@@ -43,7 +54,7 @@ int seasonCount(const ParsedArgs& parsed) {
   int count = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (ec != std::errc() || end != text.data() + text.size() || count < 1 || count > kMostSeasons) {
-    throw UsageError("N must be a number of seasons from 1 to " + std::to_string(kMostSeasons) + ", not '" +
+    throw UsageError("N is a number of seasons from 1 to " + std::to_string(kMostSeasons) + ", not '" +
                      argumentShown(text) + "'");
   }
   return count;
@@ -59,6 +70,18 @@ void drawProgress(int done, int total) {
   std::fflush(stderr);
 }
 
+// Between two seasons the league is whole: the lock is let go so that a reader waiting for it
+// (`league show`, `league log`, ...) answers now instead of after the last season. The next
+// season waits for its turn rather than being refused, since the run was asked for whole.
+void letOthersIn() {
+  unlockLeagueDirectory();
+  // A waiter is woken when the lock is let go, but this process, already running, would take it
+  // straight back; a millisecond is ample for the woken one and costs a second in 1000 seasons.
+  const timespec pause{0, 1000000};
+  ::nanosleep(&pause, nullptr);
+  setLockWait(LockWait::Wait);
+}
+
 void eraseProgress() {
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
@@ -67,7 +90,10 @@ void eraseProgress() {
 Steps prepareSeason(const ParsedArgs& parsed) {
   const int seasons = seasonCount(parsed);
   const bool newSeed = parsed.has("--new-seed");
-  return [seasons, newSeed]() -> Outcome {
+  const bool quiet = parsed.has("--quiet");
+  return [seasons, newSeed, quiet]() -> Outcome {
+    const int width = consoleColumns();
+    int first = 0, last = 0;
     // Asked of standard error, where the bar is drawn: a bar in a file of messages is noise.
     const bool progress = seasons > 1 && ::isatty(STDERR_FILENO) == 1;
     for (int played = 0; played < seasons; ++played) {
@@ -77,17 +103,25 @@ Steps prepareSeason(const ParsedArgs& parsed) {
         // The bar leaves the line before anything else is said there: the summary, printed
         // once the season is committed, or the message of a season that failed.
         try {
-          std::string summary = playSeason(newSeed && played == 0).summary;
+          const SeasonPlayed season = playSeason(newSeed && played == 0);
+          if (first == 0) first = season.season;
+          last = season.season;
           if (progress) eraseProgress();
-          return summary;
+          return quiet ? std::string() : wrappedSummary(season.summary, width);
         } catch (...) {
           if (progress) eraseProgress();
           throw;
         }
       });
       if (status != 0) return {"", status};
+      if (played + 1 < seasons) letOthersIn();
     }
     if (progress) drawProgress(seasons, seasons);
+    if (quiet) {
+      const std::string which = first == last ? formatText("season %d", first) : formatText("seasons %d to %d", first, last);
+      consoleWrite(which + formatText(" played; 'league log --season %d' shows a season's summary\n", last));
+      consoleFlush();
+    }
     return {};
   };
 }

@@ -19,8 +19,10 @@
 #include "rating_codes.h"
 #include "rookie_run.h"
 #include "roster.h"
+#include "roster_view.h"
 #include "season_run.h"
 #include "season_seeds.h"
+#include "season_summary.h"
 #include "team_report.h"
 #include "text.h"
 
@@ -65,41 +67,46 @@ std::pair<std::optional<Change>, std::optional<Change>> extremes(const std::map<
   return {rose, fell};
 }
 
-std::string joined(const std::vector<std::string>& items) {
-  if (items.empty()) return "nobody";
+// Items of one group, apart by semicolons since an item holds a comma: "a; b; c".
+std::string listed(const std::vector<std::string>& items) {
   std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
   return text;
 }
 
-std::string summaryText(int season, uint32_t seed, const ClubMovesOutcome& moves,
+// The moves grouped by the club that made them, a line each, then the prospects who left: a
+// keeper follows his clubs, and a line per club stays short enough to read.
+std::string summaryText(int season, uint32_t seed, const ClubMovesOutcome& moves, const League& league,
                         const std::map<std::string, int>& before, const std::map<std::string, int>& after) {
   std::string text = formatText("season %d (seed %u)\n", season, static_cast<unsigned>(seed));
   const auto [rose, fell] = extremes(before, after);
   text += "  rose most: " + (rose ? quotedName(rose->name) + formatText(" +%d points", rose->points) : std::string("nobody")) + "\n";
   text += "  fell most: " + (fell ? quotedName(fell->name) + formatText(" %d points", fell->points) : std::string("nobody")) + "\n";
 
-  std::vector<std::string> retired, signings, left;
+  std::vector<std::string> byClub[kClubs];
   for (const auto& r : moves.retirements) {
-    if (r.successor.empty()) {
-      retired.push_back(quotedName(r.name) + formatText(" (%d, stays: no prospect of his kind)", r.age));
-      continue;
-    }
-    retired.push_back(quotedName(r.name) + formatText(" (%d)", r.age));
-    signings.push_back(quotedName(r.successor) + " for " + quotedName(r.name));
+    std::vector<std::string>& items = byClub[clubOfBlock(r.place.block)];
+    if (r.successor.empty())
+      items.push_back(quotedName(r.name) + formatText(" stays at %d: no prospect of his kind", r.age));
+    else
+      items.push_back(quotedName(r.name) + formatText(" retired at %d, ", r.age) + quotedName(r.successor) + " signed for him");
   }
   for (const auto& s : moves.signings) {
-    signings.push_back(quotedName(s.signedName) + " for " + quotedName(s.released));
+    byClub[clubOfBlock(s.place.block)].push_back(quotedName(s.signedName) + " signed for " + quotedName(s.released) +
+                                                 formatText(" (+%d)", s.pointsGained));
   }
+  std::vector<std::string> prospects;
   for (const auto& d : moves.departures) {
-    if (d.retired)
-      retired.push_back(quotedName(d.name) + formatText(" (%d, unsigned)", d.age));
-    else
-      left.push_back(quotedName(d.name));
+    prospects.push_back(quotedName(d.name) + (d.retired ? formatText(" retired at %d", d.age) : std::string(" left")));
   }
-  text += "  retired: " + joined(retired) + "\n";
-  text += "  signed: " + joined(signings) + "\n";
-  text += "  left: " + joined(left) + "\n";
+  bool any = false;
+  for (int c = 0; c < kClubs; ++c) {
+    if (byClub[c].empty()) continue;
+    text += "  " + clubName(league, c) + ": " + listed(byClub[c]) + "\n";
+    any = true;
+  }
+  if (!prospects.empty()) text += "  prospects: " + listed(prospects) + "\n";
+  if (!any && prospects.empty()) text += "  no moves: nobody retired, signed or left\n";
   return text;
 }
 
@@ -136,6 +143,7 @@ SeasonPlayed playSeason(bool newSeed) {
     auto scan = std::make_unique<TeamScan>();
     scanTeams(*scan);
   }
-  played.summary = summaryText(played.season, played.seed, moves, before, after);
+  played.summary = summaryText(played.season, played.seed, moves, *league, before, after);
+  keepSeasonSummary(played.summary);
   return played;
 }

@@ -1,5 +1,6 @@
 // league show: the roster, one club or squad of it, or the players who might retire.
 #include "commands.h"
+#include "console_width.h"
 #include "fatal.h"
 #include "options.h"
 #include "player_table.h"
@@ -12,6 +13,9 @@ namespace {
 
 const OptionSpec kOptions[] = {
     {.name = "--squad", .value = "1|2"},
+    {.name = "--wide", .help = "every column, however wide; on a terminal the table\n"
+                              "otherwise leaves out the ratings, then peak age,\n"
+                              "potential and club, until it fits its width"},
     {.name = "--retire-candidates",
      .help = "shows only the players past their peak whose\n"
              "ability points are below the average of their\n"
@@ -38,12 +42,13 @@ Steps prepareShow(const ParsedArgs& parsed) {
   const bool candidates = parsed.has("--retire-candidates");
   std::optional<ClubArgument> club;
   if (!parsed.operands.empty()) club = clubArgument(parsed.operands[0]);
+  const bool wide = parsed.has("--wide");
   return [=]() -> Outcome {
     const LeagueSnapshot s = loadLeague("league show", kRosterAndRegistry);
     const int only = club ? findClub(s.league, *club) : -1;
     std::vector<PlayerRow> rows = candidates ? retireCandidates(s.players) : inLeagueOrder(s.players);
     std::erase_if(rows, [&](const PlayerRow& r) { return (only >= 0 && r.club != only) || (squad && r.squad != squad); });
-    consoleWrite(playerTable(rows, s.league, TableKind::Roster));
+    consoleWrite(playerTable(rows, s.league, TableKind::Roster, wide ? 0 : tableColumns()));
     return {};
   };
 }

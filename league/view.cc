@@ -43,8 +43,7 @@ Steps prepareView(const ParsedArgs& parsed) {
     // Checked before any work: the page is the user's file, never one the league keeps.
     const OutputFile page = checkOutputFile(output);
     const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
-    const LeagueSettings settings = readLeagueSettings();
-    writeOutputFile(page, leaguePage(snapshot, settings.name, kPageFutures));
+    writeOutputFile(page, leaguePage(snapshot, readLeagueName(), kPageFutures));
     // The path the keeper opens in his browser, whatever directory he typed the command in.
     std::printf("%s\n", std::filesystem::absolute(page.path).lexically_normal().c_str());
     return {};

@@ -25,6 +25,7 @@ inline constexpr const char* kLeagueLog = "league.log";
 // What agerun kept before the journal took every change back: its own undo record and copies of
 // the growth log and the prospect list. Nothing reads them; a season run removes them.
 inline constexpr const char* kRetiredFiles[] = {"season.undo", "out2.bak", "prospects.bak"};
+inline constexpr const char* kSeasonSummaries = "seasons.txt";
 // What `league undo` needs to take back the last changes: a list of levels, newest last, and one
 // file per level. Hidden, since the keeper never edits them.
 inline constexpr const char* kUndoIndex = ".undo-levels";
@@ -39,7 +40,7 @@ inline constexpr const char* kLeagueFiles[] = {
     kReportFile,      kTemplateFile,    kSurnamePool,     kGivenNamePool,     kForeignNamePool, kNewPlayerFile,
     kScoutingFile,    kProspectFile,    kReplacedRoster,  kHistoryFile,       kSettingsFile,    kArchiveFile,
     kProspectSinceFile, kSeasonSeedFile, kLeagueLog,      kRetiredFiles[0],   kRetiredFiles[1], kRetiredFiles[2],
-    kUndoIndex,
+    kSeasonSummaries, kUndoIndex,
     kUndoLevelFiles[0], kUndoLevelFiles[1], kUndoLevelFiles[2], kUndoLevelFiles[3], kUndoLevelFiles[4],
     kUndoLevelFiles[5], kUndoLevelFiles[6], kUndoLevelFiles[7], kUndoLevelFiles[8], kUndoLevelFiles[9],
 };

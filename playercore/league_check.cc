@@ -15,6 +15,7 @@
 #include "history.h"
 #include "journal.h"
 #include "line_format.h"
+#include "league_settings.h"
 #include "name_pool.h"
 #include "prospects.h"
 #include "season_seeds.h"
@@ -326,10 +327,13 @@ std::vector<Finding> checkLeagueDirectory() {
       {kHistoryFile, [] { forEachHistoryRecord([](const HistoryRecord&) {}); }},
       {kArchiveFile, [] { forEachArchiveRecord([](const ArchiveRecord&) {}); }},
       {kSeasonSeedFile, [] { recordedSeasonSeed(1); }},
+      {kLeagueLog, [] { readLeagueLog(); }},
   };
   for (const auto& r : kReadWhole) {
     if (std::filesystem::exists(r.file)) attempt(out, r.read);
   }
+  if (const std::optional<std::string> settings = readFileIfExists(kSettingsFile))
+    addAll(out, settingsProblems(*settings, kSettingsFile));
 
   if (std::filesystem::exists(kTemplateFile)) addAll(out, templateFindings(kTemplateFile));
   for (const char* pool : {kSurnamePool, kGivenNamePool, kForeignNamePool}) {

@@ -1,10 +1,14 @@
 #include "league_settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "diagnostics.h"
+#include "fatal.h"
 #include "fileio.h"
 #include "files.h"
 #include "league_sizes.h"
@@ -45,6 +49,9 @@ const std::vector<Setting>& settings() {
       {"name", "The league's name, as the page shows it.",
        [](const LeagueSettings& s) { return s.name; },
        [](LeagueSettings& s, std::string_view v) -> std::string {
+         // The name goes into the page's title and every console line that names the league.
+         for (const char c : v)
+           if (isControl(static_cast<unsigned char>(c))) return "has no control characters";
          s.name = std::string(v);
          return {};
        }},
@@ -107,10 +114,17 @@ std::string settingsText(const LeagueSettings& s) {
   return text;
 }
 
-LeagueSettings parseSettings(std::string_view text, const std::string& file) {
-  refuseUtf8(file, text);
+namespace {
+
+// Reads every line, telling `problem` of each one that does not read, so that a check lists
+// them all while a run stops at the first.
+// With `only`, the lines of every other key, known or not, are passed over unread.
+LeagueSettings readSettings(std::string_view text,
+                            const std::function<void(int line, const std::string& what)>& problem,
+                            const char* only = nullptr) {
   LeagueSettings result;
   std::set<std::string_view> given;
+  std::map<std::string_view, int> lineOf;
   int lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -119,20 +133,52 @@ LeagueSettings parseSettings(std::string_view text, const std::string& file) {
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) failAt(file, lineNumber, "a setting is written as 'key = value'");
+    if (eq == std::string_view::npos) {
+      problem(lineNumber, "a setting is written as 'key = value'");
+      continue;
+    }
     const std::string_view key = trimmed(line.substr(0, eq));
+    if (only && key != only) continue;
     const std::string_view value = trimmed(line.substr(eq + 1));
     const Setting* setting = nullptr;
     for (const Setting& s : settings())
       if (key == s.key) setting = &s;
-    if (!setting) failAt(file, lineNumber, "'" + std::string(key) + "' is not a setting");
-    if (!given.insert(setting->key).second) failAt(file, lineNumber, "'" + std::string(key) + "' is set twice");
-    const std::string problem = setting->set(result, value);
-    if (!problem.empty()) failAt(file, lineNumber, std::string(key) + " " + problem);
+    if (!setting) {
+      problem(lineNumber, "'" + std::string(key) + "' is not a setting");
+      continue;
+    }
+    if (!given.insert(setting->key).second) {
+      problem(lineNumber, "'" + std::string(key) + "' is set twice");
+      continue;
+    }
+    lineOf[setting->key] = lineNumber;
+    const std::string refused = setting->set(result, value);
+    if (!refused.empty()) problem(lineNumber, std::string(key) + " " + refused);
   }
-  if (result.declineRetirementAge >= result.retirementAge)
-    failAt(file, 0, "decline-retirement-age must be below retirement-age");
+  // Said at the later of the two lines, the one a keeper most likely just changed.
+  if (!only && result.declineRetirementAge >= result.retirementAge)
+    problem(std::max(lineOf["decline-retirement-age"], lineOf["retirement-age"]),
+            formatText("decline-retirement-age (%d) must be below retirement-age (%d)", result.declineRetirementAge,
+                       result.retirementAge));
   return result;
+}
+
+}  // namespace
+
+LeagueSettings parseSettings(std::string_view text, const std::string& file) {
+  refuseUtf8(file, text);
+  return readSettings(text, [&](int line, const std::string& what) { failAt(file, line, what); });
+}
+
+std::vector<Finding> settingsProblems(std::string_view text, const std::string& file) {
+  std::vector<Finding> found;
+  try {
+    refuseUtf8(file, text);
+  } catch (const LocatedError& e) {
+    return {e.finding()};
+  }
+  readSettings(text, [&](int line, const std::string& what) { found.push_back({file, line, what, true}); });
+  return found;
 }
 
 LeagueSettings readLeagueSettings() {
@@ -140,4 +186,58 @@ LeagueSettings readLeagueSettings() {
   return text ? parseSettings(*text, kSettingsFile) : LeagueSettings{};
 }
 
-void writeLeagueSettings(const LeagueSettings& settings) { replaceFile(kSettingsFile, settingsText(settings)); }
+std::string readLeagueName() {
+  const std::optional<std::string> text = readFileIfExists(kSettingsFile);
+  if (!text) return {};
+  refuseUtf8(kSettingsFile, *text);
+  const auto fail = [](int line, const std::string& what) { failAt(kSettingsFile, line, what); };
+  return readSettings(*text, fail, "name").name;
+}
+
+std::vector<std::string> settingKeys() {
+  std::vector<std::string> keys;
+  for (const Setting& s : settings()) keys.push_back(s.key);
+  return keys;
+}
+
+std::vector<SettingShown> settingsShown(const LeagueSettings& values) {
+  std::vector<SettingShown> shown;
+  for (const Setting& s : settings()) shown.push_back({s.key, s.get(values), s.help});
+  return shown;
+}
+
+std::string withSetting(std::string_view text, const std::string& file, const std::string& key,
+                        const std::string& value) {
+  const Setting* setting = nullptr;
+  for (const Setting& s : settings())
+    if (key == s.key) setting = &s;
+  if (!setting) throw FatalError("'" + key + "' is not a setting");
+  LeagueSettings probe;
+  if (const std::string refused = setting->set(probe, value); !refused.empty())
+    throw FatalError(key + " " + refused + ", not '" + value + "'");
+  std::string out;
+  bool replaced = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string_view line = trimmed(raw);
+    const std::size_t eq = line.find('=');
+    if (!line.empty() && line.front() != '#' && eq != std::string_view::npos && trimmed(line.substr(0, eq)) == key) {
+      // Only the first: a key set twice stays refused by the reader below, as the programs refuse it.
+      if (!replaced) {
+        out += key + " = " + value + "\n";
+        replaced = true;
+        continue;
+      }
+    }
+    out += std::string(raw) + "\n";
+  }
+  if (!replaced) out += key + " = " + value + "\n";
+  // The file as the seasons will read it: the other settings must still agree with the new one,
+  // and the value must come back as it was given.
+  const LeagueSettings read = parseSettings(out, file);
+  if (setting->get(read) != value)
+    throw FatalError(key + " would read back as '" + setting->get(read) + "', not '" + value + "'");
+  return out;
+}

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "diagnostics.h"
 
 /// How the clubs fill their slots between seasons.
 enum class ClubMoves {
@@ -33,8 +36,32 @@ std::string settingsText(const LeagueSettings& settings);
 /// key, a key given twice or a value out of its range is a FatalError "file:line: ...".
 LeagueSettings parseSettings(std::string_view text, const std::string& file);
 
+/// Every problem parseSettings would stop at, one finding each (all errors), in file order.
+std::vector<Finding> settingsProblems(std::string_view text, const std::string& file);
+
 /// Reads league.conf of the working directory; a league without one has the defaults.
 LeagueSettings readLeagueSettings();
 
-/// Replaces league.conf with `settings`.
-void writeLeagueSettings(const LeagueSettings& settings);
+/// The league's name from league.conf, read alone: a command that needs only the name is not
+/// refused for a setting it does not use. A malformed name line is a FatalError.
+std::string readLeagueName();
+
+/// The keys of the settings, in the order the file lists them.
+std::vector<std::string> settingKeys();
+
+/// One setting as `league config` lists it.
+struct SettingShown {
+  std::string key;
+  std::string value;  // CP932, as the file writes it
+  std::string help;   // UTF-8, one or more lines
+};
+std::vector<SettingShown> settingsShown(const LeagueSettings& settings);
+
+/// The settings file's `text` with `key` set to `value` (CP932): that key's line rewritten, or
+/// added at the end, and every other line, comments included, kept as the keeper left it. The
+/// value is validated as the seasons read it, with the other settings of the file: a value
+/// refused (the message says what it may be), one that would read back differently or an
+/// unknown key is a FatalError.
+std::string withSetting(std::string_view text, const std::string& file, const std::string& key,
+                        const std::string& value);
+

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics.h"
 #include "fatal.h"
 #include "text.h"
 
@@ -41,7 +42,8 @@ TEST(LeagueSettings, AMalformedLineIsRefusedWithItsLine) {
       {"prospect-seasons = -1\n", "league.conf:1: prospect-seasons is a whole number from 1 to 99"},
       {"rookie-class = 1\n", "league.conf:1: rookie-class is yes or no"},
       {"decline-retirement-age = 40\nretirement-age = 40\n",
-       "league.conf: decline-retirement-age must be below retirement-age"},
+       "league.conf:2: decline-retirement-age (40) must be below retirement-age (40)"},
+      {"retirement-age = 30\n", "league.conf:1: decline-retirement-age (33) must be below retirement-age (30)"},
   };
   for (const auto& c : cases) {
     try {
@@ -49,6 +51,46 @@ TEST(LeagueSettings, AMalformedLineIsRefusedWithItsLine) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const FatalError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST(LeagueSettings, CheckListsEveryProblemWhereTheRunStopsAtTheFirst) {
+  const std::string text = "# kept\nmoves = manul\nretirement-age = 30\nprospect-seasons = 0\nrookie-class = true\nmovse = auto\n";
+  std::vector<std::string> found;
+  for (const Finding& f : settingsProblems(text, "league.conf")) found.push_back(findingText(f));
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "league.conf:2: moves is auto or manual",
+                       "league.conf:4: prospect-seasons is a whole number from 1 to 99",
+                       "league.conf:5: rookie-class is yes or no",
+                       "league.conf:6: 'movse' is not a setting",
+                       "league.conf:3: decline-retirement-age (33) must be below retirement-age (30)",
+                   }));
+  EXPECT_THROW(parseSettings(text, "league.conf"), FatalError);
+}
+
+TEST(LeagueSettings, OneSettingIsChangedInPlaceAndValidatedAsTheSeasonsReadIt) {
+  const std::string text = "# my league\nname = A\n\n# hands off\n  moves=auto\n";
+  EXPECT_EQ(withSetting(text, "league.conf", "moves", "manual"), "# my league\nname = A\n\n# hands off\nmoves = manual\n");
+  EXPECT_EQ(withSetting(text, "league.conf", "prospect-seasons", "5"), text + "prospect-seasons = 5\n");
+  const struct {
+    const char* key;
+    const char* value;
+    const char* message;
+  } refused[] = {
+      {"retirement-age", "30", "league.conf:2: decline-retirement-age (33) must be below retirement-age (30)"},
+      {"retirement-age", "100", "retirement-age is a whole number from 19 to 99, not '100'"},
+      {"rookie-class", "true", "rookie-class is yes or no, not 'true'"},
+      {"name", "a\x1b[31m", "name has no control characters, not 'a\x1b[31m'"},
+      {"name", "A ", "name would read back as 'A', not 'A '"},
+      {"colour", "red", "'colour' is not a setting"},
+  };
+  for (const auto& r : refused) {
+    try {
+      withSetting("moves = auto\n", "league.conf", r.key, r.value);
+      ADD_FAILURE() << "accepted: " << r.key << " = " << r.value;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), r.message);
     }
   }
 }

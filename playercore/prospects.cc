@@ -9,12 +9,14 @@
 #include <set>
 
 #include "appended_file.h"
+#include "archive.h"
 #include "diagnostics.h"
 #include "fileio.h"
 #include "files.h"
 #include "line_format.h"
 #include "name_pool.h"
 #include "rating_codes.h"
+#include "registry.h"
 #include "roster.h"
 #include "text.h"
 
@@ -274,6 +276,29 @@ std::vector<Prospect> unlistedNewPlayers(const std::vector<Prospect>& listed, co
   // is no prospect, and listing him again would bring back his ratings of the day he was made.
   const std::set<std::string> onRoster = namesOnRoster();
   std::erase_if(unlisted, [&](const Prospect& p) { return onRoster.count(std::string(p.name())) != 0; });
+  // Nor is one who has left the league since (retired by hand): out of the registry and in the
+  // archive. One the registry never had is still shown, marked as such.
+  if (!unlisted.empty() && readFileIfExists(kRegistryFile) && readFileIfExists(kArchiveFile)) {
+    std::set<std::string> registered;
+    for (const RegistryEntry& e : readRegistry(kRegistryFile)) {
+      const std::string_view name = textOf(e.name);
+      registered.emplace(name);
+      // The new player file may show a long name cut, as the list does above.
+      registered.emplace(name.substr(0, kRosterNameBytes));
+      registered.emplace(nameWithin(name, kRosterNameBytes));
+    }
+    std::set<std::string> departed;
+    forEachArchiveRecord([&](const ArchiveRecord& r) {
+      const std::string_view name = r.line.name();
+      departed.emplace(name);
+      departed.emplace(name.substr(0, kRosterNameBytes));
+      departed.emplace(nameWithin(name, kRosterNameBytes));
+    });
+    std::erase_if(unlisted, [&](const Prospect& p) {
+      const std::string name(p.name());
+      return registered.count(name) == 0 && departed.count(name) != 0;
+    });
+  }
   return unlisted;
 }
 

@@ -144,6 +144,8 @@ constexpr PlayerPlace pitcherPlace(int p) { return {p / kPitchersPerBlock, p % k
 /// The first-squad block of club c; its second squad is kClubs blocks further on.
 constexpr int firstSquadBlock(int club) { return club; }
 constexpr int secondSquadBlock(int club) { return club + kClubs; }
+/// The club (0-5) whose squad a block is.
+constexpr int clubOfBlock(int block) { return block % kClubs; }
 
 /// Peak age of a growth curve: where yearly growth and decline chances meet, plus 18.
 inline double peakAge(int growthYears, double potential) {

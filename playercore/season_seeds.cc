@@ -5,6 +5,7 @@
 #include <string>
 
 #include "appended_file.h"
+#include "diagnostics.h"
 #include "fatal.h"
 #include "fileio.h"
 #include "files.h"
@@ -43,8 +44,7 @@ std::optional<uint32_t> seasonSeedIn(std::string_view text, const char* file, in
     uint32_t seed = 0;
     if (!consume(rest, "season ") || !readNumber(rest, number) || number < 1 || !consume(rest, " seed ") ||
         !readNumber(rest, seed) || !rest.empty()) {
-      failWith(std::string(file) + ":" + std::to_string(lineNumber),
-               "not a line \"season N seed S\" (N a season from 1, S a number below 2^32)");
+      failAt(file, lineNumber, "not a line \"season N seed S\" (N a season from 1, S a number below 2^32)");
     }
     // The seasons after this one were played from another state of the league: gone with it.
     seeds.erase(seeds.upper_bound(number), seeds.end());

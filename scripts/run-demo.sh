@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the programs, creates a league from the bundled data in a new directory, advances it one
-# season and prints the club report.
+# Builds the six programs, creates a league from the bundled data in a new directory, advances it
+# one season, prints the club report and says where the programs are and what to type next.
 # Usage: scripts/run-demo.sh [DIR]   (default: a new directory demo-league-<time> here)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,7 @@ if [ -z "$bin" ]; then
   # The first build takes a few minutes on a small machine; its progress shows that it works.
   echo "== building the programs in $bin"
   cmake -S "$top" -B "$bin" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$bin" -j"$(nproc 2>/dev/null || echo 2)" --target league leaguegen agerun teamscan
+  cmake --build "$bin" -j"$(nproc 2>/dev/null || echo 2)" --target league leaguegen agerun teamscan rookiegen importgen
 fi
 
 "$bin/league/league" new "$dir" >/dev/null
@@ -43,3 +43,14 @@ echo "   done: growth log in out2.txt, backups in data.bak and out.bak"
 echo "== teamscan: club report (teamscan.txt)"
 step teamscan
 show teamscan.txt
+
+# The workflow in the README goes on from here with every program on PATH.
+path=""
+for program in league leaguegen agerun teamscan rookiegen importgen; do
+  path=${path:+$path:}$bin/$program
+done
+echo
+echo "== the six programs are built in $bin (league/league, agerun/agerun, ...); to go on:"
+echo "   export PATH=\"$path:\$PATH\""
+printf '   cd %q\n' "$dir"
+echo "   league show 1          # club 1's squads; then 'league season 3', 'league log', 'league help'"

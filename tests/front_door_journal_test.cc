@@ -154,22 +154,29 @@ TEST(FrontDoorJournal, LogListsEveryChangeNewestFirstAndChangesNothing) {
     mustRun(l, {"agerun"});
     mustRun(l, {"league", "undo"});
   };
-  c.commandLine = {"league", "log"};
-  c.check = [](const DoorLeague&, const RunResult& r) {
-    // Two lines an entry: the date and what, then how it was asked for and the files.
+  c.commandLine = {"league", "log", "--files"};
+  c.check = [](const DoorLeague& l, const RunResult& r) {
+    // With --files two lines an entry: the date, what and how it was asked for, then the files.
     const std::vector<std::string> lines = splitLines(r.out);
     const std::vector<std::string> whats = {"undo of a season's growth (", "a season's growth", "swap ", "sign ",
                                             "a foreign class", "a rookie class", "a new league"};
     ASSERT_EQ(lines.size(), 2 * whats.size()) << r.out;
     for (std::size_t i = 0; i < whats.size(); ++i) {
       const std::string& line = lines[2 * i];
-      // "YYYY-MM-DD HH:MM:SS  what"
+      // "YYYY-MM-DD HH:MM:SS  what  [command]"
       EXPECT_TRUE(line.size() > 21 && line[4] == '-' && line[7] == '-' && line[13] == ':' && line.substr(19, 2) == "  ")
           << line;
       EXPECT_EQ(line.substr(21, whats[i].size()), whats[i]) << line;
     }
-    EXPECT_EQ(lines[3], "    agerun: out2.txt data.bak out.bak data.txt data2.txt out.txt history.txt prospects.txt");
-    EXPECT_EQ(lines[13], "    leaguegen: data.txt out2.txt history.txt out.txt");
+    EXPECT_TRUE(lines[2].ends_with("  a season's growth  [agerun]")) << lines[2];
+    EXPECT_EQ(lines[3], "    out2.txt data.bak out.bak data.txt data2.txt out.txt history.txt prospects.txt");
+    EXPECT_TRUE(lines[12].ends_with("  a new league  [leaguegen]")) << lines[12];
+    EXPECT_EQ(lines[13], "    data.txt out2.txt history.txt out.txt");
+    // Without it, a line an entry; -n keeps the newest.
+    std::vector<std::string> heads;
+    for (std::size_t i = 0; i < lines.size(); i += 2) heads.push_back(lines[i]);
+    EXPECT_EQ(splitLines(l.run({"league", "log"}).out), heads);
+    EXPECT_EQ(splitLines(l.run({"league", "log", "-n", "2"}).out), std::vector<std::string>(heads.begin(), heads.begin() + 2));
   };
   runDoorCase(c);
 }

@@ -23,8 +23,8 @@ TEST(FrontDoorHarness, ARefusedCommandChangesNoFile) {
   DoorCase c;
   c.name = "unknown club";
   c.commandLine = {"league", "show", "7"};
-  c.status = 2;
-  c.errHas = "club '7'";
+  c.status = 1;
+  c.errHas = "no club is named '7'";
   runDoorCase(c);
 }
 

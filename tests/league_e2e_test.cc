@@ -324,8 +324,13 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"sign without --for", {"sign", rookieFielder}, 2, "--for PLAYER"},
       {"unknown option", {"swap", "--force", regular, other}, 2, "unknown option '--force'"},
       {"squad 3", {"show", "--squad", "3"}, 2, "--squad takes 1 or 2"},
-      {"club 7", {"show", "7"}, 2, "not a number from 1 to 6"},
+      {"club 7", {"show", "7"}, 1, "no club is named '7'; the clubs are 1 "},
+      // Typed as a UTF-8 terminal sends it, answered in the C locale's CP932.
+      {"club ０", {"show", "０"}, 1, cp932("no club is named '０'; the clubs are 1 ")},
       {"unknown command", {"trade", regular, other}, 2, "'trade' is not a league command"},
+      {"misspelt command", {"shwo", "1"}, 2, "'shwo' is not a league command (did you mean 'show'?)"},
+      {"misspelt option", {"show", "--sqaud", "1"}, 2, "unknown option '--sqaud' (did you mean '--squad'?)"},
+      {"a negative number of seasons", {"season", "-1"}, 2, "N is a number of seasons from 1 to 100000, not '-1'"},
       {"no command", {}, 2, "usage: league COMMAND"},
   };
   // As a league whose kept changes were all taken back or given up.

@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +104,10 @@ TEST(LeagueSeason, GivesTheFilesOfTheProgramsRunOneByOneWithTheSameDraws) {
   inDirectory(byPrograms.dir, [&] {
     for (uint32_t seed : seeds) playOneByOne(seed);
   });
-  const Snapshot season = snapshot(bySeason.dir), programs = snapshot(byPrograms.dir);
+  Snapshot season = snapshot(bySeason.dir);
+  const Snapshot programs = snapshot(byPrograms.dir);
+  // The season's summaries are kept beside the files the programs write.
+  EXPECT_EQ(season.erase("seasons.txt"), 1u);
   EXPECT_EQ(differences(season, programs), "");
   // The recorded seeds were used, not new ones: the file is as it was written.
   EXPECT_EQ(season.at("season.seeds"), recorded);
@@ -190,6 +195,200 @@ TEST(LeagueSeason, ARefusedSeasonChangesNothingAndTheEarlierOnesStay) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("league season: season.seeds:2: "), std::string::npos) << r.err;
   EXPECT_EQ(differences(snapshot(l.dir), damaged), "");
+}
+
+// Each season's summary as printed: a line "season K (seed S)" and the indented lines under it;
+// a log line (it starts with its date) is none of them.
+std::vector<std::string> summariesOf(const std::string& out) {
+  std::vector<std::string> summaries;
+  for (const std::string& line : splitLines(out)) {
+    if (line.rfind("season ", 0) == 0) summaries.emplace_back();
+    if (line.rfind(" ", 0) != 0 && line.rfind("season ", 0) != 0) continue;
+    if (!summaries.empty()) summaries.back() += line + "\n";
+  }
+  return summaries;
+}
+
+TEST(LeagueSeason, EachSummaryIsKeptByClubWrappedToTheWidthAndShownAgain) {
+  NewLeague l;
+  const std::vector<std::string> env = {"LC_ALL=C.UTF-8", "COLUMNS=60"};
+  const RunResult played = runIn(l.dir, kLeague, {"season", "3"}, env);
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::vector<std::string> summaries = summariesOf(played.out);
+  ASSERT_EQ(summaries.size(), 3u) << played.out;
+  const std::vector<std::string> heads = {"rose most: ", "fell most: ", "prospects: ", "no moves: ", "港南シーガルズ: ",
+                                          "北嶺ベアーズ: ", "東都ファルコンズ: ", "西海ドルフィンズ: ", "湖北ウルブズ: ",
+                                          "南陽サンダーバーズ: "};
+  for (const std::string& line : splitLines(played.out)) {
+    EXPECT_LE(terminalColumns(line), 60u) << line;
+    // Every line under the season's is one of its parts, or the continuation of one.
+    if (line.rfind("season ", 0) == 0 || line.rfind("      ", 0) == 0) continue;
+    EXPECT_TRUE(std::any_of(heads.begin(), heads.end(), [&](const std::string& h) { return line.rfind("  " + h, 0) == 0; }))
+        << line;
+  }
+  for (int k = 1; k <= 3; ++k) {
+    const RunResult shown = runIn(l.dir, kLeague, {"log", "--season", std::to_string(k)}, env);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    // The line its commit logged, then the summary as it was printed.
+    const std::size_t end = shown.out.find('\n') + 1;
+    EXPECT_NE(shown.out.substr(0, end).find("  season " + std::to_string(k) + "  [league season 3]\n"), std::string::npos)
+        << shown.out;
+    EXPECT_EQ(shown.out.substr(end), summaries[k - 1]);
+  }
+  const RunResult two = runIn(l.dir, kLeague, {"log", "--season", "2", "-n", "5"}, env);
+  EXPECT_EQ(summariesOf(two.out), (std::vector<std::string>{summaries[1], summaries[2]})) << "from 2 to the last kept";
+
+  const RunResult quiet = runIn(l.dir, kLeague, {"season", "2", "--quiet"}, env);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "seasons 4 to 5 played; 'league log --season 5' shows a season's summary\n");
+  EXPECT_EQ(summariesOf(runIn(l.dir, kLeague, {"log", "--season", "5"}, env).out).size(), 1u);
+
+  // The undo of a season takes its summary back with it.
+  ASSERT_EQ(runIn(l.dir, kLeague, {"undo"}, env).status, 0);
+  const RunResult gone = runIn(l.dir, kLeague, {"log", "--season", "5"}, env);
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_NE(gone.err.find("seasons.txt keeps no summary of season 5"), std::string::npos) << gone.err;
+  EXPECT_EQ(runIn(l.dir, kLeague, {"log", "--season", "4"}, env).status, 0);
+
+  const std::vector<std::string> newest = splitLines(runIn(l.dir, kLeague, {"log", "-n", "2"}, env).out);
+  ASSERT_EQ(newest.size(), 2u);
+  EXPECT_NE(newest[0].find("  undo of season 5 "), std::string::npos) << newest[0];
+  EXPECT_NE(newest[1].find("  season 5  [league season 2 --quiet]"), std::string::npos) << newest[1];
+}
+
+/// A run of `league ARGS` whose standard output is a pipe of the smallest capacity, read here.
+struct PipedRun {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+PipedRun startPiped(const std::string& dir, const std::vector<std::string>& args) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  // A run whose output is not read stops at a write, as one piped into a pager does.
+  ::fcntl(fds[1], F_SETPIPE_SZ, 4096);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(kLeague.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    char lang[] = "LC_ALL=C";
+    char* env[] = {lang, nullptr};
+    ::execve(kLeague.c_str(), argv.data(), env);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// One line from the pipe, without its end; what is left at the end when there is no more.
+std::string readLineFrom(int fd) {
+  std::string line;
+  char c;
+  for (;;) {
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n') return line;
+    line += c;
+  }
+}
+
+std::string readAllFrom(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// The readers run while the season run has seasons left to play: its output is read only once
+// they have answered, and thirty summaries do not fit the pipe. Whatever season they meet, the
+// run is between seasons or waiting for them, so each must answer, from a whole season.
+TEST(LeagueSeason, ReadersAnswerFromAWholeSeasonWhileTheRunPlaysAndDoNotDisturbIt) {
+  NewLeague l;
+  constexpr int kPlayed = 30;
+  const PipedRun run = startPiped(l.dir, {"season", std::to_string(kPlayed)});
+  ASSERT_GE(run.pid, 0);
+  // A summary is printed once its season is committed.
+  const std::string first = readLineFrom(run.out);
+  ASSERT_EQ(first.rfind("season 1 (seed ", 0), 0u) << first;
+
+  const RunResult log = runIn(l.dir, kLeague, {"log", "-n", "1"});
+  EXPECT_EQ(log.status, 0) << log.err;
+  const std::size_t at = log.out.find("  season ");
+  ASSERT_NE(at, std::string::npos) << log.out;
+  const int seen = std::atoi(log.out.c_str() + at + 9);
+  EXPECT_TRUE(seen >= 1 && seen <= kPlayed) << log.out;
+  const RunResult check = runIn(l.dir, kLeague, {"check"});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.out, "no problems found\n");
+  const RunResult show = runIn(l.dir, kLeague, {"show", "1"});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_NE(show.out, "");
+
+  const std::string rest = first + "\n" + readAllFrom(run.out);
+  ::close(run.out);
+  int status = 0;
+  ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(summariesOf(rest).size(), static_cast<std::size_t>(kPlayed));
+  std::set<int> seasons;
+  for (const HistoryRecord& h : readHistory(l.dir + "/history.txt"))
+    if (h.event == HistoryEvent::Season) seasons.insert(h.season);
+  EXPECT_EQ(seasons.size(), static_cast<std::size_t>(kPlayed));
+  EXPECT_EQ(runIn(l.dir, kLeague, {"check"}).status, 0);
+}
+
+// Whether the kernel lists `pid` as waiting for a lock (a "->" line of /proc/locks).
+bool waitsForALock(pid_t pid) {
+  const std::string pidField = " " + std::to_string(pid) + " ";
+  for (const std::string& line : splitLines(readFile("/proc/locks")))
+    if (line.find("->") != std::string::npos && line.find(pidField) != std::string::npos) return true;
+  return false;
+}
+
+// While another run holds the league, a command that reads it waits for its turn; one that
+// would change it is told why not, and changes nothing.
+TEST(LeagueLock, AReaderWaitsForItsTurnAndAChangeIsRefusedMeanwhile) {
+  NewLeague l;
+  const int held = ::open(l.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const PipedRun reader = startPiped(l.dir, {"show", "1"});
+  ASSERT_GE(reader.pid, 0);
+  // The state itself: the kernel has the reader waiting for the lock (or it ended, refused).
+  int status = 0;
+  bool ended = false;
+  while (!waitsForALock(reader.pid)) {
+    if (::waitpid(reader.pid, &status, WNOHANG) == reader.pid) {
+      ended = true;
+      break;
+    }
+  }
+  EXPECT_FALSE(ended) << "the reader did not wait: exit status " << WEXITSTATUS(status);
+
+  const Snapshot before = snapshot(l.dir);
+  const RunResult change = runIn(l.dir, kLeague, {"config", "moves", "manual"});
+  EXPECT_EQ(change.status, 1);
+  EXPECT_NE(change.err.find("another league program is running in this directory; nothing was changed"),
+            std::string::npos)
+      << change.err;
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+
+  ::close(held);
+  const std::string shown = readAllFrom(reader.out);
+  ::close(reader.out);
+  if (!ended) ASSERT_EQ(::waitpid(reader.pid, &status, 0), reader.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(shown, runIn(l.dir, kLeague, {"show", "1"}).out);
 }
 
 /// What `league ARGS` wrote to each of its outputs when one of standard output and standard

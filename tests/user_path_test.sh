@@ -22,7 +22,7 @@ out=$(cd "$work" && LEAGUE_BUILD_DIR="$build" "$src/scripts/run-demo.sh" "$work/
 status=$?
 check "run command exits 0" test "$status" -eq 0
 check "run command prints nothing on stderr" test ! -s "$work/demo.err"
-check "run command announces its three steps" test "$(grep -c '^== ' <<<"$out")" -eq 3
+check "run command announces its three steps and what comes next" test "$(grep -c '^== ' <<<"$out")" -eq 4
 check "run command prints the report of six clubs" test "$(grep -c '^能力ポイント：１軍野手　' <<<"$out")" -eq 6
 check "report names every club of the template" test "$(grep -c '^【.*】$' <<<"$out")" -eq 6
 check "registry holds the 336 created players" test "$(lines "$work/demo/data.txt")" -eq 336
@@ -33,6 +33,11 @@ check "backups hold the league before the season" cmp -s "$work/demo/data.bak" <
   awk '{ $3 = $3 - 1; printf "%s %d %d %s\n", $1, $2, $3, $4 }' "$work/demo/data.txt")
 check "report file is Shift-JIS" iconv -f CP932 -t UTF-8 "$work/demo/teamscan.txt" -o /dev/null
 check "no temporary file left behind" test -z "$(ls "$work/demo" | grep '\.tmp$')"
+# Its last lines are typed as printed: every program on PATH, into the league, its first command.
+next=$(sed -n '/^== the six programs/,$p' <<<"$out" | grep '^   ' | sed 's/#.*//')
+check "run command ends with what to type next" test "$(grep -c . <<<"$next")" -eq 3
+check "and those lines work as printed" bash -c 'PATH=/usr/bin:/bin && eval "$1" >/dev/null &&
+  for p in league leaguegen agerun teamscan rookiegen importgen; do command -v $p >/dev/null || exit 1; done' _ "$next"
 
 # 2. Install, then start a league from the installed data.
 prefix=$work/prefix

@@ -1,0 +1,69 @@
+// league retire: the keeper retires a player now, as a season would.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "club_policy.h"
+#include "commands.h"
+#include "fatal.h"
+#include "journal.h"
+#include "league_data.h"
+#include "moves_report.h"
+#include "name_match.h"
+#include "options.h"
+#include "roster.h"
+#include "roster_moves.h"
+
+namespace {
+
+const CommandSyntax kSyntax = {
+    "retire", "PLAYER", {},
+    "Retires PLAYER, a rostered player or a prospect, as a season retires one: he\n"
+    "leaves the registry for the archive and his history stays. A rostered player's\n"
+    "slot is taken by the best prospect of his kind (most ability points, then the\n"
+    "younger, then the newer), as 'league moves' fills a retired player's slot, by\n"
+    "either kind of moves; when there is none, he stays and 'league sign' is the\n"
+    "way. 'league undo' takes it back.\n"
+    "Reads    league.conf, out.txt, data.txt, prospects.txt, prospects.since\n"
+    "Writes   out.txt, prospects.txt, prospects.since, data.txt (he is removed),\n"
+    "         archive.txt (appended)\n"
+    "Exit status 0 when he retired, 1 when refused (nothing is changed then), 2 for a\n"
+    "bad command line.\n"};
+
+// A name that is no one's is answered with the closest names of both kinds of player, before
+// anything is read for the change itself.
+void expectPlayer(const std::string& name) {
+  const LeagueSnapshot s = loadLeague("league retire", kWithProspects);
+  if (!placesOf(s.league, name).empty()) return;
+  std::vector<std::string> names;
+  for (const Prospect& p : s.prospectList) {
+    if (p.name() == name) return;
+    names.emplace_back(p.name());
+  }
+  for (const PlayerRow& row : s.players) names.push_back(row.name);
+  const std::string close = didYouMean(name, names);
+  throw FatalError("no rostered player or prospect is named '" + name + "'" +
+                   (close.empty() ? " (see 'league show' and 'league prospects')" : close));
+}
+
+Steps prepareRetire(const ParsedArgs& parsed) {
+  expectOperands(parsed, 1, 1);
+  const std::string name = argumentText(parsed.operands[0]);
+  return [name]() -> Outcome {
+    expectPlayer(name);
+    const ClubMovesOutcome outcome = runRetirement("league retire", name);
+    noteRunChange("retire " + name);
+    auto league = std::make_unique<League>();
+    readRoster(*league);
+    if (!outcome.retirements.empty()) {
+      const auto& r = outcome.retirements.front();
+      return {quotedName(name) + " retired; " + quotedName(r.successor) + " signed: " + describePlace(*league, r.place) +
+              "\n"};
+    }
+    return {quotedName(name) + " retired: a prospect no more\n"};
+  };
+}
+
+}  // namespace
+
+const Command kRetireCommand = {"retire", "retire a rostered player or a prospect now", &kSyntax, prepareRetire};

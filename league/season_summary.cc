@@ -1,0 +1,51 @@
+#include "season_summary.h"
+
+#include "appended_file.h"
+#include "fileio.h"
+#include "files.h"
+#include "text.h"
+
+void keepSeasonSummary(std::string_view summary) { appendLines(kSeasonSummaries, summary); }
+
+std::optional<std::string> keptSeasonSummary(int season) {
+  const std::string head = formatText("season %d ", season);
+  std::optional<std::string> found;
+  bool inside = false;
+  forEachLineOf(kSeasonSummaries, [&](std::string_view line) {
+    // A season's lines are indented; the next unindented line starts another season.
+    if (!line.empty() && line.front() != ' ') {
+      inside = line.substr(0, head.size()) == head;
+      // A season undone and played again is kept once, but the last word is the one that counts.
+      if (inside) found = std::string();
+    }
+    if (inside) *found += std::string(line) + "\n";
+  });
+  return found;
+}
+
+std::string wrappedSummary(std::string_view summary, int width) {
+  std::string out;
+  while (!summary.empty()) {
+    const std::size_t end = summary.find('\n');
+    std::string_view line = summary.substr(0, end);
+    summary.remove_prefix(end == std::string_view::npos ? summary.size() : end + 1);
+    const std::size_t indent = line.find_first_not_of(' ') == std::string_view::npos ? 0 : line.find_first_not_of(' ');
+    const std::string more(indent + 4, ' ');
+    std::size_t lead = 0;  // the blanks the current output line starts with
+    while (static_cast<int>(lead + line.size()) > width) {
+      // The last blank that leaves the line within the width, past the indent; a blank is one
+      // byte in CP932 and never the second byte of a character.
+      const std::size_t room = static_cast<std::size_t>(width) > lead ? width - lead : 0;
+      std::size_t cut = line.rfind(' ', room);
+      if (cut == std::string_view::npos || cut <= (lead == 0 ? indent : 0)) {
+        cut = line.find(' ', (lead == 0 ? indent : 0) + 1);
+        if (cut == std::string_view::npos) break;
+      }
+      out += std::string(line.substr(0, cut)) + "\n" + more;
+      line.remove_prefix(cut + 1);
+      lead = more.size();
+    }
+    out += std::string(line) + "\n";
+  }
+  return out;
+}
