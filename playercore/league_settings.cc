@@ -52,6 +52,10 @@ const std::vector<Setting>& settings() {
          // The name goes into the page's title and every console line that names the league.
          for (const char c : v)
            if (isControl(static_cast<unsigned char>(c))) return "has no control characters";
+         // A name that reads as UTF-8 would make the whole file read as UTF-8 once the other
+         // lines are plain ASCII, and every program would then refuse it.
+         bool mark = false;
+         if (utf8EvidenceLine(v, mark) != 0) return "is Shift-JIS (CP932) text, and this reads as UTF-8";
          s.name = std::string(v);
          return {};
        }},

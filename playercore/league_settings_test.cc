@@ -44,6 +44,8 @@ TEST(LeagueSettings, AMalformedLineIsRefusedWithItsLine) {
       {"decline-retirement-age = 40\nretirement-age = 40\n",
        "league.conf:2: decline-retirement-age (40) must be below retirement-age (40)"},
       {"retirement-age = 30\n", "league.conf:1: decline-retirement-age (33) must be below retirement-age (30)"},
+      // A CP932 comment keeps the file from reading as UTF-8, but the name alone would not.
+      {"# \x93\xec\n\nname = \xe5\x8d\x97\n", "league.conf:3: name is Shift-JIS (CP932) text, and this reads as UTF-8"},
   };
   for (const auto& c : cases) {
     try {
