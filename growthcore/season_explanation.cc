@@ -32,3 +32,21 @@ void CareerExplanation::add(const SeasonExplanation& season) {
   actualPoints += season.actualPoints;
   expectedPoints += season.expectedPoints;
 }
+
+std::optional<SeasonExplanation> HistoryExplainer::next(const HistoryRecord& record, int career) {
+  if (record.season > season_) {
+    // A career with no record in the season just closed has left the league (or the history
+    // skipped it): none of its records can begin a season any more.
+    std::erase_if(latest_, [&](const auto& entry) { return entry.second.season < record.season - 1; });
+    season_ = record.season;
+  }
+  std::optional<SeasonExplanation> explained;
+  auto it = latest_.find(career);
+  if (it != latest_.end()) {
+    explained = explainSeason(it->second, record);
+    it->second = record;
+  } else {
+    latest_.emplace(career, record);
+  }
+  return explained;
+}

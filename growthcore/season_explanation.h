@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "history.h"
@@ -34,4 +35,17 @@ struct CareerExplanation {
 
   double chancePoints() const { return actualPoints - expectedPoints; }
   void add(const SeasonExplanation& season);
+};
+
+/// Explains the records of a history as a reader hands them over in file order, keeping only the
+/// latest record of each career still being played, never the history itself.
+class HistoryExplainer {
+ public:
+  /// The season that ends with `record`, of career `career` (as HistoryCareers numbers them);
+  /// none for a creation or a record that follows no record of its career one season before.
+  std::optional<SeasonExplanation> next(const HistoryRecord& record, int career);
+
+ private:
+  std::unordered_map<int, HistoryRecord> latest_;
+  int season_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "league_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <vector>
@@ -36,6 +37,36 @@ std::string takeNumber(int& to, std::string_view value, int least, int most) {
   if (ec != std::errc() || end != value.data() + value.size() || n < least || n > most)
     return formatText("is a whole number from %d to %d", least, most);
   to = n;
+  return {};
+}
+
+// Names are written on one line, separated by spaces, so that a keeper reads them as a row.
+template <std::size_t N>
+std::string joined(const std::array<std::string, N>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+// Exactly N names: a name that went missing would shift every later label onto the wrong rating.
+template <std::size_t N>
+std::string takeNames(std::array<std::string, N>& to, std::string_view value) {
+  constexpr std::size_t kLongest = 12;  // bytes: six full-width characters, as a table column allows
+  std::vector<std::string> names;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < value.size() && value[i] != ' ' && value[i] != '\t') ++i;
+    if (i > start) names.emplace_back(value.substr(start, i - start));
+  }
+  if (names.size() != N) return formatText("holds %zu names separated by spaces, not %zu", N, names.size());
+  for (const std::string& n : names) {
+    for (unsigned char c : n)
+      if (c < 0x20 || c == 0x7f) return "holds a name with a control character";
+    if (n.size() > kLongest) return formatText("holds a name longer than %zu bytes: '%s'", kLongest, n.c_str());
+  }
+  std::copy(names.begin(), names.end(), to.begin());
   return {};
 }
 
@@ -76,6 +107,17 @@ const std::vector<Setting>& settings() {
       {"foreign-class", "yes: every season brings a class of foreign players (importgen).",
        [](const LeagueSettings& s) { return yesNo(s.foreignClass); },
        [](LeagueSettings& s, std::string_view v) { return takeYesNo(s.foreignClass, v); }},
+      {"fielder-ratings",
+       "The names of a fielder's seven abilities, in the roster's order, separated by spaces: the page,\n"
+       "the console tables and the exports label them so (the exports keep ability1-7 as keys).",
+       [](const LeagueSettings& s) { return joined(s.ratingNames.fielderRatings); },
+       [](LeagueSettings& s, std::string_view v) { return takeNames(s.ratingNames.fielderRatings, v); }},
+      {"fielder-aptitudes", "The names of a fielder's six positions (aptitudes), in the roster's order.",
+       [](const LeagueSettings& s) { return joined(s.ratingNames.fielderAptitudes); },
+       [](LeagueSettings& s, std::string_view v) { return takeNames(s.ratingNames.fielderAptitudes, v); }},
+      {"pitcher-ratings", "The names of a pitcher's six ratings, in the roster's order.",
+       [](const LeagueSettings& s) { return joined(s.ratingNames.pitcherRatings); },
+       [](LeagueSettings& s, std::string_view v) { return takeNames(s.ratingNames.pitcherRatings, v); }},
   };
   return kSettings;
 }
