@@ -162,7 +162,7 @@ std::string changeCell(const PlayerRow& p) {
 std::string registryCells(const PlayerRow& p) {
   if (!p.registered) return cell("") + cell("") + cell("") + cell("") + cell("");
   return cell(formatText("%d", p.age)) + cell(formatText("%.2f", p.potential)) +
-         cell(formatText("%d", p.growthYears)) + cell(formatText("%.0f", p.peakAge)) +
+         cell(formatText("%d", p.growthYears)) + cell(peakAgeText(p.peakAge)) +
          cell(formatText("%d", p.abilityPoints));
 }
 
@@ -306,13 +306,6 @@ std::string placeHtml(const LeagueSnapshot& s, const PlayerRow& p) {
          formatText("</a> %d軍 %s (枠%d)", p.squad, role.c_str(), p.slot);
 }
 
-// The highest median of the projection: the peak a keeper may expect.
-std::optional<double> projectedPeak(const Projection& projection) {
-  std::optional<double> peak;
-  for (const ProjectedAge& a : projection.ages) peak = std::max(peak.value_or(a.median), a.median);
-  return peak;
-}
-
 std::string prospectTable(const std::vector<PlayerRow>& rows, const std::vector<Projection>& projected) {
   std::string out =
       "<section id=\"prospects\" class=\"page list\"><h2>プロスペクト</h2>"
@@ -326,13 +319,13 @@ std::string prospectTable(const std::vector<PlayerRow>& rows, const std::vector<
       "<th data-key=\"peak\">予測ピーク</th></tr></thead><tbody>";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const PlayerRow& p = rows[i];
-    const std::optional<double> peak = projectedPeak(projected[i]);
+    const std::optional<ProjectedPeak> peak = projectedPeak(projected[i]);
     out += formatText("<tr data-place=\"%d\" data-kind=\"", p.slot) + escapeHtml(roleText(p)) +
            formatText("\" data-age=\"%d\" data-potential=\"%.2f\" data-points=\"%d\" data-peak=\"%.0f\">", p.age,
-                      p.potential, p.abilityPoints, peak.value_or(0)) +
+                      p.potential, p.abilityPoints, peak ? peak->points : 0) +
            cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
            cell("<a href=\"#" + prospectAnchor(p) + "\">" + html(p.name) + "</a>", "name") + ratingLetters(p) +
-           registryCells(p) + cell(peak ? formatText("%.0f", *peak) : "") + "</tr>";
+           registryCells(p) + cell(peak ? formatText("%.0f", peak->points) : "") + "</tr>";
   }
   if (rows.empty()) out += "<tr><td colspan=\"10\">なし</td></tr>";
   return out + "</tbody></table></section>";
@@ -352,7 +345,7 @@ std::string retireTable(const LeagueSnapshot& s, const std::vector<PlayerRow>& r
 
 // Every registered player's projection, indexed like `rows`. They are the bulk of the page's
 // work and independent of each other, so they are spread over the machine's cores.
-std::vector<Projection> projections(const std::vector<PlayerRow>& rows, int futures) {
+std::vector<Projection> projections(const std::vector<PlayerRow>& rows, int lastAge, int futures) {
   std::vector<Projection> out(rows.size());
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   auto work = [&](unsigned first) {
@@ -360,7 +353,8 @@ std::vector<Projection> projections(const std::vector<PlayerRow>& rows, int futu
       const PlayerRow& p = rows[i];
       if (!p.registered) continue;
       const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
-      out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, futures) : projectFielder(p.fielder, seed, futures);
+      out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, lastAge, futures)
+                           : projectFielder(p.fielder, seed, lastAge, futures);
     }
   };
   std::vector<std::thread> threads;
@@ -444,7 +438,8 @@ std::string playerAnchor(const PlayerRow& p) {
                     p.block() * (p.isPitcher ? kPitchersPerBlock : kFieldersPerBlock) + p.slot - 1);
 }
 
-std::string leaguePage(const LeagueSnapshot& s, const std::string& leagueName, int futures) {
+std::string leaguePage(const LeagueSnapshot& s, const LeagueSettings& settings, int futures) {
+  const std::string& leagueName = settings.name;
   std::vector<std::vector<double>> measures;
   for (int c = 0; c < kClubs; ++c) measures.push_back(clubMeasures(s, c));
   const std::string title = leagueName.empty() ? std::string("リーグ") : html(leagueName);
@@ -469,7 +464,7 @@ std::string leaguePage(const LeagueSnapshot& s, const std::string& leagueName, i
   // The roster's players first, then the prospects, as pageData reads them.
   std::vector<PlayerRow> everyone = s.players;
   everyone.insert(everyone.end(), s.prospects.begin(), s.prospects.end());
-  const std::vector<Projection> projected = projections(everyone, futures);
+  const std::vector<Projection> projected = projections(everyone, settings.retirementAge, futures);
   out += prospectTable(s.prospects, {projected.begin() + s.players.size(), projected.end()});
   out += retireTable(s, retireCandidates(s.players));
   out += "<section id=\"player\" class=\"page player\"></section>";

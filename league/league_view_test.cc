@@ -90,7 +90,7 @@ TEST_F(LeagueView, PageShowsEveryPlayerWithHisChangeAndEscapesNames) {
   ASSERT_EQ(snapshot.players[0].pointsLastSeason, now - 3);
   EXPECT_FALSE(snapshot.players[1].pointsLastSeason);
 
-  const std::string page = leaguePage(snapshot, "", 20);
+  const std::string page = leaguePage(snapshot, LeagueSettings{}, 20);
   EXPECT_EQ(count(page, "class=\"page club\""), 6u);
   EXPECT_EQ(count(page, "<title>リーグ</title>"), 1u) << "an unnamed league";
   // Every rostered player's page is data the page's script draws when he is opened.
@@ -115,7 +115,9 @@ TEST_F(LeagueView, TitleIsTheLeaguesNameAndClubsAreRankedOnEveryMeasure) {
   put(kRosterFile, rosterText(league));
   put(kRegistryFile, exampleRegistry(league));
   const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
-  const std::string page = leaguePage(snapshot, cp932("港南<リーグ>"), 5);
+  LeagueSettings named;
+  named.name = cp932("港南<リーグ>");
+  const std::string page = leaguePage(snapshot, named, 5);
   EXPECT_EQ(count(page, "<title>港南&lt;リーグ&gt;</title>"), 1u);
   EXPECT_EQ(count(page, "<title>リーグ</title>"), 0u);
 

@@ -50,7 +50,7 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
     line.push_back(escapeControls(row.ratings));
     line.push_back(std::to_string(row.abilityPoints));
     line.push_back(row.registered ? formatText("%1.2f", row.potential) : "-");
-    line.push_back(row.registered ? formatText("%2.0f", row.peakAge) : "-");
+    line.push_back(row.registered ? peakAgeText(row.peakAge) : "-");
     line.push_back(row.registered ? "" : kUnregistered);
     cells.push_back(std::move(line));
   }

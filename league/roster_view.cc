@@ -101,6 +101,8 @@ std::string clubName(const League& league, int club) {
   return first.substr(0, cut);
 }
 
+std::string peakAgeText(double peakAge) { return formatText("%.1f", peakAge); }
+
 int PlayerRow::block() const { return squad == 1 ? firstSquadBlock(club) : secondSquadBlock(club); }
 
 std::vector<PlayerRow> rosterRows(const League& league, const RegistryIndex& registry) {

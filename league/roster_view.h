@@ -40,6 +40,10 @@ struct PlayerRow {
   int block() const;
 };
 
+/// A peak age as every view of the league prints it: one decimal, so that the console, the page
+/// and the exports agree on the same number.
+std::string peakAgeText(double peakAge);
+
 /// The club's name: the bracketed name of its first squad's third header line, else the first
 /// word of its first header line.
 std::string clubName(const League& league, int club);

@@ -44,7 +44,7 @@ Steps prepareView(const ParsedArgs& parsed) {
     const OutputFile page = checkOutputFile(output);
     const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
     const LeagueSettings settings = readLeagueSettings();
-    writeOutputFile(page, leaguePage(snapshot, settings.name, kPageFutures));
+    writeOutputFile(page, leaguePage(snapshot, settings, kPageFutures));
     // The path the keeper opens in his browser, whatever directory he typed the command in.
     std::printf("%s\n", std::filesystem::absolute(page.path).lexically_normal().c_str());
     return {};
