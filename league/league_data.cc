@@ -1,5 +1,8 @@
 #include "league_data.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "club_measures.h"
 #include "files.h"
 #include "registry.h"
@@ -97,5 +100,26 @@ std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club
   }
   std::vector<ClubSeason> out;
   for (const auto& [season, sum] : bySeason) out.push_back({season, double(sum.first) / sum.second});
+  return out;
+}
+
+std::vector<Projection> projectionsOf(const std::vector<PlayerRow>& rows, int lastAge, int futures) {
+  std::vector<Projection> out(rows.size());
+  // They are the bulk of a view's work and independent of each other, so they are spread over
+  // the machine's cores.
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  auto work = [&](unsigned first) {
+    for (std::size_t i = first; i < rows.size(); i += workers) {
+      const PlayerRow& p = rows[i];
+      if (!p.registered) continue;
+      const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
+      out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, lastAge, futures)
+                           : projectFielder(p.fielder, seed, lastAge, futures);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work, w);
+  work(0);
+  for (std::thread& t : threads) t.join();
   return out;
 }

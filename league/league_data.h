@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history.h"
+#include "projection.h"
 #include "prospects.h"
 #include "records.h"
 #include "registry_index.h"
@@ -72,3 +73,13 @@ std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club
 /// The club and squad of a roster block: club 0-5 and squad 1 or 2; block -1 (no roster) is
 /// club -1 and squad 0.
 std::pair<int, int> clubAndSquadOfBlock(int block);
+
+/// Futures per projected player wherever the league shows a projection (page, card, prospects,
+/// exports), so that each shows the same projected peak: 200 keep the median within two points
+/// of what 500 give (most within none), at less than half the time.
+inline constexpr int kViewFutures = 200;
+
+/// Every registered player's projection up to `lastAge` (the league's retirement age), indexed
+/// like `rows`; empty for an unregistered one. Each is seeded by the player's name and age, so an
+/// unchanged league shows the same projections in every view and run.
+std::vector<Projection> projectionsOf(const std::vector<PlayerRow>& rows, int lastAge, int futures = kViewFutures);

@@ -343,27 +343,6 @@ std::string retireTable(const LeagueSnapshot& s, const std::vector<PlayerRow>& r
   return out + "</table></section>";
 }
 
-// Every registered player's projection, indexed like `rows`. They are the bulk of the page's
-// work and independent of each other, so they are spread over the machine's cores.
-std::vector<Projection> projections(const std::vector<PlayerRow>& rows, int lastAge, int futures) {
-  std::vector<Projection> out(rows.size());
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  auto work = [&](unsigned first) {
-    for (std::size_t i = first; i < rows.size(); i += workers) {
-      const PlayerRow& p = rows[i];
-      if (!p.registered) continue;
-      const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
-      out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, lastAge, futures)
-                           : projectFielder(p.fielder, seed, lastAge, futures);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work, w);
-  work(0);
-  for (std::thread& t : threads) t.join();
-  return out;
-}
-
 // A UTF-8 text as a JSON string that is safe inside a script element: "<" is written as an
 // escape, so no text of the league can close the element.
 std::string jsonText(const std::string& utf8) {
@@ -464,7 +443,7 @@ std::string leaguePage(const LeagueSnapshot& s, const LeagueSettings& settings, 
   // The roster's players first, then the prospects, as pageData reads them.
   std::vector<PlayerRow> everyone = s.players;
   everyone.insert(everyone.end(), s.prospects.begin(), s.prospects.end());
-  const std::vector<Projection> projected = projections(everyone, settings.retirementAge, futures);
+  const std::vector<Projection> projected = projectionsOf(everyone, settings.retirementAge, futures);
   out += prospectTable(s.prospects, {projected.begin() + s.players.size(), projected.end()});
   out += retireTable(s, retireCandidates(s.players));
   out += "<section id=\"player\" class=\"page player\"></section>";

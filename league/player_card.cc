@@ -208,12 +208,10 @@ std::optional<std::string> playerCard(const LeagueSnapshot& s, const LeagueSetti
     }
     out += namedRatings(p, settings);
     if (p.registered) {
-      const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
-      const Projection projection = p.isPitcher ? projectPitcher(p.pitcher, seed, settings.retirementAge)
-                                                : projectFielder(p.fielder, seed, settings.retirementAge);
+      const Projection projection = projectionsOf({p}, settings.retirementAge).front();
       if (const std::optional<ProjectedPeak> peak = projectedPeak(projection)) {
         out += cp932("予測ピーク ") + formatText("%.0f", peak->points) + cp932(" ポイント (") + std::to_string(peak->age) +
-               cp932("歳、") + std::to_string(kProjectedFutures) + cp932(" 通りの将来の中央値)") + "\n";
+               cp932("歳、") + std::to_string(kViewFutures) + cp932(" 通りの将来の中央値)") + "\n";
       }
     }
   }

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "fatal.h"
 #include "league_data.h"
+#include "league_settings.h"
 #include "options.h"
 #include "player_table.h"
 #include "text.h"
@@ -11,10 +12,11 @@
 namespace {
 
 const OptionSpec kOptions[] = {
-    {.name = "--sort", .value = "age|points|peak|name",
-     .help = "youngest, most ability points or latest peak\n"
-             "age first, or by name; a player missing from\n"
-             "the registry comes last, equals newest first"},
+    {.name = "--sort", .value = "age|points|peak|projected|name",
+     .help = "youngest, most ability points, latest peak\n"
+             "age or highest projected peak first, or by\n"
+             "name; a player missing from the registry comes\n"
+             "last, equals newest first"},
     {.name = "--kind", .value = "fielder|pitcher", .help = "shows only the fielders or only the pitchers"},
 };
 
@@ -22,19 +24,22 @@ const CommandSyntax kSyntax = {
     "prospects", "", kOptions,
     "Shows every player who was created by rookiegen or importgen, or released by\n"
     "'league sign', and stands on no squad, newest first, in the table of 'league\n"
-    "show'. Any of them can be signed with 'league sign PROSPECT --for PLAYER'.\n",
+    "show' with his projected peak: the median ability points of his projected\n"
+    "futures at their highest, and the age he reaches them (up to the league's\n"
+    "retirement-age). Any of them can be signed with 'league sign PROSPECT --for PLAYER'.\n",
     "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
-    "         (prospects), newdata.txt (the latest class)\n"
+    "         (prospects), newdata.txt (the latest class), league.conf\n"
     "Exit status 0, 1 when the league cannot be read, 2 for a bad command line.\n"};
 
-enum class Order { Newest, Age, Points, Peak, Name };
+enum class Order { Newest, Age, Points, Peak, Projected, Name };
 
 Order orderOf(const std::string& word) {
   if (word == "age") return Order::Age;
   if (word == "points") return Order::Points;
   if (word == "peak") return Order::Peak;
+  if (word == "projected") return Order::Projected;
   if (word == "name") return Order::Name;
-  throw UsageError("--sort takes age, points, peak or name, not '" + argumentShown(word) + "'");
+  throw UsageError("--sort takes age, points, peak, projected or name, not '" + argumentShown(word) + "'");
 }
 
 // Whether `a` comes before `b`: the registry's values decide, and a player it lacks has none.
@@ -46,6 +51,7 @@ bool before(Order order, const PlayerRow& a, const PlayerRow& b) {
     case Order::Age: return a.age < b.age;
     case Order::Points: return a.abilityPoints > b.abilityPoints;
     case Order::Peak: return a.peakAge > b.peakAge;
+    case Order::Projected: return a.projectedPeak && (!b.projectedPeak || a.projectedPeak->points > b.projectedPeak->points);
     default: return false;
   }
 }
@@ -63,6 +69,8 @@ Steps prepareProspects(const ParsedArgs& parsed) {
     const LeagueSnapshot s = loadLeague("league prospects", kWithProspects);
     std::vector<PlayerRow> rows = s.prospects;
     if (kind >= 0) std::erase_if(rows, [&](const PlayerRow& r) { return r.isPitcher != (kind == 1); });
+    const std::vector<Projection> projected = projectionsOf(rows, readLeagueSettings().retirementAge);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].projectedPeak = projectedPeak(projected[i]);
     std::stable_sort(rows.begin(), rows.end(), [&](const PlayerRow& a, const PlayerRow& b) { return before(order, a, b); });
     consoleWrite(playerTable(rows, s.league, TableKind::Prospects));
     return {};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "projection.h"
 #include "prospects.h"
 #include "records.h"
 #include "registry_index.h"
@@ -35,6 +36,7 @@ struct PlayerRow {
   int growthYears = 0;
   double peakAge = 0.0;
   std::optional<int> pointsLastSeason;  // from the history, when it holds the previous season
+  std::optional<ProjectedPeak> projectedPeak;  // when a view projected him (see projectionsOf)
 
   /// The roster block of a rostered player (0-11).
   int block() const;

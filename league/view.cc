@@ -14,10 +14,6 @@
 
 namespace {
 
-// Futures per projected player. The page projects every rostered player and prospect on each
-// run; 200 futures keep the median and the band's edges within two points of what 500 give (most
-// within none), at less than half the time.
-constexpr int kPageFutures = 200;
 
 const OptionSpec kOptions[] = {
     {.name = "--output", .value = "FILE", .help = "write the page to FILE instead of league.html", .shortName = 'o'},
@@ -44,7 +40,7 @@ Steps prepareView(const ParsedArgs& parsed) {
     const OutputFile page = checkOutputFile(output);
     const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
     const LeagueSettings settings = readLeagueSettings();
-    writeOutputFile(page, leaguePage(snapshot, settings, kPageFutures));
+    writeOutputFile(page, leaguePage(snapshot, settings, kViewFutures));
     // The path the keeper opens in his browser, whatever directory he typed the command in.
     std::printf("%s\n", std::filesystem::absolute(page.path).lexically_normal().c_str());
     return {};
