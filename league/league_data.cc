@@ -123,3 +123,10 @@ std::vector<Projection> projectionsOf(const std::vector<PlayerRow>& rows, int la
   for (std::thread& t : threads) t.join();
   return out;
 }
+
+void addProjectedPeaks(LeagueSnapshot& s, int lastAge) {
+  for (std::vector<PlayerRow>* rows : {&s.players, &s.prospects}) {
+    const std::vector<Projection> projected = projectionsOf(*rows, lastAge);
+    for (std::size_t i = 0; i < rows->size(); ++i) (*rows)[i].projectedPeak = projectedPeak(projected[i]);
+  }
+}

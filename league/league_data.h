@@ -83,3 +83,7 @@ inline constexpr int kViewFutures = 200;
 /// like `rows`; empty for an unregistered one. Each is seeded by the player's name and age, so an
 /// unchanged league shows the same projections in every view and run.
 std::vector<Projection> projectionsOf(const std::vector<PlayerRow>& rows, int lastAge, int futures = kViewFutures);
+
+/// Sets every living player's projected peak (roster and prospects) from his projection up to
+/// `lastAge`, for the views that list it beside his other numbers.
+void addProjectedPeaks(LeagueSnapshot& snapshot, int lastAge);

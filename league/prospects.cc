@@ -13,10 +13,11 @@ namespace {
 
 const OptionSpec kOptions[] = {
     {.name = "--sort", .value = "age|points|peak|projected|name",
-     .help = "youngest, most ability points, latest peak\n"
-             "age or highest projected peak first, or by\n"
-             "name; a player missing from the registry comes\n"
-             "last, equals newest first"},
+     .help = "youngest, most points, latest peak\n"
+             "age or highest projected peak first,\n"
+             "or by name; a player missing from the\n"
+             "registry comes last, equals newest\n"
+             "first"},
     {.name = "--kind", .value = "fielder|pitcher", .help = "shows only the fielders or only the pitchers"},
 };
 
@@ -26,7 +27,8 @@ const CommandSyntax kSyntax = {
     "'league sign', and stands on no squad, newest first, in the table of 'league\n"
     "show' with his projected peak: the median ability points of his projected\n"
     "futures at their highest, and the age he reaches them (up to the league's\n"
-    "retirement-age). Any of them can be signed with 'league sign PROSPECT --for PLAYER'.\n",
+    "retirement-age). Any of them can be signed with\n"
+    "'league sign PROSPECT --for PLAYER'.\n",
     "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
     "         (prospects), newdata.txt (the latest class), league.conf\n"
     "Exit status 0, 1 when the league cannot be read, 2 for a bad command line.\n"};
