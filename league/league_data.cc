@@ -130,3 +130,24 @@ void addProjectedPeaks(LeagueSnapshot& s, int lastAge) {
     for (std::size_t i = 0; i < rows->size(); ++i) (*rows)[i].projectedPeak = projectedPeak(projected[i]);
   }
 }
+
+bool measureHigherIsBetter(std::size_t measure) { return clubMeasureHigherIsBetter(static_cast<int>(measure)); }
+
+// The club measures begin with the first squad's fielders' and pitchers' average points.
+double clubStrength(const std::vector<double>& measures) { return measures[0] + measures[1]; }
+
+std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club) {
+  std::map<int, std::pair<long, long>> bySeason;  // season -> (fielders' points, pitchers' points)
+  for (const HistoryRecord& r : snapshot.history) {
+    if (r.event != HistoryEvent::Season || r.block != firstSquadBlock(club)) continue;
+    auto& sums = bySeason[r.season];
+    (r.isPitcher ? sums.second : sums.first) += r.abilityPoints();
+  }
+  std::vector<ClubSeason> out;
+  for (const auto& [season, sums] : bySeason) {
+    // Over the squad's slots, as the club measures average, so today's strength continues the line.
+    out.push_back({season, static_cast<double>(sums.first) / kFieldersPerBlock +
+                               static_cast<double>(sums.second) / kPitchersPerBlock});
+  }
+  return out;
+}

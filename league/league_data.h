@@ -70,6 +70,16 @@ struct ClubSeason {
 };
 std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club);
 
+/// Whether a larger value of the measure (in clubMeasureLabels' order) is the better one.
+bool measureHigherIsBetter(std::size_t measure);
+
+/// A club's overall strength, one number to rank the clubs by: the average ability points of its
+/// first squad's fielders plus those of its first squad's pitchers (each over the squad's slots).
+/// `clubStrength` of its measures now; `strengthTrend` season by season from the history.
+inline constexpr const char* kStrengthFormula = "総合力 = 1軍野手の平均能力P + 1軍投手の平均能力P";
+double clubStrength(const std::vector<double>& measures);
+std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club);
+
 /// The club and squad of a roster block: club 0-5 and squad 1 or 2; block -1 (no roster) is
 /// club -1 and squad 0.
 std::pair<int, int> clubAndSquadOfBlock(int block);

@@ -122,19 +122,36 @@ TEST_F(LeagueView, TitleIsTheLeaguesNameAndClubsAreRankedOnEveryMeasure) {
   EXPECT_EQ(count(page, "<title>リーグ</title>"), 0u);
 
   // Each measure row ranks the six as it shows them: a club's rank is one more than the clubs
-  // whose shown value is larger.
+  // whose shown value is better, larger, or for the ages smaller (the younger squad is ahead).
   const auto& labels = clubMeasureLabels();
+  int ageRows = 0;
   for (std::size_t m = 0; m < labels.size(); ++m) {
+    const bool younger = labels[m].label.rfind("年齢", 0) == 0;
+    ageRows += younger;
     std::vector<std::string> shown;
     for (int c = 0; c < kClubs; ++c) shown.push_back(formatText(labels[m].format, clubMeasures(snapshot, c)[m]));
     std::string row = "<tr><td class=\"name\">" + labels[m].label + "</td>";
     for (int c = 0; c < kClubs; ++c) {
       int rank = 1;
-      for (int o = 0; o < kClubs; ++o) rank += std::stod(shown[o]) > std::stod(shown[c]);
+      for (int o = 0; o < kClubs; ++o)
+        rank += younger ? std::stod(shown[o]) < std::stod(shown[c]) : std::stod(shown[o]) > std::stod(shown[c]);
       row += formatText("<td class=\"r%d\">", rank) + shown[c] + formatText("<sup>%d</sup></td>", rank);
     }
     EXPECT_EQ(count(page, row + "</tr>"), 1u) << labels[m].label;
   }
+  EXPECT_EQ(ageRows, 10);
+
+  // One strength per club, the first squad's average fielder and pitcher points, ranked first.
+  std::vector<double> strength;
+  for (int c = 0; c < kClubs; ++c) strength.push_back(std::stod(formatText("%.1f", clubMeasures(snapshot, c)[0] + clubMeasures(snapshot, c)[1])));
+  std::string row = "<tr class=\"strength\"><td class=\"name\">総合力</td>";
+  for (int c = 0; c < kClubs; ++c) {
+    int rank = 1;
+    for (int o = 0; o < kClubs; ++o) rank += strength[o] > strength[c];
+    row += formatText("<td class=\"r%d\">%.1f<sup>%d</sup></td>", rank, strength[c], rank);
+  }
+  EXPECT_EQ(count(page, row + "</tr>"), 1u) << row;
+  EXPECT_EQ(count(page, kStrengthFormula), 1u);
 }
 
 TEST_F(LeagueView, CareerStartsAtTheLastCreationUnderTheName) {

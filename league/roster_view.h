@@ -62,6 +62,10 @@ std::vector<PlayerRow> inLeagueOrder(std::vector<PlayerRow> rows);
 std::vector<PlayerRow> prospectRows(const std::vector<Prospect>& prospects, const League& league,
                                     const RegistryIndex& registry);
 
+/// The average ability points of the rostered players of a kind in one squad: the line a retire
+/// candidate falls below.
+double squadAverage(const std::vector<PlayerRow>& roster, int club, int squad, bool isPitcher);
+
 /// Rostered players past their peak age whose ability points are below the average of the
 /// players of their kind in their squad, oldest first (fewer points first among equals, then in
 /// league order).
