@@ -231,7 +231,8 @@ def main():
                   clubs: document.querySelectorAll('section.club').length,
                   clubLinks: document.querySelectorAll('nav a.club-link').length,
                   rostered: document.querySelectorAll('section.club table.roster a[href]').length,
-                  measureRows: document.querySelectorAll('table.measures tr').length - 1,
+                  measureRows: document.querySelectorAll('table.measures tr:not(.strength)').length - 1,
+                  strength: [...document.querySelectorAll('table.measures tr.strength td')].map(td => td.className),
                   ranked: [...document.querySelectorAll('table.measures tr')].slice(1).map(
                       r => [...r.querySelectorAll('td sup')].map(s => +s.textContent).sort().join('')),
                   trends: [...document.querySelectorAll('figure.trend svg polyline')].map(
@@ -249,6 +250,8 @@ def main():
             check(facts["clubs"] == 6 and facts["clubLinks"] == 6, "six clubs: %r" % facts)
             check(facts["rostered"] == 336, "336 rostered players: %d" % facts["rostered"])
             check(facts["measureRows"] == CLUB_MEASURES, "a row per club measure: %d" % facts["measureRows"])
+            check(facts["strength"][0] == "name" and "r1" in facts["strength"],
+                  "the clubs ranked by one strength: %r" % facts["strength"])
             # Ties share a rank, so a row holds ranks from 1 to 6 with no gap after a tie.
             check(all(r.startswith("1") and len(r) == 6 for r in facts["ranked"]), "ranks: %r" % facts["ranked"])
             check(facts["trends"] == [SEASONS] * 6, "a trend of every season per club: %r" % facts["trends"])
