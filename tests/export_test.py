@@ -302,15 +302,17 @@ def check_database(db, doc, players, history, history_rows, queries):
               for h in history if h["name"] == name]
     answer = [tuple(r) for r in db.execute(queries[2], {"season": season, "name": name})]
     check(len(answer) == 3 and answer == career, "%s's career: %s, not %s" % (name, answer, career))
-    luck = sorted(((h["name"], h["age"] - 1, h["actualChange"], round(h["expectedChange"], 2),
-                    round(h["actualChange"] - h["expectedChange"], 2))
-                   for h in history if h["season"] == season and h["expectedChange"] is not None),
-                  key=lambda r: (-r[4], r[0]))
+    # The JSON rounds the expected change to two decimals and the query rounds the luck from the
+    # whole one, so each luck agrees to within a cent and the order is checked on the query's own.
+    luck = {h["name"]: (h["age"] - 1, h["actualChange"], h["actualChange"] - h["expectedChange"])
+            for h in history if h["season"] == season and h["expectedChange"] is not None}
     answer = [tuple(r) for r in db.execute(queries[3], {"season": season, "name": name})]
-    check(len(answer) == 336 and [a[:3] for a in answer] == [l[:3] for l in luck] and
-          all(abs(a[4] - l[4]) <= 0.01 + 1e-9 for a, l in zip(answer, luck)),
-          "the season's luckiest first: %s, not %s" % (answer[:2], luck[:2]))
-    check(luck[0][4] > 0 > luck[-1][4], "some were lucky and some were not: %s .. %s" % (luck[0], luck[-1]))
+    check(len(answer) == len(luck) == 336 and
+          all(luck[a[0]][:2] == a[1:3] and abs(luck[a[0]][2] - a[4]) <= 0.011 for a in answer) and
+          all(x[4] >= y[4] for x, y in zip(answer, answer[1:])),
+          "the season's luckiest first: %s" % answer[:2])
+    luck = [(n,) + v for n, v in sorted(luck.items(), key=lambda item: -item[1][2])]
+    check(luck[0][3] > 0 > luck[-1][3], "some were lucky and some were not: %s .. %s" % (luck[0], luck[-1]))
 
 
 def main():
