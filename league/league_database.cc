@@ -242,7 +242,9 @@ void insertPlayers(Database& db, const LeagueSnapshot& s) {
       player.null().null().null().null().null();
     }
     if (p.projectedPeak) {
-      player.integer(std::lround(p.projectedPeak->points)).integer(p.projectedPeak->age);
+      // Rounded half to even, as "%.0f" rounds it for the page, the card and the JSON: a median
+      // of x.5 must not read one point higher here.
+      player.integer(static_cast<long>(std::nearbyint(p.projectedPeak->points))).integer(p.projectedPeak->age);
     } else {
       player.null().null();
     }
