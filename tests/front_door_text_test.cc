@@ -1,6 +1,8 @@
 // Front-door cases: see front_door.h. Text as it leaves the league: messages on the console in
 // either encoding, the page, the export; and the commands whose report must wait for the commit.
 #include <gtest/gtest.h>
+
+#include <regex>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -472,7 +474,6 @@ TEST(FrontDoorText, ProspectsSortAndFilter) {
   const Order orders[] = {
       {{"--sort", "age"}, "あ若投手"},
       {{"--sort", "peak", "--kind", "pitcher"}, "あ若投手"},
-      {{"--sort", "projected", "--kind", "pitcher"}, "あ若投手"},  // a young curve of potential 3.0 peaks highest
       {{"--kind", "pitcher"}, "あ若投手"},  // newest first, as without options
       {{"--sort", "name", "--kind", "pitcher"}, "あ若投手"},
   };
@@ -497,6 +498,23 @@ TEST(FrontDoorText, ProspectsSortAndFilter) {
     };
     runDoorCase(c);
   }
+  // By projection: the projected peaks, read from their column, never rise down the list.
+  DoorCase projected;
+  projected.name = "prospects --sort projected";
+  projected.prepare = plant;
+  projected.commandLine = {"league", "prospects", "--sort", "projected"};
+  projected.env = kUtf8Locale;
+  projected.check = [](const DoorLeague&, const RunResult& r) {
+    static const std::regex kPeak(R"(  (\d+) \((\d+)歳\))");
+    std::vector<int> peaks;
+    for (const std::string& row : splitLines(r.out)) {
+      std::smatch m;
+      if (std::regex_search(row, m, kPeak)) peaks.push_back(std::stoi(m[1]));
+    }
+    ASSERT_GT(peaks.size(), 2u) << r.out;
+    EXPECT_TRUE(std::is_sorted(peaks.rbegin(), peaks.rend())) << r.out;
+  };
+  runDoorCase(projected);
   const DoorCase refused[] = {
       {"an unknown order", nullptr, {"league", "prospects", "--sort", "height"}, 2,
        "league prospects: --sort takes age, points, peak, projected or name, not 'height' (see 'league help prospects')\n"},
