@@ -481,9 +481,9 @@ TEST(LeagueShow, APlayersCardExplainsEverySeasonByTheGrowthModel) {
   EXPECT_NE(cp932ToUtf8(second.out).find("この名前の 2 人目の選手 (前の 1 人"), std::string::npos) << second.out;
   EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), std::count(card.out.begin(), card.out.end(), '\n') + 1);
 
-  // A name that matches nobody is answered with the closest names.
-  const std::string typo = name.substr(0, name.size() - 2);
-  RunResult unknown = d.league({"show", typo + "X"});
+  // A name that matches nobody is answered with the closest names: one letter too many leaves
+  // his the closest, since no name ends in that letter.
+  RunResult unknown = d.league({"show", name + "X"});
   EXPECT_EQ(unknown.status, 1);
   EXPECT_NE(unknown.err.find("no club or player is named"), std::string::npos) << unknown.err;
   EXPECT_NE(unknown.err.find("'" + name + "'"), std::string::npos) << unknown.err;
