@@ -1,5 +1,7 @@
 #include "fielder_growth.h"
 
+#include <algorithm>
+
 #include "random_source.h"
 #include "yearly_chance.h"
 
@@ -28,6 +30,10 @@ int32_t& slotValue(FielderRecord& record, int slot) {
   return record.abilities[slot - 1];
 }
 
+int32_t slotValue(const FielderRecord& record, int slot) {
+  return slotValue(const_cast<FielderRecord&>(record), slot);
+}
+
 double slotPotential(const FielderRecord& record, int slot, double potential,
                      const FielderYearRules& rules) {
   const double multiplier = rules.multipliers[slot];
@@ -37,6 +43,22 @@ double slotPotential(const FielderRecord& record, int slot, double potential,
     return (1.0 / multiplier) * (potential * multiplier);
   }
   return potential * multiplier;
+}
+
+// The year's growth chance H and decline threshold J of one slot. The year's step and the season's
+// odds both take them from here, so an explanation of a season can never drift from the season.
+YearlyChance slotChance(const FielderRecord& record, int slot, double potential, int growthYears,
+                        double yearIndex, const FielderYearRules& rules) {
+  YearlyValues values =
+      yearlyValues(slotPotential(record, slot, potential, rules),
+                   static_cast<double>(growthYears) + kYearsOffsets[slot], yearIndex);
+  if (slot <= kLastFactorSlot) values = applyValueFactors(values, slotValue(record, slot), rules.valueFourFactor);
+  return yearlyChance(values);
+}
+
+// The share in 100 of the pair step's rises and falls that go to ability 7.
+int pairSplit(const FielderRecord& record, const FielderYearRules& rules) {
+  return record.hitterType == kHitterS ? rules.pairThresholdS : rules.pairThresholdP;
 }
 
 int scaledPositionChance(int growth, int aptitude, const PositionScaling& scaling) {
@@ -69,10 +91,8 @@ void positionStep(FielderRecord& record, int roll, const YearlyChance& chance,
 
 // Abilities 6 and 7 share one slot: R picks which of the two a rise or a fall goes to, and a fall
 // aimed at an ability already at 1 lowers its partner instead.
-void pairStep(FielderRecord& record, int roll, const YearlyChance& chance,
+void pairStep(FielderRecord& record, int roll, bool towardSeven, const YearlyChance& chance,
               const FielderYearRules& rules) {
-  const int split = record.hitterType == kHitterS ? rules.pairThresholdS : rules.pairThresholdP;
-  const bool towardSeven = drawRandom(100) < split;
   int32_t& six = record.abilities[5];
   int32_t& seven = record.abilities[6];
   int threshold = chance.decline;
@@ -98,18 +118,15 @@ void simulateFielderYear(FielderRecord& record, double potential, int growthYear
   const bool frozen = rules.firstYearRatingsFrozen && yearIndex == 0;
   for (int slot = 0; slot < kFielderSlots; ++slot) {
     int32_t& value = slotValue(record, slot);
-    YearlyValues values =
-        yearlyValues(slotPotential(record, slot, potential, rules),
-                     static_cast<double>(growthYears) + kYearsOffsets[slot], yearIndex);
-    if (slot <= kLastFactorSlot) values = applyValueFactors(values, value, rules.valueFourFactor);
+    const YearlyChance chance = slotChance(record, slot, potential, growthYears, yearIndex, rules);
     const int roll = drawRandom(100);
-    const YearlyChance chance = yearlyChance(values);
     if (slot == kPositionSlot) {
       positionStep(record, roll, chance, rules.positionScaling);
     } else if (frozen || slot == kPassiveSlot) {
       continue;
     } else if (slot == kPairSlot) {
-      pairStep(record, roll, chance, rules);
+      const bool towardSeven = drawRandom(100) < pairSplit(record, rules);
+      pairStep(record, roll, towardSeven, chance, rules);
     } else {
       stepRating(value, roll, chance, slot == kTenfoldSlot);
     }
@@ -185,6 +202,40 @@ void simulateFielderCareer(FielderRecord& record, double potential, int growthYe
 void growFielderSeason(FielderRecord& record, double potential, int growthYears, int age) {
   simulateFielderYear(record, potential, growthYears, static_cast<double>(age) - 18, kFielderSeason);
   record.abilityPoints = fielderAbilityPoints(record);
+}
+
+SeasonOdds fielderSeasonOdds(const FielderRecord& record, double potential, int growthYears, int age) {
+  const double yearIndex = static_cast<double>(age) - 18;
+  const FielderYearRules& rules = kFielderSeason;
+  SeasonOdds odds;
+  // Every roll of the year is as likely as any other, so running the step on each of the 100
+  // gives the exact odds; the rolls of other slots move nothing an ability's step looks at.
+  for (int slot = 1; slot < kPairSlot; ++slot) {
+    const YearlyChance chance = slotChance(record, slot, potential, growthYears, yearIndex, rules);
+    for (int roll = 0; roll < 100; ++roll) {
+      int32_t value = slotValue(record, slot);
+      stepRating(value, roll, chance, false);
+      odds.ratings[slot - 1].count(value - slotValue(record, slot), 0.01);
+    }
+  }
+  const YearlyChance chance = slotChance(record, kPairSlot, potential, growthYears, yearIndex, rules);
+  const int split = std::clamp(pairSplit(record, rules), 0, 100);
+  for (const bool towardSeven : {true, false}) {
+    const double weight = (towardSeven ? split : 100 - split) / 10000.0;
+    for (int roll = 0; roll < 100; ++roll) {
+      FielderRecord after = record;
+      pairStep(after, roll, towardSeven, chance, rules);
+      odds.ratings[5].count(after.abilities[5] - record.abilities[5], weight);
+      odds.ratings[6].count(after.abilities[6] - record.abilities[6], weight);
+    }
+  }
+  // The points are linear in the abilities: each ability's weight is what one more of it adds.
+  for (int a = 0; a < kAbilities; ++a) {
+    FielderRecord raised = record;
+    ++raised.abilities[a];
+    odds.expectedPoints += odds.ratings[a].expected * (fielderAbilityPoints(raised) - fielderAbilityPoints(record));
+  }
+  return odds;
 }
 
 int fielderAbilityPoints(const FielderRecord& record) {

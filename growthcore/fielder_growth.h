@@ -4,6 +4,7 @@
 #include <array>
 
 #include "records.h"
+#include "yearly_chance.h"
 
 inline constexpr int kFielderSlots = 9;
 
@@ -50,6 +51,10 @@ void simulateFielderCareer(FielderRecord& record, double potential, int growthYe
 
 /// Advances an existing fielder by one season (age as recorded before it) and sets his points.
 void growFielderSeason(FielderRecord& record, double potential, int growthYears, int age);
+
+/// What one season of the season step holds for a fielder's seven abilities, exactly, from his
+/// record before it (growth scale, the age the step is run at).
+SeasonOdds fielderSeasonOdds(const FielderRecord& record, double potential, int growthYears, int age);
 
 /// Ability 1 + 2x ability 2 + 2x ability 3 + ability 4 + ability 5 + 2x ability 6 + 2x ability 7.
 int fielderAbilityPoints(const FielderRecord& record);

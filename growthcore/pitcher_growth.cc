@@ -27,6 +27,26 @@ int32_t& slotValue(PitcherRecord& record, int slot) {
   return record.ratings[slot - 1];
 }
 
+int32_t slotValue(const PitcherRecord& record, int slot) {
+  return slotValue(const_cast<PitcherRecord&>(record), slot);
+}
+
+// The year's growth chance H and decline threshold J of one slot. The year's step and the season's
+// odds both take them from here, so an explanation of a season can never drift from the season.
+YearlyChance slotChance(const PitcherRecord& record, int slot, double potential, int growthYears,
+                        double yearIndex, const PitcherYearRules& rules) {
+  const YearlyValues values = yearlyValues(potential + rules.potentialBonus,
+                                           static_cast<double>(growthYears) + rules.yearsOffsets[slot],
+                                           yearIndex);
+  return yearlyChance(applyValueFactors(values, slotValue(record, slot), rules.valueFourFactor));
+}
+
+// One slot's change step: the speed has no top and stops falling at its floor.
+void stepSlot(PitcherRecord& record, int slot, int roll, const YearlyChance& chance) {
+  const bool speed = slot == kSpeedSlot;
+  stepRating(slotValue(record, slot), roll, chance, speed, speed ? kSpeedFloor : 0);
+}
+
 int drawDelivery(const PitcherCareerRules& rules) {
   const int d = drawRandom(100);
   for (int delivery = 0; delivery < static_cast<int>(rules.deliveryUpTo.size()); ++delivery) {
@@ -42,17 +62,9 @@ void simulatePitcherYear(PitcherRecord& record, double potential, int growthYear
                          const PitcherYearRules& rules) {
   const bool frozen = rules.firstYearFrozen && yearIndex == 0;
   for (int slot = 0; slot < kPitcherSlots; ++slot) {
-    int32_t& value = slotValue(record, slot);
-    YearlyValues values = yearlyValues(potential + rules.potentialBonus,
-                                       static_cast<double>(growthYears) + rules.yearsOffsets[slot],
-                                       yearIndex);
-    values = applyValueFactors(values, value, rules.valueFourFactor);
+    const YearlyChance chance = slotChance(record, slot, potential, growthYears, yearIndex, rules);
     const int roll = drawRandom(100);
-    const YearlyChance chance = yearlyChance(values);
-    if (!frozen) {
-      const bool speed = slot == kSpeedSlot;
-      stepRating(value, roll, chance, speed, speed ? kSpeedFloor : 0);
-    }
+    if (!frozen) stepSlot(record, slot, roll, chance);
     // Checked after every slot, frozen years included, so no slot ever sees a speed above it.
     if (rules.speedCap > 0 && record.doubledRating > rules.speedCap) record.doubledRating = rules.speedCap;
   }
@@ -124,6 +136,26 @@ void simulatePitcherCareer(PitcherRecord& record, double potential, int growthYe
 void growPitcherSeason(PitcherRecord& record, double potential, int growthYears, int age) {
   simulatePitcherYear(record, potential, growthYears, static_cast<double>(age) - 18, kPitcherSeason);
   record.abilityPoints = pitcherAbilityPoints(record);
+}
+
+SeasonOdds pitcherSeasonOdds(const PitcherRecord& record, double potential, int growthYears, int age) {
+  const double yearIndex = static_cast<double>(age) - 18;
+  SeasonOdds odds;
+  // Every roll of the year is as likely as any other, so running the step on each of the 100
+  // gives the exact odds; no slot's step looks at another slot's value (the season has no cap).
+  for (int slot = kSpeedSlot; slot < kShiftedSlot; ++slot) {
+    const YearlyChance chance = slotChance(record, slot, potential, growthYears, yearIndex, kPitcherSeason);
+    for (int roll = 0; roll < 100; ++roll) {
+      PitcherRecord after = record;
+      stepSlot(after, slot, roll, chance);
+      odds.ratings[slot].count(slotValue(after, slot) - slotValue(record, slot), 0.01);
+    }
+    // The points are linear in the slots: each slot's weight is what one more of it adds.
+    PitcherRecord raised = record;
+    ++slotValue(raised, slot);
+    odds.expectedPoints += odds.ratings[slot].expected * (pitcherAbilityPoints(raised) - pitcherAbilityPoints(record));
+  }
+  return odds;
 }
 
 int pitcherAbilityPoints(const PitcherRecord& record) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "records.h"
+#include "yearly_chance.h"
 
 inline constexpr int kPitcherSlots = 8;
 
@@ -39,6 +40,11 @@ void simulatePitcherCareer(PitcherRecord& record, double potential, int growthYe
 
 /// Advances an existing pitcher by one season (age as recorded before it) and sets his points.
 void growPitcherSeason(PitcherRecord& record, double potential, int growthYears, int age);
+
+/// What one season of the season step holds for a pitcher's speed (odds.ratings[0], in the
+/// record's doubled steps) and six ratings, exactly, from his record before it (growth scale, the
+/// age the step is run at).
+SeasonOdds pitcherSeasonOdds(const PitcherRecord& record, double potential, int growthYears, int age);
 
 /// (doubledRating - 68) + the six ratings.
 int pitcherAbilityPoints(const PitcherRecord& record);

@@ -54,8 +54,8 @@ ProjectedAge summarise(int age, std::vector<int>& points) {
 }
 
 template <typename Record, typename Grow, typename Points>
-Projection project(const Record& record, uint64_t seed, int futures, Grow grow, Points pointsOf) {
-  const int seasons = std::max(kLastProjectedAge - record.age, 1);
+Projection project(const Record& record, uint64_t seed, int lastAge, int futures, Grow grow, Points pointsOf) {
+  const int seasons = std::max(lastAge - record.age, 1);
   // points[s][k]: future k's points after s seasons; s = 0 is today.
   std::vector<std::vector<int>> points(seasons + 1, std::vector<int>(futures));
   PrivateSource source(seed);
@@ -77,12 +77,20 @@ Projection project(const Record& record, uint64_t seed, int futures, Grow grow, 
 
 }  // namespace
 
-Projection projectFielder(const FielderRecord& record, uint64_t seed, int futures) {
-  return project(record, seed, futures, growFielderSeason, fielderAbilityPoints);
+Projection projectFielder(const FielderRecord& record, uint64_t seed, int lastAge, int futures) {
+  return project(record, seed, lastAge, futures, growFielderSeason, fielderAbilityPoints);
 }
 
-Projection projectPitcher(const PitcherRecord& record, uint64_t seed, int futures) {
-  return project(record, seed, futures, growPitcherSeason, pitcherAbilityPoints);
+Projection projectPitcher(const PitcherRecord& record, uint64_t seed, int lastAge, int futures) {
+  return project(record, seed, lastAge, futures, growPitcherSeason, pitcherAbilityPoints);
+}
+
+std::optional<ProjectedPeak> projectedPeak(const Projection& projection) {
+  std::optional<ProjectedPeak> peak;
+  for (const ProjectedAge& a : projection.ages) {
+    if (!peak || a.median > peak->points) peak = ProjectedPeak{a.median, a.age};
+  }
+  return peak;
 }
 
 uint64_t projectionSeed(const char* name, int age) {

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "records.h"
 
 inline constexpr int kProjectedFutures = 500;
-inline constexpr int kLastProjectedAge = 40;
 
 /// Ability points at one age across the simulated futures.
 struct ProjectedAge {
@@ -18,20 +18,28 @@ struct ProjectedAge {
   double mean = 0;
 };
 
-/// The ages from the player's current one (where every future agrees) up to the last projected
-/// age, or one season on for a player already past it.
+/// The ages from the player's current one (where every future agrees) up to the league's
+/// retirement age, or one season on for a player already past it.
 struct Projection {
   std::vector<ProjectedAge> ages;
 };
 
 /// Simulates `futures` careers of a fielder from his record (ratings in the growth scale, his
 /// registry age, potential and growth years) with the season step, each season at the age it
-/// starts from. The draws come from a private source seeded with `seed`: the shared random
-/// sequence and the record stay as they were.
-Projection projectFielder(const FielderRecord& record, uint64_t seed, int futures = kProjectedFutures);
+/// starts from, up to `lastAge` (the league's retirement age). The draws come from a private
+/// source seeded with `seed`: the shared random sequence and the record stay as they were.
+Projection projectFielder(const FielderRecord& record, uint64_t seed, int lastAge, int futures = kProjectedFutures);
 
 /// The same for a pitcher.
-Projection projectPitcher(const PitcherRecord& record, uint64_t seed, int futures = kProjectedFutures);
+Projection projectPitcher(const PitcherRecord& record, uint64_t seed, int lastAge, int futures = kProjectedFutures);
+
+/// The peak a keeper may expect: the highest median of the projection and the age it comes at
+/// (the earliest, when several ages share it).
+struct ProjectedPeak {
+  double points = 0;
+  int age = 0;
+};
+std::optional<ProjectedPeak> projectedPeak(const Projection& projection);
 
 /// A seed that stays the same for a player between runs, so the page of an unchanged league is
 /// the same page.

@@ -79,14 +79,14 @@ void expectNextAgeOnTheSeasonStep(const Projection& projection, int age, int poi
 
 TEST(Projection, NextAgeMedianIsTheMeanOfOneSeasonSteps) {
   const FielderRecord f = youngFielder();
-  expectNextAgeOnTheSeasonStep(projectFielder(f, 7), 21, fielderAbilityPoints(f), oneSeasonMean(f, growFielderSeason));
+  expectNextAgeOnTheSeasonStep(projectFielder(f, 7, 40), 21, fielderAbilityPoints(f), oneSeasonMean(f, growFielderSeason));
   const PitcherRecord p = veteranPitcher();
-  expectNextAgeOnTheSeasonStep(projectPitcher(p, 7), 31, pitcherAbilityPoints(p), oneSeasonMean(p, growPitcherSeason));
+  expectNextAgeOnTheSeasonStep(projectPitcher(p, 7, 40), 31, pitcherAbilityPoints(p), oneSeasonMean(p, growPitcherSeason));
 }
 
 TEST(Projection, RunsToTheLastAgeWithAnOrderedBand) {
-  const Projection young = projectFielder(youngFielder(), 1);
-  ASSERT_EQ(young.ages.size(), static_cast<std::size_t>(kLastProjectedAge - 21 + 1));
+  const Projection young = projectFielder(youngFielder(), 1, 40);
+  ASSERT_EQ(young.ages.size(), static_cast<std::size_t>(40 - 21 + 1));
   for (std::size_t i = 0; i < young.ages.size(); ++i) {
     const ProjectedAge& a = young.ages[i];
     EXPECT_EQ(a.age, 21 + static_cast<int>(i));
@@ -99,18 +99,33 @@ TEST(Projection, RunsToTheLastAgeWithAnOrderedBand) {
 
   PitcherRecord old = veteranPitcher();
   old.age = 43;
-  const Projection past = projectPitcher(old, 1);
+  const Projection past = projectPitcher(old, 1, 40);
   ASSERT_EQ(past.ages.size(), 2u);
   EXPECT_EQ(past.ages[1].age, 44);
+
+  // A league that retires its players at 35 projects them that far and no further.
+  const Projection shorter = projectFielder(youngFielder(), 1, 35);
+  ASSERT_EQ(shorter.ages.size(), static_cast<std::size_t>(35 - 21 + 1));
+  EXPECT_EQ(shorter.ages.back().age, 35);
+}
+
+TEST(Projection, PeakIsTheHighestMedianAtItsFirstAge) {
+  Projection p;
+  for (auto [age, median] : {std::pair{24, 30.0}, {25, 41.5}, {26, 41.5}, {27, 38.0}}) p.ages.push_back({.age = age, .median = median});
+  const std::optional<ProjectedPeak> peak = projectedPeak(p);
+  ASSERT_TRUE(peak.has_value());
+  EXPECT_EQ(peak->points, 41.5);
+  EXPECT_EQ(peak->age, 25);
+  EXPECT_FALSE(projectedPeak(Projection{}).has_value());
 }
 
 TEST(Projection, LeavesTheSharedSequenceAlone) {
   // An empty script throws on the first draw that reaches the shared source.
   ScriptedRandom shared({});
   ScopedRandomSource scope(shared);
-  const Projection a = projectFielder(youngFielder(), 99);
-  const Projection b = projectFielder(youngFielder(), 99);
-  projectPitcher(veteranPitcher(), 99);
+  const Projection a = projectFielder(youngFielder(), 99, 40);
+  const Projection b = projectFielder(youngFielder(), 99, 40);
+  projectPitcher(veteranPitcher(), 99, 40);
   EXPECT_EQ(shared.used(), 0u);
   ASSERT_EQ(a.ages.size(), b.ages.size());
   for (std::size_t i = 0; i < a.ages.size(); ++i) EXPECT_EQ(a.ages[i].mean, b.ages[i].mean);

@@ -2,6 +2,7 @@
 // roll moves a rating.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 /// A slot's growth value C and decline value D for one year, before they become percentages.
@@ -14,6 +15,28 @@ struct YearlyValues {
 struct YearlyChance {
   int growth = 0;
   int decline = 0;
+};
+
+/// What a season holds for one rating: the chance it ends the season higher, lower, and the change
+/// it brings on average (a rise and a fall in one year cancel, so they count as neither).
+struct RatingOdds {
+  double rise = 0.0;
+  double fall = 0.0;
+  double expected = 0.0;
+
+  /// Adds an outcome of the season that moves the rating by `change`, with chance `weight`.
+  void count(int change, double weight) {
+    if (change > 0) rise += weight;
+    if (change < 0) fall += weight;
+    expected += change * weight;
+  }
+};
+
+/// The odds of the seven ratings that make a player's ability points, and the points' expected
+/// change: the season a player's age and curve gave him before any number was drawn.
+struct SeasonOdds {
+  std::array<RatingOdds, 7> ratings{};
+  double expectedPoints = 0.0;
 };
 
 /// C and D of a slot whose potential is `potential` and whose growth years (the player's plus

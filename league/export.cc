@@ -11,6 +11,7 @@
 #include "history.h"
 #include "league_database.h"
 #include "league_export.h"
+#include "league_settings.h"
 #include "league_lists.h"
 #include "options.h"
 #include "output_file.h"
@@ -75,15 +76,18 @@ Steps prepareExport(const ParsedArgs& parsed) {
     const std::optional<OutputFile> file = output ? std::optional(checkOutputFile(*output)) : std::nullopt;
     LeagueSnapshot snapshot = loadLeague("league export", kWithProspects);
     snapshot.seasons = recordedSeasons();
+    const LeagueSettings settings = readViewSettings();
+    // Only the history CSV lists no living player.
+    if (format != "csv" || !history) addProjectedPeaks(snapshot, settings.retirementAge);
     if (format == "sqlite") {
-      writeLeagueDatabase(snapshot, *file);
+      writeLeagueDatabase(snapshot, settings.ratingNames, *file);
       return {};
     }
     // The history is read and written record by record, so memory stays what the roster needs.
     auto write = [&](const ExportSink& sink) {
       if (bom) sink(kByteOrderMark);
       if (format == "json") {
-        writeLeagueJson(snapshot, leagueLists(snapshot), history, sink);
+        writeLeagueJson(snapshot, leagueLists(snapshot), history, settings.ratingNames, sink);
       } else if (history) {
         writeHistoryCsv(sink);
       } else {

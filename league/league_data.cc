@@ -1,6 +1,8 @@
 #include "league_data.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "club_measures.h"
 #include "files.h"
@@ -113,4 +115,57 @@ std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club
   std::vector<ClubSeason> out;
   for (const auto& [season, sum] : bySeason) out.push_back({season, double(sum.first) / sum.second});
   return out;
+}
+
+std::vector<Projection> projectionsOf(const std::vector<PlayerRow>& rows, int lastAge, int futures) {
+  std::vector<Projection> out(rows.size());
+  // They are the bulk of a view's work and independent of each other, so they are spread over
+  // the machine's cores.
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  auto work = [&](unsigned first) {
+    for (std::size_t i = first; i < rows.size(); i += workers) {
+      const PlayerRow& p = rows[i];
+      if (!p.registered) continue;
+      const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
+      out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, lastAge, futures)
+                           : projectFielder(p.fielder, seed, lastAge, futures);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work, w);
+  work(0);
+  for (std::thread& t : threads) t.join();
+  return out;
+}
+
+void addProjectedPeaks(LeagueSnapshot& s, int lastAge) {
+  for (std::vector<PlayerRow>* rows : {&s.players, &s.prospects}) {
+    const std::vector<Projection> projected = projectionsOf(*rows, lastAge);
+    for (std::size_t i = 0; i < rows->size(); ++i) (*rows)[i].projectedPeak = projectedPeak(projected[i]);
+  }
+}
+
+bool measureHigherIsBetter(std::size_t measure) { return clubMeasureHigherIsBetter(static_cast<int>(measure)); }
+
+// The club measures begin with the first squad's fielders' and pitchers' average points.
+double clubStrength(const std::vector<double>& measures) { return measures[0] + measures[1]; }
+
+std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club) {
+  std::map<int, std::pair<long, long>> bySeason;  // season -> (fielders' points, pitchers' points)
+  for (const HistoryRecord& r : snapshot.history) {
+    if (r.event != HistoryEvent::Season || r.block != firstSquadBlock(club)) continue;
+    auto& sums = bySeason[r.season];
+    (r.isPitcher ? sums.second : sums.first) += r.abilityPoints();
+  }
+  std::vector<ClubSeason> out;
+  for (const auto& [season, sums] : bySeason) {
+    // Over the squad's slots, as the club measures average, so today's strength continues the line.
+    out.push_back({season, static_cast<double>(sums.first) / kFieldersPerBlock +
+                               static_cast<double>(sums.second) / kPitchersPerBlock});
+  }
+  return out;
+}
+
+LeagueSettings readViewSettings() {
+  return readLeagueSettings({"name", "retirement-age", "fielder-ratings", "fielder-aptitudes", "pitcher-ratings"});
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "history.h"
+#include "league_settings.h"
+#include "projection.h"
 #include "prospects.h"
 #include "records.h"
 #include "registry_index.h"
@@ -73,6 +75,34 @@ struct ClubSeason {
 };
 std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club);
 
+/// Whether a larger value of the measure (in clubMeasureLabels' order) is the better one.
+bool measureHigherIsBetter(std::size_t measure);
+
+/// A club's overall strength, one number to rank the clubs by: the average ability points of its
+/// first squad's fielders plus those of its first squad's pitchers (each over the squad's slots).
+/// `clubStrength` of its measures now; `strengthTrend` season by season from the history.
+inline constexpr const char* kStrengthFormula = "総合力 = 1軍野手の平均能力P + 1軍投手の平均能力P";
+double clubStrength(const std::vector<double>& measures);
+std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club);
+
 /// The club and squad of a roster block: club 0-5 and squad 1 or 2; block -1 (no roster) is
 /// club -1 and squad 0.
 std::pair<int, int> clubAndSquadOfBlock(int block);
+
+/// Futures per projected player wherever the league shows a projection (page, card, prospects,
+/// exports), so that each shows the same projected peak: 200 keep the median within two points
+/// of what 500 give (most within none), at less than half the time.
+inline constexpr int kViewFutures = 200;
+
+/// Every registered player's projection up to `lastAge` (the league's retirement age), indexed
+/// like `rows`; empty for an unregistered one. Each is seeded by the player's name and age, so an
+/// unchanged league shows the same projections in every view and run.
+/// What the views (page, card, prospects, export) take from league.conf: the name, the rating
+/// names and the age the projection runs to. A policy setting they do not use never stops them.
+LeagueSettings readViewSettings();
+
+std::vector<Projection> projectionsOf(const std::vector<PlayerRow>& rows, int lastAge, int futures = kViewFutures);
+
+/// Sets every living player's projected peak (roster and prospects) from his projection up to
+/// `lastAge`, for the views that list it beside his other numbers.
+void addProjectedPeaks(LeagueSnapshot& snapshot, int lastAge);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -28,7 +29,7 @@ CREATE TABLE players (
   kind TEXT NOT NULL CHECK (kind IN ('fielder', 'pitcher')),
   registered INTEGER NOT NULL CHECK (registered IN (0, 1)),
   age INTEGER, potential REAL, growth_years INTEGER, peak_age REAL, ability_points INTEGER,
-  career INTEGER
+  career INTEGER, projected_peak_points INTEGER, projected_peak_age INTEGER
 );
 CREATE TABLE roster_slots (
   club INTEGER NOT NULL REFERENCES clubs (club),
@@ -69,7 +70,8 @@ CREATE TABLE history (
   name TEXT NOT NULL,
   career INTEGER NOT NULL CHECK (career >= 1),
   age INTEGER NOT NULL, potential REAL NOT NULL, growth_years INTEGER NOT NULL, ability_points INTEGER NOT NULL,
-  @RATINGS@
+  @RATINGS@,
+  expected_change REAL, actual_change INTEGER
 );
 CREATE INDEX history_by_name ON history (name, season);
 CREATE INDEX history_by_season ON history (season, club, squad);
@@ -86,6 +88,16 @@ CREATE TABLE archive (
   uniform_number INTEGER
 );
 CREATE INDEX archive_by_name ON archive (name, season);
+CREATE TABLE rating_names (
+  column_name TEXT PRIMARY KEY,
+  name TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE code_letters (
+  column_name TEXT NOT NULL,
+  code INTEGER NOT NULL,
+  letter TEXT NOT NULL,
+  PRIMARY KEY (column_name, code)
+) WITHOUT ROWID;
 )sql";
 
 const char kLogSchema[] = "CREATE TABLE log (line INTEGER PRIMARY KEY, entry TEXT NOT NULL);";
@@ -218,13 +230,23 @@ class Database {
 void insertPlayers(Database& db, const LeagueSnapshot& s) {
   Database::Insert player(db,
                           "INSERT OR IGNORE INTO players (name, kind, registered, age, potential, growth_years, "
-                          "peak_age, ability_points) VALUES (?,?,?,?,?,?,?,?)");
+                          "peak_age, ability_points, projected_peak_points, projected_peak_age) "
+                          "VALUES (?,?,?,?,?,?,?,?,?,?)");
   auto addPlayer = [&](const PlayerRow& p) {
     player.fileText(p.name).text(kindWord(p.isPitcher)).integer(p.registered);
     if (p.registered) {
-      player.integer(p.age).real(p.potential).integer(p.growthYears).real(p.peakAge).integer(p.abilityPoints);
+      // The peak age as every view prints it, so a query shows the number the page shows.
+      player.integer(p.age).real(p.potential).integer(p.growthYears).real(std::stod(peakAgeText(p.peakAge)));
+      player.integer(p.abilityPoints);
     } else {
       player.null().null().null().null().null();
+    }
+    if (p.projectedPeak) {
+      // Rounded half to even, as "%.0f" rounds it for the page, the card and the JSON: a median
+      // of x.5 must not read one point higher here.
+      player.integer(static_cast<long>(std::nearbyint(p.projectedPeak->points))).integer(p.projectedPeak->age);
+    } else {
+      player.null().null();
     }
     player.insert();
   };
@@ -258,20 +280,28 @@ HistoryCareers insertHistory(Database& db) {
   Database::Insert record(db,
                           "INSERT INTO history (line, season, date, event, club, squad, slot, kind, name, career, "
                           "age, potential, growth_years, ability_points" +
-                              ratingNames() + ") VALUES (" + placeholders(14 + kRatingCount) + ")");
+                              ratingNames() + ", expected_change, actual_change) VALUES (" +
+                              placeholders(16 + kRatingCount) + ")");
   long line = 0;
   HistoryCareers careers;
+  ExportExplainer explainer;
   forEachHistoryRecord([&](const HistoryRecord& h) {
+    const int career = careers.careerOf(h);
     const ExportPlace place = placeOfRecord(h);
     record.integer(++line).integer(h.season).fileText(h.date).text(h.event == HistoryEvent::Created ? "new" : "season");
     record.counted(place.club).counted(place.squad).counted(place.slot).text(kindWord(h.isPitcher)).fileText(h.name());
-    record.integer(careers.careerOf(h));
+    record.integer(career);
     if (h.isPitcher) {
       const PitcherRecord& r = h.pitcher;
       record.integer(r.age).real(r.potential).integer(r.growthYears).integer(r.abilityPoints).ratings(pitcherRatings(r));
     } else {
       const FielderRecord& r = h.fielder;
       record.integer(r.age).real(r.potential).integer(r.growthYears).integer(r.abilityPoints).ratings(fielderRatings(r));
+    }
+    if (const std::optional<ExplainedChange> change = explainer.next(h, career)) {
+      record.real(change->expected).integer(change->actual);
+    } else {
+      record.null().null();
     }
     record.insert();
   });
@@ -330,7 +360,34 @@ void insertLog(Database& db) {
 
 }  // namespace
 
-void writeLeagueDatabase(const LeagueSnapshot& s, const OutputFile& file) {
+// What the league calls each rating column, and the letters the roster writes for each code
+// column's numbers, so that a query can show either beside the stable column names.
+void insertLabels(Database& db, const RatingNames& names) {
+  Database::Insert label(db, "INSERT INTO rating_names (column_name, name) VALUES (?,?)");
+  for (std::size_t i = 0; i < names.fielderRatings.size(); ++i)
+    label.text(formatText("ability%zu", i + 1)).fileText(names.fielderRatings[i]).insert();
+  for (std::size_t i = 0; i < names.fielderAptitudes.size(); ++i)
+    label.text(formatText("aptitude%zu", i + 1)).fileText(names.fielderAptitudes[i]).insert();
+  for (std::size_t i = 0; i < names.pitcherRatings.size(); ++i)
+    label.text(formatText("rating%zu", i + 1)).fileText(names.pitcherRatings[i]).insert();
+  Database::Insert letter(db, "INSERT INTO code_letters (column_name, code, letter) VALUES (?,?,?)");
+  for (int code = 0; code < 3; ++code) {
+    FielderRecord f;
+    f.bats = f.hitterType = code;
+    const auto [bats, hitterType] = fielderCodeLetters(f);
+    letter.text("bats").integer(code).text(bats).insert();
+    if (code < 2) letter.text("hitter_type").integer(code).text(hitterType).insert();
+  }
+  for (int code = 0; code < 6; ++code) {
+    PitcherRecord p;
+    p.delivery = p.grade = code;
+    const auto [delivery, grade] = pitcherCodeLetters(p);
+    letter.text("delivery").integer(code).text(delivery).insert();
+    letter.text("grade").integer(code).text(grade).insert();
+  }
+}
+
+void writeLeagueDatabase(const LeagueSnapshot& s, const RatingNames& names, const OutputFile& file) {
   writeOutputFileWith(file, [&](int, const std::string& path) {
     {
       Database db(path, file.shown);
@@ -354,6 +411,7 @@ void writeLeagueDatabase(const LeagueSnapshot& s, const OutputFile& file) {
       fillPlayersCareers(db, s, careers);
       insertArchive(db, careers);
       insertLog(db);
+      insertLabels(db, names);
       db.run("COMMIT");
     }
     return true;

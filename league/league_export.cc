@@ -38,10 +38,13 @@ class JsonObject {
   std::string text_;
 };
 
-// Every rating of a fielder as numbers, in the order the schema lists them.
+// Every rating of a fielder as numbers, in the order the schema lists them, and his codes' letters.
 JsonObject& addFielderRatings(JsonObject& o, const FielderRecord& r) {
+  const auto [bats, hitterType] = fielderCodeLetters(r);
   return o.integer("bats", r.bats)
+      .text("batsLetter", bats)
       .integer("hitterType", r.hitterType)
+      .text("hitterTypeLetter", hitterType)
       .raw("aptitudes", jsonArray(r.aptitudes))
       .raw("abilities", jsonArray(r.abilities))
       .integer("modifier1", r.modifier1)
@@ -51,8 +54,11 @@ JsonObject& addFielderRatings(JsonObject& o, const FielderRecord& r) {
 
 // Every rating of a pitcher as numbers, in the order the schema lists them.
 JsonObject& addPitcherRatings(JsonObject& o, const PitcherRecord& r) {
+  const auto [delivery, grade] = pitcherCodeLetters(r);
   return o.integer("delivery", r.delivery)
+      .text("deliveryLetter", delivery)
       .integer("grade", r.grade)
+      .text("gradeLetter", grade)
       .integer("speed", shownSpeed(r))
       .raw("ratings", jsonArray(r.ratings))
       .integer("modifier", shownModifier(r));
@@ -64,8 +70,13 @@ std::string registryJson(const PlayerRow& p) {
       .integer("age", p.age)
       .real("potential", p.potential)
       .integer("growthYears", p.growthYears)
-      .real("peakAge", p.peakAge)
+      .raw("peakAge", peakAgeText(p.peakAge))
       .done();
+}
+
+std::string projectedPeakJson(const PlayerRow& p) {
+  if (!p.projectedPeak) return "null";
+  return JsonObject().raw("points", formatText("%.0f", p.projectedPeak->points)).integer("age", p.projectedPeak->age).done();
 }
 
 // The player of a roster line, wherever the line stands: kind, mark, name, ratings, registry
@@ -79,7 +90,9 @@ JsonObject& addPlayer(JsonObject& o, const PlayerRow& p) {
     o.fileText("mark", textOf(p.fielderLine.mark)).fileText("name", p.name);
     addFielderRatings(o, shownFielder(p));
   }
-  return o.raw("registry", registryJson(p)).raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints) : "null");
+  return o.raw("registry", registryJson(p))
+      .raw("abilityPoints", p.registered ? formatText("%d", p.abilityPoints) : "null")
+      .raw("projectedPeak", projectedPeakJson(p));
 }
 
 std::string slotJson(const PlayerRow& p) {
@@ -102,7 +115,7 @@ std::string listedJson(const PlayerRow& p, bool onRoster, const League& league) 
   return addPlayer(o, p).done();
 }
 
-std::string historyJson(const HistoryRecord& h, int career) {
+std::string historyJson(const HistoryRecord& h, int career, const std::optional<ExplainedChange>& change) {
   const ExportPlace place = placeOfRecord(h);
   JsonObject o;
   o.integer("season", h.season)
@@ -125,7 +138,15 @@ std::string historyJson(const HistoryRecord& h, int career) {
     o.integer("abilityPoints", r.abilityPoints);
     addFielderRatings(o, r);
   }
+  o.raw("expectedChange", change ? jsonReal(change->expected) : "null");
+  o.raw("actualChange", change ? formatText("%d", change->actual) : "null");
   return o.done();
+}
+
+std::string jsonNames(const auto& names) {
+  std::string out = "[";
+  for (const std::string& n : names) out += (out.size() > 1 ? "," : "") + jsonString(cp932ToUtf8(n));
+  return out + "]";
 }
 
 std::string archiveJson(const ArchiveRecord& a, int career) {
@@ -178,6 +199,19 @@ std::string blanks(int n) { return std::string(n, ','); }
 
 std::string csvCount(int v) { return v > 0 ? formatText("%d", v) : ""; }
 
+// The codes' letters, after every other column so that the columns before keep their places.
+const char kLetterColumns[] = "bats_letter,hitter_type_letter,delivery_letter,grade_letter";
+
+std::string csvLetters(const FielderRecord& r) {
+  const auto [bats, hitterType] = fielderCodeLetters(r);
+  return "," + csvField(bats) + "," + csvField(hitterType) + ",,";
+}
+
+std::string csvLetters(const PitcherRecord& r) {
+  const auto [delivery, grade] = pitcherCodeLetters(r);
+  return ",,," + csvField(delivery) + "," + csvField(grade);
+}
+
 // The rating columns, shared by both CSVs: the fielder's, then the pitcher's; a row fills those
 // of its kind and leaves the others empty.
 const char kRatingColumns[] =
@@ -213,11 +247,14 @@ std::string csvPlayerRow(const PlayerRow& p, const League& league) {
            ",";
   }
   if (p.registered) {
-    out += formatText(",%d,%.2f,%d,%.2f,%d\n", p.age, p.potential, p.growthYears, p.peakAge, p.abilityPoints);
+    out += formatText(",%d,%.2f,%d,", p.age, p.potential, p.growthYears) + peakAgeText(p.peakAge) +
+           formatText(",%d", p.abilityPoints);
   } else {
-    out += ",,,,,\n";
+    out += ",,,,,";
   }
-  return out;
+  out += p.projectedPeak ? formatText(",%.0f,%d", p.projectedPeak->points, p.projectedPeak->age) : ",,";
+  out += p.isPitcher ? csvLetters(shownPitcher(p)) : csvLetters(shownFielder(p));
+  return out + "\n";
 }
 
 }  // namespace
@@ -263,9 +300,33 @@ int shownBaseRating(const FielderRecord& r) { return r.tenfoldRating * 10; }
 int shownSpeed(const PitcherRecord& r) { return r.doubledRating * 2; }
 int shownModifier(const PitcherRecord& r) { return 2 * r.shiftedRating + 18; }
 
+std::pair<std::string, std::string> fielderCodeLetters(const FielderRecord& record) {
+  FielderLine line;
+  formatFielder(record, line, Variant::Plain);
+  return {std::string(textOf(line.bats)), std::string(textOf(line.hitterType))};
+}
+
+std::pair<std::string, std::string> pitcherCodeLetters(const PitcherRecord& record) {
+  PitcherLine line;
+  formatPitcher(record, line, Variant::Plain);
+  return {std::string(textOf(line.delivery)), std::string(textOf(line.grade))};
+}
+
+std::optional<ExplainedChange> ExportExplainer::next(const HistoryRecord& record, int career) {
+  const std::optional<SeasonExplanation> e = explainer_.next(record, career);
+  if (!e) return std::nullopt;
+  return ExplainedChange{e->expectedPoints, e->actualPoints};
+}
+
 void writeLeagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& lists, bool withHistory,
-                     const ExportSink& sink) {
-  sink(formatText("{\"schemaVersion\":%d,\"seasons\":%d,\"clubs\":[", kExportSchemaVersion, s.seasons));
+                     const RatingNames& names, const ExportSink& sink) {
+  sink(formatText("{\"schemaVersion\":%d,\"seasons\":%d,\"ratingNames\":", kExportSchemaVersion, s.seasons) +
+       JsonObject()
+           .raw("abilities", jsonNames(names.fielderRatings))
+           .raw("aptitudes", jsonNames(names.fielderAptitudes))
+           .raw("ratings", jsonNames(names.pitcherRatings))
+           .done() +
+       ",\"clubs\":[");
   for (int c = 0; c < kClubs; ++c) {
     std::string squads = "[";
     for (int block : {firstSquadBlock(c), secondSquadBlock(c)}) {
@@ -298,8 +359,10 @@ void writeLeagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& lis
     sink(",\"history\":[");
     bool first = true;
     HistoryCareers careers;
+    ExportExplainer explainer;
     forEachHistoryRecord([&](const HistoryRecord& h) {
-      sink((first ? "\n" : ",\n") + historyJson(h, careers.careerOf(h)));
+      const int career = careers.careerOf(h);
+      sink((first ? "\n" : ",\n") + historyJson(h, career, explainer.next(h, career)));
       first = false;
     });
     sink("],\"archive\":[");
@@ -316,21 +379,24 @@ void writeLeagueJson(const LeagueSnapshot& s, const std::vector<PlayerList>& lis
 
 void writePlayersCsv(const LeagueSnapshot& s, const ExportSink& sink) {
   sink(std::string("club,club_name,squad,slot,prospect_place,role,kind,mark,name,") + kRatingColumns +
-       ",uniform_number,age,potential,growth_years,peak_age,ability_points\n");
+       ",uniform_number,age,potential,growth_years,peak_age,ability_points,projected_peak_points,projected_peak_age," +
+       kLetterColumns + "\n");
   for (const PlayerRow& p : s.players) sink(csvPlayerRow(p, s.league));
   for (const PlayerRow& p : s.prospects) sink(csvPlayerRow(p, s.league));
 }
 
 void writeHistoryCsv(const ExportSink& sink) {
   sink(std::string("season,date,event,club,squad,slot,kind,name,career,age,potential,growth_years,ability_points,") +
-       kRatingColumns + "\n");
+       kRatingColumns + ",expected_change,actual_change," + kLetterColumns + "\n");
   HistoryCareers careers;
+  ExportExplainer explainer;
   forEachHistoryRecord([&](const HistoryRecord& h) {
+    const int career = careers.careerOf(h);
     const ExportPlace place = placeOfRecord(h);
     std::string row = formatText("%d,", h.season) + csvFileText(h.date) + "," +
                       (h.event == HistoryEvent::Created ? "new" : "season") + "," + csvCount(place.club) + "," +
                       csvCount(place.squad) + "," + csvCount(place.slot) + "," + kindWord(h.isPitcher) + "," +
-                      csvFileText(h.name()) + formatText(",%d", careers.careerOf(h));
+                      csvFileText(h.name()) + formatText(",%d", career);
     if (h.isPitcher) {
       const PitcherRecord& r = h.pitcher;
       row += formatText(",%d,%.2f,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints) + csvPitcherRatings(r);
@@ -338,6 +404,9 @@ void writeHistoryCsv(const ExportSink& sink) {
       const FielderRecord& r = h.fielder;
       row += formatText(",%d,%.2f,%d,%d", r.age, r.potential, r.growthYears, r.abilityPoints) + csvFielderRatings(r);
     }
+    const std::optional<ExplainedChange> change = explainer.next(h, career);
+    row += change ? formatText(",%.2f,%d", change->expected, change->actual) : ",,";
+    row += h.isPitcher ? csvLetters(h.pitcher) : csvLetters(h.fielder);
     sink(row + "\n");
   });
 }

@@ -83,7 +83,7 @@ class TwoCareers : public LeagueExport {
 TEST_F(TwoCareers, EveryExportNumbersTheRecordsByCareer) {
   const LeagueSnapshot s = loadLeague("test", kWithProspects);
 
-  const std::string json = written([&](const ExportSink& sink) { writeLeagueJson(s, {}, true, sink); });
+  const std::string json = written([&](const ExportSink& sink) { writeLeagueJson(s, {}, true, RatingNames{}, sink); });
   const std::size_t archiveAt = json.find("\"archive\":[");
   ASSERT_NE(archiveAt, std::string::npos);
   static const std::regex kCareer(R"re("name":"([^"]*)","career":([0-9]+|null))re");
@@ -112,7 +112,7 @@ TEST_F(TwoCareers, EveryExportNumbersTheRecordsByCareer) {
   }
   EXPECT_EQ(fromCsv, expected) << "CSV history";
 
-  writeLeagueDatabase(s, checkOutputFile("league.db"));
+  writeLeagueDatabase(s, RatingNames{}, checkOutputFile("league.db"));
   std::vector<std::string> fromDb;
   for (const std::string& r : rowsOf("league.db", "SELECT name || ':' || career FROM history ORDER BY line")) {
     fromDb.push_back(r);
@@ -129,7 +129,7 @@ TEST_F(TwoCareers, EveryExportNumbersTheRecordsByCareer) {
 
 TEST_F(TwoCareers, ThePageShowsTheCareerTheDatabaseGivesTheLivingPlayer) {
   const LeagueSnapshot s = loadLeague("test", kWithProspects | kWithHistory);
-  writeLeagueDatabase(s, checkOutputFile("league.db"));
+  writeLeagueDatabase(s, RatingNames{}, checkOutputFile("league.db"));
   for (const PlayerRow* p : {&first, &old}) {
     std::vector<std::string> page;
     for (const HistoryRecord* r : careerOf(s, *p)) {

@@ -7,6 +7,7 @@
 
 #include "json_text.h"
 #include "projection.h"
+#include "season_explanation.h"
 #include "svg_chart.h"
 #include "text.h"
 
@@ -79,6 +80,7 @@ function playerPage(id){
   out+='</div>';
   if(!h.length)return out+'<p>履歴はまだありません。</p>';
   const x0=h[0][0],x1=h[h.length-1][0];
+  out+=why(h,p.x||[]);
   out+='<h3>能力ごとの推移</h3><div class="multiples">'+D.labels[k].map((lab,i)=>chart({title:lab,w:170,h:100,x0,x1,y0:1,y1:6,
     yt:letterTicks,lines:[{c:'rating',t:lab,p:h.map(r=>[r[0],r[7+i]])}]})).join('')+'</div>';
   const moves=[];
@@ -93,6 +95,20 @@ function playerPage(id){
     for(let i=7;i<r.length;i++)out+=`<td class="g${r[i]}">${D.letters[r[i]]||r[i]}`;
   }
   return out+'</table>';}
+const signedText=(v,d)=>(v>0?'+':'')+v.toFixed(d);
+// Why his points moved: each season's change against what his age and curve made likely.
+function why(h,x){
+  const rows=h.map((r,i)=>[r,x[i]]).filter(a=>a[1]);
+  if(!rows.length)return '';
+  let exp=0,act=0;rows.forEach(([,e])=>{exp+=e[0];act+=e[1];});
+  const luck=act-exp;
+  let out='<section class="why"><h3>なぜ変わったか</h3><p class="why-summary">'+rows.length+' シーズンで成長曲線より '+
+    signedText(luck,1)+' ポイント'+(luck>=0?'上':'下')+' (実際 '+signedText(act,0)+'、年齢と曲線による期待 '+signedText(exp,1)+')</p>'+
+    '<table class="why"><tr><th>シーズン</th><th>年齢</th><th>実際</th><th>期待 (年齢と曲線)</th><th>運 (抽選)</th></tr>';
+  for(const [r,e] of rows){const l=e[1]-e[0];
+    out+=`<tr><td>${r[0]}<td>${r[5]-1}→${r[5]}<td>${signedText(e[1],0)}<td>${signedText(e[0],1)}<td class="${l>0?'up':l<0?'down':''}">${signedText(l,1)}`;}
+  return out+'</table><p class="note">期待: 成長モデルがその年齢で各能力に与えた上がる確率と下がる確率から見込まれる能力P の変化。運 = 実際 - 期待。'+
+    '能力が S と表示されるのはシーズンごとの表示の抽選で、能力値は A と同じ (変化ではない)。</p></section>';}
 function route(){
   let id=location.hash.slice(1);try{id=decodeURIComponent(id);}catch(e){}
   const on=Object.prototype.hasOwnProperty.call(D.players,id);
@@ -163,16 +179,25 @@ std::string changeCell(const PlayerRow& p) {
 std::string registryCells(const PlayerRow& p) {
   if (!p.registered) return cell("") + cell("") + cell("") + cell("") + cell("");
   return cell(formatText("%d", p.age)) + cell(formatText("%.2f", p.potential)) +
-         cell(formatText("%d", p.growthYears)) + cell(formatText("%.0f", p.peakAge)) +
+         cell(formatText("%d", p.growthYears)) + cell(peakAgeText(p.peakAge)) +
          cell(formatText("%d", p.abilityPoints));
 }
 
-const std::vector<std::string> kFielderColumns = {
-    "枠", "役割", "印", "選手名", "打", "型", "守1", "守2", "守3", "守4", "守5", "守6", "能1", "能2", "能3", "能4",
-    "能5", "能6", "能7", "補1", "補2", "基礎", "年齢", "素質", "成長年数", "ピーク", "能力P", "前季比"};
-const std::vector<std::string> kPitcherColumns = {"枠",  "役割", "印",  "選手名", "投",   "型",   "球速",
-                                                  "能1", "能2",  "能3", "能4",    "能5",  "スタミナ", "補",
-                                                  "背番", "年齢", "素質", "成長年数", "ピーク", "能力P", "前季比"};
+// The table heads of a squad's fielders and pitchers, the ratings named as the league names them.
+std::vector<std::string> fielderColumns(const RatingNames& names) {
+  std::vector<std::string> columns = {"枠", "役割", "印", "選手名", "打", "型"};
+  for (const std::string& n : names.fielderAptitudes) columns.push_back(cp932ToUtf8(n));
+  for (const std::string& n : names.fielderRatings) columns.push_back(cp932ToUtf8(n));
+  for (const char* c : {"補1", "補2", "基礎", "年齢", "素質", "成長年数", "ピーク", "能力P", "前季比"}) columns.push_back(c);
+  return columns;
+}
+
+std::vector<std::string> pitcherColumns(const RatingNames& names) {
+  std::vector<std::string> columns = {"枠", "役割", "印", "選手名", "投", "型", "球速"};
+  for (const std::string& n : names.pitcherRatings) columns.push_back(cp932ToUtf8(n));
+  for (const char* c : {"補", "背番", "年齢", "素質", "成長年数", "ピーク", "能力P", "前季比"}) columns.push_back(c);
+  return columns;
+}
 
 std::string fielderRow(const PlayerRow& p) {
   const FielderLine& l = p.fielderLine;
@@ -197,30 +222,41 @@ std::string pitcherRow(const PlayerRow& p) {
   return row + registryCells(p) + changeCell(p) + "</tr>";
 }
 
-std::string squadTables(const LeagueSnapshot& s, int block) {
-  std::string out = "<table class=\"roster fielders\">" + head(kFielderColumns);
+std::string squadTables(const LeagueSnapshot& s, int block, const RatingNames& names) {
+  std::string out = "<table class=\"roster fielders\">" + head(fielderColumns(names));
   for (const PlayerRow& p : s.players) {
     if (p.block() == block && !p.isPitcher) out += fielderRow(p);
   }
-  out += "</table><table class=\"roster pitchers\">" + head(kPitcherColumns);
+  out += "</table><table class=\"roster pitchers\">" + head(pitcherColumns(names));
   for (const PlayerRow& p : s.players) {
     if (p.block() == block && p.isPitcher) out += pitcherRow(p);
   }
   return out + "</table>";
 }
 
-// The ranks of the six clubs on one measure, 1 for the largest value. Values compare as the
-// table shows them, so two cells that read the same share a rank.
-std::vector<int> ranksOf(const std::vector<std::vector<double>>& measures, std::size_t m) {
+// The ranks of the six clubs by values as the table shows them (so two cells that read the same
+// share a rank), 1 for the best: the largest, or the smallest where less is better.
+std::vector<int> ranksOf(const std::vector<double>& values, const char* format, bool higherIsBetter) {
   std::vector<double> shown;
-  for (int c = 0; c < kClubs; ++c) shown.push_back(std::stod(formatText(clubMeasureLabels()[m].format, measures[c][m])));
+  for (double v : values) shown.push_back(std::stod(formatText(format, v)));
   std::vector<int> ranks;
-  for (int c = 0; c < kClubs; ++c) {
+  for (std::size_t c = 0; c < shown.size(); ++c) {
     int rank = 1;
-    for (int o = 0; o < kClubs; ++o) rank += shown[o] > shown[c];
+    for (std::size_t o = 0; o < shown.size(); ++o) rank += higherIsBetter ? shown[o] > shown[c] : shown[o] < shown[c];
     ranks.push_back(rank);
   }
   return ranks;
+}
+
+// The club's strength now and its change since the season before, as the history recorded it.
+std::string strengthCell(const LeagueSnapshot& s, double strength, int rank, int club) {
+  std::string out = formatText("<td class=\"r%d\">%.1f<sup>%d</sup>", rank, strength, rank);
+  const std::vector<ClubSeason> trend = strengthTrend(s, club);
+  if (trend.size() >= 2) {
+    const double change = trend.back().averagePoints - trend[trend.size() - 2].averagePoints;
+    out += formatText(" <span class=\"%s\">%+.1f</span>", change > 0 ? "up" : change < 0 ? "down" : "", change);
+  }
+  return out + "</td>";
 }
 
 std::string trendCharts(const LeagueSnapshot& s) {
@@ -249,16 +285,25 @@ std::string trendCharts(const LeagueSnapshot& s) {
 std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<double>>& measures) {
   std::string out = "<section id=\"home\" class=\"page home\"><h2>リーグ概要</h2>";
   out += formatText("<p>記録済みシーズン: %d</p>", s.seasons);
-  out += "<h3>球団比較</h3><p class=\"legend\">各項目の順位 (値の大きい順):";
+  out += "<h3>球団比較</h3><p class=\"legend\">各項目の順位 (良い順: 能力P・素質・総合力は大きい順、年齢は若い順):";
   for (int r = 1; r <= kClubs; ++r) out += formatText(" <span class=\"r%d\">%d位</span>", r, r);
-  out += "</p><table class=\"measures\"><tr><th class=\"name\">項目</th>";
+  out += std::string("</p><p class=\"formula\">") + kStrengthFormula +
+         "。右の数は前のシーズンからの変化。</p><table class=\"measures\"><tr><th class=\"name\">項目</th>";
   for (int c = 0; c < kClubs; ++c) {
     out += formatText("<th class=\"club\"><a href=\"#club-%d\">", c) + escapeHtml(clubTitle(s.league, c)) + "</a></th>";
   }
   out += "</tr>";
+  std::vector<double> strengths;
+  for (int c = 0; c < kClubs; ++c) strengths.push_back(clubStrength(measures[c]));
+  const std::vector<int> strengthRanks = ranksOf(strengths, "%.1f", true);
+  out += "<tr class=\"strength\"><td class=\"name\">総合力</td>";
+  for (int c = 0; c < kClubs; ++c) out += strengthCell(s, strengths[c], strengthRanks[c], c);
+  out += "</tr>";
   const auto& labels = clubMeasureLabels();
   for (std::size_t m = 0; m < labels.size(); ++m) {
-    const std::vector<int> ranks = ranksOf(measures, m);
+    std::vector<double> values;
+    for (int c = 0; c < kClubs; ++c) values.push_back(measures[c][m]);
+    const std::vector<int> ranks = ranksOf(values, labels[m].format, measureHigherIsBetter(m));
     out += "<tr><td class=\"name\">" + escapeHtml(labels[m].label) + "</td>";
     for (int c = 0; c < kClubs; ++c) {
       out += formatText("<td class=\"r%d\">", ranks[c]) + formatText(labels[m].format, measures[c][m]) +
@@ -270,9 +315,14 @@ std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<doub
   return out + "</section>";
 }
 
-std::vector<std::string> ratingLabels(bool isPitcher) {
-  if (isPitcher) return {"能1", "能2", "能3", "能4", "能5", "スタミナ"};
-  return {"能1", "能2", "能3", "能4", "能5", "能6", "能7"};
+std::vector<std::string> ratingLabels(bool isPitcher, const RatingNames& names) {
+  std::vector<std::string> out;
+  if (isPitcher) {
+    for (const std::string& n : names.pitcherRatings) out.push_back(cp932ToUtf8(n));
+  } else {
+    for (const std::string& n : names.fielderRatings) out.push_back(cp932ToUtf8(n));
+  }
+  return out;
 }
 
 std::vector<int> ratingsOf(const HistoryRecord& r) {
@@ -307,13 +357,6 @@ std::string placeHtml(const LeagueSnapshot& s, const PlayerRow& p) {
          formatText("</a> %d軍 %s (枠%d)", p.squad, role.c_str(), p.slot);
 }
 
-// The highest median of the projection: the peak a keeper may expect.
-std::optional<double> projectedPeak(const Projection& projection) {
-  std::optional<double> peak;
-  for (const ProjectedAge& a : projection.ages) peak = std::max(peak.value_or(a.median), a.median);
-  return peak;
-}
-
 std::string prospectTable(const std::vector<PlayerRow>& rows, const std::vector<Projection>& projected) {
   std::string out =
       "<section id=\"prospects\" class=\"page list\"><h2>プロスペクト</h2>"
@@ -327,48 +370,41 @@ std::string prospectTable(const std::vector<PlayerRow>& rows, const std::vector<
       "<th data-key=\"peak\">予測ピーク</th></tr></thead><tbody>";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const PlayerRow& p = rows[i];
-    const std::optional<double> peak = projectedPeak(projected[i]);
+    const std::optional<ProjectedPeak> peak = projectedPeak(projected[i]);
     out += formatText("<tr data-place=\"%d\" data-kind=\"", p.slot) + escapeHtml(roleText(p)) +
            formatText("\" data-age=\"%d\" data-potential=\"%.2f\" data-points=\"%d\" data-peak=\"%.0f\">", p.age,
-                      p.potential, p.abilityPoints, peak.value_or(0)) +
+                      p.potential, p.abilityPoints, peak ? peak->points : 0) +
            cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
            cell("<a href=\"#" + prospectAnchor(p) + "\">" + html(p.name) + "</a>", "name") + ratingLetters(p) +
-           registryCells(p) + cell(peak ? formatText("%.0f", *peak) : "") + "</tr>";
+           registryCells(p) + cell(peak ? formatText("%.0f", peak->points) : "") + "</tr>";
   }
   if (rows.empty()) out += "<tr><td colspan=\"10\">なし</td></tr>";
   return out + "</tbody></table></section>";
 }
 
-std::string retireTable(const LeagueSnapshot& s, const std::vector<PlayerRow>& rows) {
-  std::string out = "<section id=\"retireCandidates\" class=\"page list\"><h2>引退候補</h2><table>" +
-                    head({"球団", "軍", "枠", "役割", "選手名", "能力", "年齢", "素質", "成長年数", "ピーク", "能力P"});
+// The candidates with what put them there: the squad average they fall below, and where their
+// projection says their points go next season and at best from here.
+std::string retireTable(const LeagueSnapshot& s, const std::vector<PlayerRow>& rows,
+                        const std::vector<Projection>& rosterProjections) {
+  std::string out = "<section id=\"retireCandidates\" class=\"page list\"><h2>引退候補</h2>"
+                    "<p>ピーク年齢を過ぎ、能力P が同じ軍の同じ種別の平均を下回る選手。</p><table>" +
+                    head({"球団", "軍", "枠", "役割", "選手名", "能力", "年齢", "素質", "成長年数", "ピーク", "能力P",
+                          "軍の平均", "来季予測", "予測ピーク"});
   for (const PlayerRow& p : rows) {
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(s.players.begin(), s.players.end(), [&](const PlayerRow& r) { return r.name == p.name; }) -
+        s.players.begin());
+    const Projection& projection = rosterProjections[at];
+    const std::optional<ProjectedPeak> peak = projectedPeak(projection);
     out += "<tr>" + cell(formatText("<a href=\"#club-%d\">", p.club) + escapeHtml(clubTitle(s.league, p.club)) + "</a>", "name") +
            cell(formatText("%d", p.squad)) + cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
-           cell(playerLink(p), "name") + ratingLetters(p) + registryCells(p) + "</tr>";
+           cell(playerLink(p), "name") + ratingLetters(p) + registryCells(p) +
+           cell(formatText("%.1f", squadAverage(s.players, p.club, p.squad, p.isPitcher))) +
+           cell(projection.ages.size() > 1 ? formatText("%.0f", projection.ages[1].median) : "") +
+           cell(peak ? formatText("%.0f (%d歳)", peak->points, peak->age) : "") + "</tr>";
   }
-  if (rows.empty()) out += "<tr><td colspan=\"11\">なし</td></tr>";
+  if (rows.empty()) out += "<tr><td colspan=\"14\">なし</td></tr>";
   return out + "</table></section>";
-}
-
-// Every registered player's projection, indexed like `rows`. They are the bulk of the page's
-// work and independent of each other, so they are spread over the machine's cores.
-std::vector<Projection> projections(const std::vector<PlayerRow>& rows, int futures) {
-  std::vector<Projection> out(rows.size());
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  auto work = [&](unsigned first) {
-    for (std::size_t i = first; i < rows.size(); i += workers) {
-      const PlayerRow& p = rows[i];
-      if (!p.registered) continue;
-      const uint64_t seed = projectionSeed(p.name.c_str(), p.age);
-      out[i] = p.isPitcher ? projectPitcher(p.pitcher, seed, futures) : projectFielder(p.fielder, seed, futures);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work, w);
-  work(0);
-  for (std::thread& t : threads) t.join();
-  return out;
 }
 
 std::string jsonText(const std::string& utf8) { return jsonString(utf8); }
@@ -382,6 +418,7 @@ std::string jsonTexts(const std::vector<std::string>& texts) {
 // One player's page as data, drawn by the page's script when it is opened: a page of drawn
 // elements per player would make the file grow with every player and season it holds.
 std::string playerData(const LeagueSnapshot& s, const PlayerRow& p, const Projection& projection, int& topPoints) {
+  std::string explained;  // per record of "h": [expected, actual] of the season it closes, or 0
   std::string out = jsonText(anchorOf(p)) + ":{\"n\":" + jsonText(cp932ToUtf8(p.name)) +
                     formatText(",\"k\":%d,\"at\":", p.isPitcher ? 1 : 0) + jsonText(placeHtml(s, p)) +
                     ",\"row\":" + jsonText(p.isPitcher ? pitcherRow(p) : fielderRow(p)) + ",\"h\":[";
@@ -393,9 +430,11 @@ std::string playerData(const LeagueSnapshot& s, const PlayerRow& p, const Projec
                       club, squad, r.slot < 0 ? 0 : r.slot + 1, r.age(), r.abilityPoints());
     for (int v : ratingsOf(r)) out += formatText(",%d", v);
     out += "]";
+    const std::optional<SeasonExplanation> e = i ? explainSeason(*seasons[i - 1], r) : std::nullopt;
+    explained += (i ? "," : "") + (e ? formatText("[%.2f,%d]", e->expectedPoints, e->actualPoints) : std::string("0"));
     topPoints = std::max(topPoints, r.abilityPoints());
   }
-  out += "],\"pr\":[";
+  out += "],\"x\":[" + explained + "],\"pr\":[";
   for (std::size_t i = 0; i < projection.ages.size(); ++i) {
     const ProjectedAge& a = projection.ages[i];
     out += formatText("%s[%d,%.0f,%.0f,%.0f]", i ? "," : "", a.age, a.low, a.median, a.high);
@@ -404,7 +443,8 @@ std::string playerData(const LeagueSnapshot& s, const PlayerRow& p, const Projec
   return out + "]}";
 }
 
-std::string pageData(const LeagueSnapshot& s, const std::vector<Projection>& projected, int futures) {
+std::string pageData(const LeagueSnapshot& s, const std::vector<Projection>& projected, int futures,
+                     const RatingNames& names) {
   int topPoints = 0;
   std::string players;
   for (std::size_t i = 0; i < s.players.size(); ++i)
@@ -418,9 +458,9 @@ std::string pageData(const LeagueSnapshot& s, const std::vector<Projection>& pro
   // One scale for every player's points: the highest the page holds, rounded up.
   const int scaleTop = (topPoints / 50 + 1) * 50;
   return formatText("{\"futures\":%d,\"top\":%d,\"clubs\":", futures, scaleTop) + jsonTexts(clubs) +
-         ",\"letters\":" + jsonTexts(letters) + ",\"labels\":{\"f\":" + jsonTexts(ratingLabels(false)) +
-         ",\"p\":" + jsonTexts(ratingLabels(true)) + "},\"heads\":{\"f\":" + jsonText(head(kFielderColumns)) +
-         ",\"p\":" + jsonText(head(kPitcherColumns)) + "},\"players\":{" + players + "}}";
+         ",\"letters\":" + jsonTexts(letters) + ",\"labels\":{\"f\":" + jsonTexts(ratingLabels(false, names)) +
+         ",\"p\":" + jsonTexts(ratingLabels(true, names)) + "},\"heads\":{\"f\":" + jsonText(head(fielderColumns(names))) +
+         ",\"p\":" + jsonText(head(pitcherColumns(names))) + "},\"players\":{" + players + "}}";
 }
 
 }  // namespace
@@ -430,7 +470,8 @@ std::string playerAnchor(const PlayerRow& p) {
                     p.block() * (p.isPitcher ? kPitchersPerBlock : kFieldersPerBlock) + p.slot - 1);
 }
 
-std::string leaguePage(const LeagueSnapshot& s, const std::string& leagueName, int futures) {
+std::string leaguePage(const LeagueSnapshot& s, const LeagueSettings& settings, int futures) {
+  const std::string& leagueName = settings.name;
   std::vector<std::vector<double>> measures;
   for (int c = 0; c < kClubs; ++c) measures.push_back(clubMeasures(s, c));
   const std::string title = leagueName.empty() ? std::string("リーグ") : html(leagueName);
@@ -448,21 +489,21 @@ std::string leaguePage(const LeagueSnapshot& s, const std::string& leagueName, i
   for (int c = 0; c < kClubs; ++c) {
     out += formatText("<section id=\"club-%d\" class=\"page club\"><h2>", c) + escapeHtml(clubTitle(s.league, c)) +
            "</h2>";
-    out += "<h3>１軍</h3>" + squadTables(s, firstSquadBlock(c));
-    out += "<h3>２軍</h3>" + squadTables(s, secondSquadBlock(c));
+    out += "<h3>１軍</h3>" + squadTables(s, firstSquadBlock(c), settings.ratingNames);
+    out += "<h3>２軍</h3>" + squadTables(s, secondSquadBlock(c), settings.ratingNames);
     out += "</section>";
   }
   // The roster's players first, then the prospects, as pageData reads them.
   std::vector<PlayerRow> everyone = s.players;
   everyone.insert(everyone.end(), s.prospects.begin(), s.prospects.end());
-  const std::vector<Projection> projected = projections(everyone, futures);
+  const std::vector<Projection> projected = projectionsOf(everyone, settings.retirementAge, futures);
   out += prospectTable(s.prospects, {projected.begin() + s.players.size(), projected.end()});
-  out += retireTable(s, retireCandidates(s.players));
+  out += retireTable(s, retireCandidates(s.players), {projected.begin(), projected.begin() + s.players.size()});
   out += "<section id=\"player\" class=\"page player\"></section>";
   // Last in the document, so the rule that hides it while another page is the target can see
   // that page before it.
   out += overview(s, measures);
-  out += "</main><script type=\"application/json\" id=\"league-data\">" + pageData(s, projected, futures) +
+  out += "</main><script type=\"application/json\" id=\"league-data\">" + pageData(s, projected, futures, settings.ratingNames) +
          "</script><script>" + kScript + "</script></body></html>\n";
   return out;
 }

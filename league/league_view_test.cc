@@ -90,7 +90,7 @@ TEST_F(LeagueView, PageShowsEveryPlayerWithHisChangeAndEscapesNames) {
   ASSERT_EQ(snapshot.players[0].pointsLastSeason, now - 3);
   EXPECT_FALSE(snapshot.players[1].pointsLastSeason);
 
-  const std::string page = leaguePage(snapshot, "", 20);
+  const std::string page = leaguePage(snapshot, LeagueSettings{}, 20);
   EXPECT_EQ(count(page, "class=\"page club\""), 6u);
   EXPECT_EQ(count(page, "<title>リーグ</title>"), 1u) << "an unnamed league";
   // Every rostered player's page is data the page's script draws when he is opened.
@@ -115,24 +115,43 @@ TEST_F(LeagueView, TitleIsTheLeaguesNameAndClubsAreRankedOnEveryMeasure) {
   put(kRosterFile, rosterText(league));
   put(kRegistryFile, exampleRegistry(league));
   const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
-  const std::string page = leaguePage(snapshot, cp932("港南<リーグ>"), 5);
+  LeagueSettings named;
+  named.name = cp932("港南<リーグ>");
+  const std::string page = leaguePage(snapshot, named, 5);
   EXPECT_EQ(count(page, "<title>港南&lt;リーグ&gt;</title>"), 1u);
   EXPECT_EQ(count(page, "<title>リーグ</title>"), 0u);
 
   // Each measure row ranks the six as it shows them: a club's rank is one more than the clubs
-  // whose shown value is larger.
+  // whose shown value is better, larger, or for the ages smaller (the younger squad is ahead).
   const auto& labels = clubMeasureLabels();
+  int ageRows = 0;
   for (std::size_t m = 0; m < labels.size(); ++m) {
+    const bool younger = labels[m].label.rfind("年齢", 0) == 0;
+    ageRows += younger;
     std::vector<std::string> shown;
     for (int c = 0; c < kClubs; ++c) shown.push_back(formatText(labels[m].format, clubMeasures(snapshot, c)[m]));
     std::string row = "<tr><td class=\"name\">" + labels[m].label + "</td>";
     for (int c = 0; c < kClubs; ++c) {
       int rank = 1;
-      for (int o = 0; o < kClubs; ++o) rank += std::stod(shown[o]) > std::stod(shown[c]);
+      for (int o = 0; o < kClubs; ++o)
+        rank += younger ? std::stod(shown[o]) < std::stod(shown[c]) : std::stod(shown[o]) > std::stod(shown[c]);
       row += formatText("<td class=\"r%d\">", rank) + shown[c] + formatText("<sup>%d</sup></td>", rank);
     }
     EXPECT_EQ(count(page, row + "</tr>"), 1u) << labels[m].label;
   }
+  EXPECT_EQ(ageRows, 10);
+
+  // One strength per club, the first squad's average fielder and pitcher points, ranked first.
+  std::vector<double> strength;
+  for (int c = 0; c < kClubs; ++c) strength.push_back(std::stod(formatText("%.1f", clubMeasures(snapshot, c)[0] + clubMeasures(snapshot, c)[1])));
+  std::string row = "<tr class=\"strength\"><td class=\"name\">総合力</td>";
+  for (int c = 0; c < kClubs; ++c) {
+    int rank = 1;
+    for (int o = 0; o < kClubs; ++o) rank += strength[o] > strength[c];
+    row += formatText("<td class=\"r%d\">%.1f<sup>%d</sup></td>", rank, strength[c], rank);
+  }
+  EXPECT_EQ(count(page, row + "</tr>"), 1u) << row;
+  EXPECT_EQ(count(page, kStrengthFormula), 1u);
 }
 
 TEST_F(LeagueView, CareerStartsAtTheLastCreationUnderTheName) {

@@ -76,7 +76,7 @@ std::string didYouMean(std::string_view typed, const std::vector<std::string>& n
   return out + "?)";
 }
 
-int findClub(const League& league, const ClubArgument& club) {
+int findClub(const League& league, const ClubArgument& club, const std::vector<std::string>& players) {
   if (club.number >= 0) return club.number;
   std::vector<std::string> names;
   for (int c = 0; c < kClubs; ++c) names.push_back(clubName(league, c));
@@ -99,6 +99,8 @@ int findClub(const League& league, const ClubArgument& club) {
       throw FatalError("'" + club.name + "' is part of the names of several clubs: " + which);
     }
   }
-  throw FatalError("no club is named '" + club.name + "'" + didYouMean(club.name, names) + "; the clubs are " +
-                   clubList(league));
+  std::vector<std::string> close = names;
+  close.insert(close.end(), players.begin(), players.end());
+  throw FatalError(std::string(players.empty() ? "no club is named '" : "no club or player is named '") + club.name +
+                   "'" + didYouMean(club.name, close) + "; the clubs are " + clubList(league));
 }

@@ -24,5 +24,6 @@ std::vector<std::string> closestNames(std::string_view typed, const std::vector<
 std::string didYouMean(std::string_view typed, const std::vector<std::string>& names);
 
 /// The club (0-5) the argument names: its number, or its name, a prefix or a part of it when
-/// exactly one club's name holds it. No club, or several, is a FatalError that lists the clubs.
-int findClub(const League& league, const ClubArgument& club);
+/// exactly one club's name holds it. No club, or several, is a FatalError that lists the clubs;
+/// with `players` (a command that takes a player's name too) it names the closest of both.
+int findClub(const League& league, const ClubArgument& club, const std::vector<std::string>& players = {});

@@ -32,9 +32,11 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
                                       {cp932("能力"), false},
                                       {cp932("ポイント"), true},
                                       {cp932("素質"), true},
-                                      {cp932("ピーク"), true},
-                                      {cp932("備考"), false}})
+                                      {cp932("ピーク"), true}})
     columns.push_back(c);
+  // Where a signing is decided: the points he may reach and when.
+  if (kind == TableKind::Prospects) columns.push_back({cp932("予測ピーク"), true});
+  columns.push_back({cp932("備考"), false});
 
   std::vector<std::vector<std::string>> cells;
   for (const PlayerRow& row : rows) {
@@ -52,7 +54,10 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
     line.push_back(escapeControls(row.ratings));
     line.push_back(std::to_string(row.abilityPoints));
     line.push_back(row.registered ? formatText("%1.2f", row.potential) : "-");
-    line.push_back(row.registered ? formatText("%2.0f", row.peakAge) : "-");
+    line.push_back(row.registered ? peakAgeText(row.peakAge) : "-");
+    if (kind == TableKind::Prospects) {
+      line.push_back(row.projectedPeak ? formatText("%.0f (%d", row.projectedPeak->points, row.projectedPeak->age) + cp932("歳)") : "-");
+    }
     line.push_back(row.registered ? "" : kUnregistered);
     cells.push_back(std::move(line));
   }

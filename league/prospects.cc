@@ -5,6 +5,7 @@
 #include "console_width.h"
 #include "fatal.h"
 #include "league_data.h"
+#include "league_settings.h"
 #include "options.h"
 #include "player_table.h"
 #include "text.h"
@@ -12,10 +13,12 @@
 namespace {
 
 const OptionSpec kOptions[] = {
-    {.name = "--sort", .value = "age|points|peak|name",
-     .help = "youngest, most ability points or latest peak\n"
-             "age first, or by name; a player missing from\n"
-             "the registry comes last, equals newest first"},
+    {.name = "--sort", .value = "age|points|peak|projected|name",
+     .help = "youngest, most points, latest peak\n"
+             "age or highest projected peak first,\n"
+             "or by name; a player missing from the\n"
+             "registry comes last, equals newest\n"
+             "first"},
     {.name = "--wide", .help = "every column, however wide; on a terminal the table\n"
                               "otherwise leaves out the ratings, then peak age,\n"
                               "potential and club, until it fits its width"},
@@ -26,19 +29,23 @@ const CommandSyntax kSyntax = {
     "prospects", "", kOptions,
     "Shows every player who was created by rookiegen or importgen, or released by\n"
     "'league sign', and stands on no squad, newest first, in the table of 'league\n"
-    "show'. Any of them can be signed with 'league sign PROSPECT --for PLAYER'.\n",
+    "show' with his projected peak: the median ability points of his projected\n"
+    "futures at their highest, and the age he reaches them (up to the league's\n"
+    "retirement-age). Any of them can be signed with\n"
+    "'league sign PROSPECT --for PLAYER'.\n",
     "Reads    out.txt (roster), data.txt (player registry), prospects.txt\n"
-    "         (prospects), newdata.txt (the latest class)\n"
+    "         (prospects), newdata.txt (the latest class), league.conf\n"
     "Exit status 0, 1 when the league cannot be read, 2 for a bad command line.\n"};
 
-enum class Order { Newest, Age, Points, Peak, Name };
+enum class Order { Newest, Age, Points, Peak, Projected, Name };
 
 Order orderOf(const std::string& word) {
   if (word == "age") return Order::Age;
   if (word == "points") return Order::Points;
   if (word == "peak") return Order::Peak;
+  if (word == "projected") return Order::Projected;
   if (word == "name") return Order::Name;
-  throw UsageError("--sort takes age, points, peak or name, not '" + argumentShown(word) + "'");
+  throw UsageError("--sort takes age, points, peak, projected or name, not '" + argumentShown(word) + "'");
 }
 
 // Whether `a` comes before `b`: the registry's values decide, and a player it lacks has none.
@@ -50,6 +57,7 @@ bool before(Order order, const PlayerRow& a, const PlayerRow& b) {
     case Order::Age: return a.age < b.age;
     case Order::Points: return a.abilityPoints > b.abilityPoints;
     case Order::Peak: return a.peakAge > b.peakAge;
+    case Order::Projected: return a.projectedPeak && (!b.projectedPeak || a.projectedPeak->points > b.projectedPeak->points);
     default: return false;
   }
 }
@@ -68,6 +76,8 @@ Steps prepareProspects(const ParsedArgs& parsed) {
     const LeagueSnapshot s = loadLeague("league prospects", kWithProspects);
     std::vector<PlayerRow> rows = s.prospects;
     if (kind >= 0) std::erase_if(rows, [&](const PlayerRow& r) { return r.isPitcher != (kind == 1); });
+    const std::vector<Projection> projected = projectionsOf(rows, readViewSettings().retirementAge);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].projectedPeak = projectedPeak(projected[i]);
     std::stable_sort(rows.begin(), rows.end(), [&](const PlayerRow& a, const PlayerRow& b) { return before(order, a, b); });
     consoleWrite(playerTable(rows, s.league, TableKind::Prospects, wide ? 0 : tableColumns()));
     return {};

@@ -102,6 +102,8 @@ std::string clubName(const League& league, int club) {
   return first.substr(0, cut);
 }
 
+std::string peakAgeText(double peakAge) { return formatText("%.1f", peakAge); }
+
 int PlayerRow::block() const { return squad == 1 ? firstSquadBlock(club) : secondSquadBlock(club); }
 
 std::vector<PlayerRow> rosterRows(const League& league, const RegistryIndex& registry) {
@@ -144,18 +146,22 @@ std::vector<PlayerRow> prospectRows(const std::vector<Prospect>& prospects, cons
   return rows;
 }
 
-std::vector<PlayerRow> retireCandidates(const std::vector<PlayerRow>& roster) {
-  std::map<std::tuple<int, int, bool>, std::pair<long, int>> sums;  // (club, squad, kind) -> points, players
-  for (const PlayerRow& row : roster) {
-    auto& sum = sums[{row.club, row.squad, row.isPitcher}];
-    sum.first += row.abilityPoints;
-    sum.second += 1;
+double squadAverage(const std::vector<PlayerRow>& roster, int club, int squad, bool isPitcher) {
+  long sum = 0;
+  int count = 0;
+  for (const PlayerRow& p : roster) {
+    if (p.club != club || p.squad != squad || p.isPitcher != isPitcher) continue;
+    sum += p.abilityPoints;
+    ++count;
   }
+  return count ? static_cast<double>(sum) / count : 0.0;
+}
+
+std::vector<PlayerRow> retireCandidates(const std::vector<PlayerRow>& roster) {
   std::vector<PlayerRow> candidates;
   for (const PlayerRow& row : roster) {
-    const auto& sum = sums[{row.club, row.squad, row.isPitcher}];
-    const double average = static_cast<double>(sum.first) / sum.second;
-    if (row.registered && row.age > row.peakAge && row.abilityPoints < average) candidates.push_back(row);
+    if (!row.registered || row.age <= row.peakAge) continue;
+    if (row.abilityPoints < squadAverage(roster, row.club, row.squad, row.isPitcher)) candidates.push_back(row);
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const PlayerRow& a, const PlayerRow& b) {
     if (a.age != b.age) return a.age > b.age;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "projection.h"
 #include "prospects.h"
 #include "records.h"
 #include "registry_index.h"
@@ -35,10 +36,15 @@ struct PlayerRow {
   int growthYears = 0;
   double peakAge = 0.0;
   std::optional<int> pointsLastSeason;  // from the history, when it holds the previous season
+  std::optional<ProjectedPeak> projectedPeak;  // when a view projected him (see projectionsOf)
 
   /// The roster block of a rostered player (0-11).
   int block() const;
 };
+
+/// A peak age as every view of the league prints it: one decimal, so that the console, the page
+/// and the exports agree on the same number.
+std::string peakAgeText(double peakAge);
 
 /// The club's name: the bracketed name of its first squad's third header line, else the first
 /// word of its first header line.
@@ -55,6 +61,10 @@ std::vector<PlayerRow> inLeagueOrder(std::vector<PlayerRow> rows);
 /// The prospects who stand on no squad, newest first.
 std::vector<PlayerRow> prospectRows(const std::vector<Prospect>& prospects, const League& league,
                                     const RegistryIndex& registry);
+
+/// The average ability points of the rostered players of a kind in one squad: the line a retire
+/// candidate falls below.
+double squadAverage(const std::vector<PlayerRow>& roster, int club, int squad, bool isPitcher);
 
 /// Rostered players past their peak age whose ability points are below the average of the
 /// players of their kind in their squad, oldest first (fewer points first among equals, then in

@@ -1,4 +1,6 @@
 // league show: the roster, one club or squad of it, or the players who might retire.
+#include <algorithm>
+
 #include "commands.h"
 #include "console_width.h"
 #include "fatal.h"
@@ -6,7 +8,9 @@
 #include "player_table.h"
 #include "roster.h"
 #include "league_data.h"
+#include "league_settings.h"
 #include "name_match.h"
+#include "player_card.h"
 #include "text.h"
 
 namespace {
@@ -23,14 +27,38 @@ const OptionSpec kOptions[] = {
 };
 
 const CommandSyntax kSyntax = {
-    "show", "[CLUB]", kOptions,
+    "show", "[CLUB|PLAYER]", kOptions,
     "Shows the roster as a table: club, squad, slot, role, name, age, ratings as the\n"
     "roster shows them, ability points, potential and peak age from the registry. A\n"
     "player missing from the registry is marked. CLUB is a number from 1 to 6\n"
     "(full-width digits too) or the club's name, or a part of it that only one club's\n"
-    "name holds; --squad 1 or 2 limits the table to the first or second squads.\n",
-    "Exit status 0, 1 when the league cannot be read or CLUB names no club, 2 for a\n"
-    "bad command line.\n"};
+    "name holds; --squad 1 or 2 limits the table to the first or second squads.\n"
+    "PLAYER, a name that is no club's, shows that player's card: where he stands,\n"
+    "his ratings by name, growth data, projected peak, every season with what his\n"
+    "age made likely against what happened, and his moves.\n",
+    "Exit status 0, 1 when the league cannot be read or CLUB names no club and no\n"
+    "player, 2 for a bad command line.\n"};
+
+// A name that is no club's but a player's asks for his card. A club's exact name stays the
+// club's, and so does a part of one club's name unless a rostered player bears exactly that name;
+// a name that is neither gets the club's answer, with the closest players' names when one is
+// close, and the clubs. The prospect list is read only for a name that is no club's.
+std::optional<std::string> cardFor(const LeagueSnapshot& roster, const ClubArgument& club) {
+  if (club.number >= 0) return std::nullopt;
+  for (int c = 0; c < kClubs; ++c)
+    if (clubName(roster.league, c) == club.name) return std::nullopt;
+  try {
+    findClub(roster.league, club);
+    const std::vector<std::string> names = livingNames(roster);
+    if (std::find(names.begin(), names.end(), club.name) == names.end()) return std::nullopt;
+  } catch (const FatalError&) {
+    const LeagueSnapshot s = loadLeague("league show", kWithProspects);
+    if (std::optional<std::string> card = playerCard(s, readViewSettings(), club.name)) return card;
+    findClub(s.league, club, livingNames(s));
+    throw;
+  }
+  return playerCard(roster, readViewSettings(), club.name);
+}
 
 Steps prepareShow(const ParsedArgs& parsed) {
   expectOperands(parsed, 0, 1);
@@ -45,6 +73,13 @@ Steps prepareShow(const ParsedArgs& parsed) {
   const bool wide = parsed.has("--wide");
   return [=]() -> Outcome {
     const LeagueSnapshot s = loadLeague("league show", kRosterAndRegistry);
+    if (club) {
+      if (const std::optional<std::string> card = cardFor(s, *club)) {
+        if (candidates || squad) throw FatalError("--squad and --retire-candidates show a roster, not a player's card");
+        consoleWrite(*card);
+        return {};
+      }
+    }
     const int only = club ? findClub(s.league, *club) : -1;
     std::vector<PlayerRow> rows = candidates ? retireCandidates(s.players) : inLeagueOrder(s.players);
     std::erase_if(rows, [&](const PlayerRow& r) { return (only >= 0 && r.club != only) || (squad && r.squad != squad); });

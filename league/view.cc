@@ -14,10 +14,6 @@
 
 namespace {
 
-// Futures per projected player. The page projects every rostered player and prospect on each
-// run; 200 futures keep the median and the band's edges within two points of what 500 give (most
-// within none), at less than half the time.
-constexpr int kPageFutures = 200;
 
 const OptionSpec kOptions[] = {
     {.name = "--output", .value = "FILE", .help = "write the page to FILE instead of league.html", .shortName = 'o'},
@@ -43,7 +39,8 @@ Steps prepareView(const ParsedArgs& parsed) {
     // Checked before any work: the page is the user's file, never one the league keeps.
     const OutputFile page = checkOutputFile(output);
     const LeagueSnapshot snapshot = loadLeague("league view", kWithHistory | kWithProspects);
-    writeOutputFile(page, leaguePage(snapshot, readLeagueName(), kPageFutures));
+    const LeagueSettings settings = readViewSettings();
+    writeOutputFile(page, leaguePage(snapshot, settings, kViewFutures));
     // The path the keeper opens in his browser, whatever directory he typed the command in.
     std::printf("%s\n", std::filesystem::absolute(page.path).lexically_normal().c_str());
     return {};

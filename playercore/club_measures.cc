@@ -87,3 +87,9 @@ std::string clubMeasureLabel(int measure) {
 }
 
 int clubMeasureDecimals(int measure) { return measure >= 4 + 4 * kSquadRoles ? 2 : 1; }
+
+bool clubMeasureHigherIsBetter(int measure) {
+  // The ages follow the two squads' kind averages and the points by role.
+  const int firstAge = 4 + 2 * kSquadRoles;
+  return measure < firstAge || measure >= firstAge + 2 * kSquadRoles;
+}

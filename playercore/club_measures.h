@@ -23,3 +23,7 @@ std::string clubMeasureLabel(int measure);
 
 /// The decimals a measure is shown with: 2 for potentials, 1 for the rest.
 int clubMeasureDecimals(int measure);
+
+/// Whether a larger value of a measure is the better one: more points and potential are, an older
+/// squad is not.
+bool clubMeasureHigherIsBetter(int measure);

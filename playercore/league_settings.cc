@@ -44,6 +44,36 @@ std::string takeNumber(int& to, std::string_view value, int least, int most) {
   return {};
 }
 
+// Names are written on one line, separated by spaces, so that a keeper reads them as a row.
+template <std::size_t N>
+std::string joined(const std::array<std::string, N>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+// Exactly N names: a name that went missing would shift every later label onto the wrong rating.
+template <std::size_t N>
+std::string takeNames(std::array<std::string, N>& to, std::string_view value) {
+  constexpr std::size_t kLongest = 12;  // bytes: six full-width characters, as a table column allows
+  std::vector<std::string> names;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < value.size() && value[i] != ' ' && value[i] != '\t') ++i;
+    if (i > start) names.emplace_back(value.substr(start, i - start));
+  }
+  if (names.size() != N) return formatText("holds %zu names separated by spaces, not %zu", N, names.size());
+  for (const std::string& n : names) {
+    for (unsigned char c : n)
+      if (c < 0x20 || c == 0x7f) return "holds a name with a control character";
+    if (n.size() > kLongest) return formatText("holds a name longer than %zu bytes: '%s'", kLongest, n.c_str());
+  }
+  std::copy(names.begin(), names.end(), to.begin());
+  return {};
+}
+
 const std::vector<Setting>& settings() {
   static const std::vector<Setting> kSettings = {
       {"name", "The league's name, as the page shows it.",
@@ -88,6 +118,17 @@ const std::vector<Setting>& settings() {
       {"foreign-class", "yes: every season brings a class of foreign players (importgen).",
        [](const LeagueSettings& s) { return yesNo(s.foreignClass); },
        [](LeagueSettings& s, std::string_view v) { return takeYesNo(s.foreignClass, v); }},
+      {"fielder-ratings",
+       "The names of a fielder's seven abilities, in the roster's order, separated by spaces: the page,\n"
+       "the console tables and the exports label them so (the exports keep ability1-7 as keys).",
+       [](const LeagueSettings& s) { return joined(s.ratingNames.fielderRatings); },
+       [](LeagueSettings& s, std::string_view v) { return takeNames(s.ratingNames.fielderRatings, v); }},
+      {"fielder-aptitudes", "The names of a fielder's six positions (aptitudes), in the roster's order.",
+       [](const LeagueSettings& s) { return joined(s.ratingNames.fielderAptitudes); },
+       [](LeagueSettings& s, std::string_view v) { return takeNames(s.ratingNames.fielderAptitudes, v); }},
+      {"pitcher-ratings", "The names of a pitcher's six ratings, in the roster's order.",
+       [](const LeagueSettings& s) { return joined(s.ratingNames.pitcherRatings); },
+       [](LeagueSettings& s, std::string_view v) { return takeNames(s.ratingNames.pitcherRatings, v); }},
   };
   return kSettings;
 }
@@ -125,7 +166,7 @@ namespace {
 // With `only`, the lines of every other key, known or not, are passed over unread.
 LeagueSettings readSettings(std::string_view text,
                             const std::function<void(int line, const std::string& what)>& problem,
-                            const char* only = nullptr) {
+                            const std::vector<std::string_view>* only = nullptr) {
   LeagueSettings result;
   std::set<std::string_view> given;
   std::map<std::string_view, int> lineOf;
@@ -142,7 +183,7 @@ LeagueSettings readSettings(std::string_view text,
       continue;
     }
     const std::string_view key = trimmed(line.substr(0, eq));
-    if (only && key != only) continue;
+    if (only && std::find(only->begin(), only->end(), key) == only->end()) continue;
     const std::string_view value = trimmed(line.substr(eq + 1));
     const Setting* setting = nullptr;
     for (const Setting& s : settings())
@@ -160,7 +201,8 @@ LeagueSettings readSettings(std::string_view text,
     if (!refused.empty()) problem(lineNumber, std::string(key) + " " + refused);
   }
   // Said at the later of the two lines, the one a keeper most likely just changed.
-  if (!only && result.declineRetirementAge >= result.retirementAge)
+  const auto reads = [&](std::string_view key) { return !only || std::find(only->begin(), only->end(), key) != only->end(); };
+  if (reads("decline-retirement-age") && reads("retirement-age") && result.declineRetirementAge >= result.retirementAge)
     problem(std::max(lineOf["decline-retirement-age"], lineOf["retirement-age"]),
             formatText("decline-retirement-age (%d) must be below retirement-age (%d)", result.declineRetirementAge,
                        result.retirementAge));
@@ -190,13 +232,16 @@ LeagueSettings readLeagueSettings() {
   return text ? parseSettings(*text, kSettingsFile) : LeagueSettings{};
 }
 
-std::string readLeagueName() {
+LeagueSettings readLeagueSettings(std::initializer_list<std::string_view> keys) {
   const std::optional<std::string> text = readFileIfExists(kSettingsFile);
   if (!text) return {};
   refuseUtf8(kSettingsFile, *text);
   const auto fail = [](int line, const std::string& what) { failAt(kSettingsFile, line, what); };
-  return readSettings(*text, fail, "name").name;
+  const std::vector<std::string_view> only(keys);
+  return readSettings(*text, fail, &only);
 }
+
+std::string readLeagueName() { return readLeagueSettings({"name"}).name; }
 
 std::vector<std::string> settingKeys() {
   std::vector<std::string> keys;

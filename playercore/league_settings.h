@@ -1,6 +1,8 @@
 // The league's settings file league.conf: its name and how its clubs are run between seasons.
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,10 +10,27 @@
 
 #include "diagnostics.h"
 
+#include "text.h"
+
 /// How the clubs fill their slots between seasons.
 enum class ClubMoves {
   Auto,    // each club signs the best prospect of the right kind for a retired or weak player
   Manual,  // the keeper signs and swaps; only a slot that a retirement empties is filled
+};
+
+/// What the league calls the ratings its files only number, in the files' order (CP932): the
+/// page, the console and the exports label them so. A league that names none keeps these.
+struct RatingNames {
+  std::array<std::string, 7> fielderRatings = defaults<7>("能", {});
+  std::array<std::string, 6> fielderAptitudes = defaults<6>("守", {});
+  std::array<std::string, 6> pitcherRatings = defaults<6>("能", "スタミナ");
+
+  bool operator==(const RatingNames&) const = default;
+
+ private:
+  // "能1", "能2", ... in CP932, the last one replaced by `last` when it is given.
+  template <std::size_t N>
+  static std::array<std::string, N> defaults(const char* stem, const char* last);
 };
 
 /// What league.conf says; a file that lacks a setting gets its default.
@@ -24,9 +43,18 @@ struct LeagueSettings {
   int prospectSeasons = 3;       // seasons an unsigned prospect stays before he leaves the league
   bool rookieClass = true;       // a rookie class every season
   bool foreignClass = true;      // a foreign class every season
+  RatingNames ratingNames;
 
   bool operator==(const LeagueSettings&) const = default;
 };
+
+template <std::size_t N>
+std::array<std::string, N> RatingNames::defaults(const char* stem, const char* last) {
+  std::array<std::string, N> names;
+  for (std::size_t i = 0; i < N; ++i) names[i] = cp932(std::string(stem) + std::to_string(i + 1));
+  if (last) names[N - 1] = cp932(last);
+  return names;
+}
 
 /// The settings file's text for `settings`: every setting with a line that says what it does, so
 /// that a keeper can edit the file by hand (CP932, as every league file).
@@ -41,6 +69,11 @@ std::vector<Finding> settingsProblems(std::string_view text, const std::string& 
 
 /// Reads league.conf of the working directory; a league without one has the defaults.
 LeagueSettings readLeagueSettings();
+
+/// Only the settings named by `keys` from league.conf, the others left at their defaults and
+/// unread: a command is not refused for a setting it does not use. A malformed line of one of
+/// them is a FatalError.
+LeagueSettings readLeagueSettings(std::initializer_list<std::string_view> keys);
 
 /// The league's name from league.conf, read alone: a command that needs only the name is not
 /// refused for a setting it does not use. A malformed name line is a FatalError.

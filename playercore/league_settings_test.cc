@@ -17,6 +17,9 @@ TEST(LeagueSettings, WrittenTextReadsBackAsTheSameSettings) {
   s.weakSlotsPerClub = 0;
   s.prospectSeasons = 7;
   s.foreignClass = false;
+  s.ratingNames.fielderRatings = {cp932("ミート"), cp932("パワー"), cp932("走力"), cp932("肩力"), cp932("守備"),
+                                  cp932("捕球"), cp932("選球眼")};
+  s.ratingNames.pitcherRatings[0] = cp932("制球");
   EXPECT_EQ(parseSettings(settingsText(s), "league.conf"), s);
   EXPECT_EQ(parseSettings(settingsText(LeagueSettings{}), "league.conf"), LeagueSettings{});
 }
@@ -41,6 +44,10 @@ TEST(LeagueSettings, AMalformedLineIsRefusedWithItsLine) {
       {"retirement-age = 0x28\n", "league.conf:1: retirement-age is a whole number from 19 to 99"},
       {"prospect-seasons = -1\n", "league.conf:1: prospect-seasons is a whole number from 1 to 99"},
       {"rookie-class = 1\n", "league.conf:1: rookie-class is yes or no"},
+      {"fielder-aptitudes = C 1B 2B 3B SS\n", "league.conf:1: fielder-aptitudes holds 6 names separated by spaces, not 5"},
+      {"pitcher-ratings = a b c d e f g\n", "league.conf:1: pitcher-ratings holds 6 names separated by spaces, not 7"},
+      {"fielder-ratings = a b c d e f thirteen-bytes\n",
+       "league.conf:1: fielder-ratings holds a name longer than 12 bytes: 'thirteen-bytes'"},
       {"decline-retirement-age = 40\nretirement-age = 40\n",
        "league.conf:2: decline-retirement-age (40) must be below retirement-age (40)"},
       {"retirement-age = 30\n", "league.conf:1: decline-retirement-age (33) must be below retirement-age (30)"},

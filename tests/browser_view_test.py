@@ -7,7 +7,8 @@ and the season run in a temporary directory; its history is then given the seaso
 so that the page carries the weight of a league 200 seasons old without playing them all. The
 page is checked for its size and element count against the goals (its load time is printed, not
 judged: a busy machine would make that check fail for nothing; bench-view reports it), console errors,
-the league's name, navigation from the overview to a club, a player, a prospect and back, and
+the league's name, navigation from the overview to a club, a player (with why each season
+changed his points), a prospect and back, and
 the prospect table's sort and filter. The screenshots are kept beside the given path.
 
 usage: browser_view_test.py LEAGUEGEN AGERUN ROOKIEGEN IMPORTGEN LEAGUE DATA_DIR SCREENSHOT
@@ -230,7 +231,8 @@ def main():
                   clubs: document.querySelectorAll('section.club').length,
                   clubLinks: document.querySelectorAll('nav a.club-link').length,
                   rostered: document.querySelectorAll('section.club table.roster a[href]').length,
-                  measureRows: document.querySelectorAll('table.measures tr').length - 1,
+                  measureRows: document.querySelectorAll('table.measures tr:not(.strength)').length - 1,
+                  strength: [...document.querySelectorAll('table.measures tr.strength td')].map(td => td.className),
                   ranked: [...document.querySelectorAll('table.measures tr')].slice(1).map(
                       r => [...r.querySelectorAll('td sup')].map(s => +s.textContent).sort().join('')),
                   trends: [...document.querySelectorAll('figure.trend svg polyline')].map(
@@ -248,6 +250,8 @@ def main():
             check(facts["clubs"] == 6 and facts["clubLinks"] == 6, "six clubs: %r" % facts)
             check(facts["rostered"] == 336, "336 rostered players: %d" % facts["rostered"])
             check(facts["measureRows"] == CLUB_MEASURES, "a row per club measure: %d" % facts["measureRows"])
+            check(facts["strength"][0] == "name" and "r1" in facts["strength"],
+                  "the clubs ranked by one strength: %r" % facts["strength"])
             # Ties share a rank, so a row holds ranks from 1 to 6 with no gap after a tie.
             check(all(r.startswith("1") and len(r) == 6 for r in facts["ranked"]), "ranks: %r" % facts["ranked"])
             check(facts["trends"] == [SEASONS] * 6, "a trend of every season per club: %r" % facts["trends"])
@@ -277,6 +281,8 @@ def main():
                   letters: [...page.querySelectorAll('.multiples svg')[0].querySelectorAll('text.tick')].map(t => t.textContent),
                   band: page.querySelectorAll('figure.projection svg polygon.band').length,
                   moves: page.querySelectorAll('ul.moves li').length,
+                  why: [...page.querySelectorAll('table.why tr')].slice(1).map(r => [...r.cells].map(c => c.textContent)),
+                  whySummary: (page.querySelector('p.why-summary') || {}).textContent,
                 };""".replace("arguments[0]", json.dumps(anchor)), "the player page")
             check(not player["homeVisible"] and not player["clubVisible"], "the player page shows alone: %r" % player)
             check(player["place"].startswith("港南") or "軍" in player["place"], "his place: %r" % player)
@@ -285,6 +291,17 @@ def main():
             check(player["multiples"] == 7, "a chart per rating of a fielder: %r" % player)
             check(all(l in player["letters"] for l in "EDCBAS"), "the rating charts read in letters: %r" % player)
             check(player["band"] == 1, "his projection band: %r" % player)
+            # Why he changed: a line per season after his first record, each change split into
+            # what his age made likely and chance, and the career summed up above them.
+            why = player["why"]
+            check(len(why) == player["historyRows"] - 1, "a why line per season: %r" % why)
+            for season, age, actual, expected, chance in why:
+                check(abs(float(expected) + float(chance) - int(actual)) <= 0.1 + 1e-9,
+                      "expected plus chance is the change: %r" % [season, actual, expected, chance])
+            summary = player["whySummary"] or ""
+            check(summary.startswith("%d シーズンで成長曲線より " % len(why)) and
+                  ("実際 %+d" % sum(int(r[2]) for r in why)).replace("+0", "0") in summary,
+                  "the career's why: %r" % summary)
             check(severe(driver.browser_log()) == [], "console errors on the player page")
             base, ext = os.path.splitext(screenshot)
             with open(base + "-player" + ext, "wb") as out:

@@ -5,7 +5,9 @@ The JSON validates against the repository's schema, with and without --history; 
 it, encoded again as the roster writes it, equals the roster's code, for the roster and the
 prospects alike; the CSV and the SQLite database count clubs, squads, slots and places as the JSON
 does and hold the same ratings; the history is the same in all three; --bom adds the mark and
-nothing else; the README's SQL queries run on the database and answer what the JSON says; every
+nothing else; the README's SQL queries run on the database and answer what the JSON says; every season record
+carries its expected and actual change of points, the same in all three, and every living player
+his projected peak; the ratings' names and the codes' letters stand beside them; every
 history record carries its career, the living players in the database the career their records
 have; after the clubs' moves the archive of the JSON and of the database is archive.txt's, each
 departure with the career of the records of his name.
@@ -103,7 +105,7 @@ def readme_queries(readme):
     section = re.search(r"<!-- sqlite-queries -->(.*?)<!-- /sqlite-queries -->", text, re.S)
     check(section is not None, "the README has its SQL queries")
     queries = re.findall(r"```sql\n(.*?)```", section.group(1), re.S)
-    check(len(queries) == 3, "three queries in the README: %d" % len(queries))
+    check(len(queries) == 4, "four queries in the README: %d" % len(queries))
     return queries
 
 
@@ -156,6 +158,11 @@ def check_csv(doc, players, text):
                                                                           row["slot"]))
         check(csv_ratings(row) == json_ratings(p), "%s: the same ratings in CSV and JSON" % row["name"])
         check(csv_number(row["ability_points"]) == p["abilityPoints"], "%s: the same points" % row["name"])
+        check(row["peak_age"] == "%.1f" % p["registry"]["peakAge"] and
+              (int(row["projected_peak_points"]), int(row["projected_peak_age"])) ==
+              (p["projectedPeak"]["points"], p["projectedPeak"]["age"]) and
+              row["bats_letter"] == p.get("batsLetter", "") and row["delivery_letter"] == p.get("deliveryLetter", ""),
+              "%s: the same peak age, projected peak and letters in CSV and JSON" % row["name"])
     for row, p in zip(rows[336:], doc["prospects"]):
         check(row["club"] == "" and row["role"] == "prospect" and int(row["prospect_place"]) == p["place"] and
               row["name"] == p["name"] and row["kind"] == p["kind"], "prospect %s in the CSV" % p["name"])
@@ -174,6 +181,44 @@ def check_careers(history):
         check(h["career"] == careers[h["name"]], "%s keeps his career %d" % (h["name"], careers[h["name"]]))
     check(list(careers.values()) == list(range(1, len(careers) + 1)), "careers are numbered as they begin")
     return careers
+
+
+def check_explained(history):
+    """A season record follows its career's record of the season before with one year more: its
+    actual change is the change of points between them and its expected change a finite number; a
+    creation has neither."""
+    latest = {}
+    for h in history:
+        before = latest.get(h["career"])
+        latest[h["career"]] = h
+        if h["event"] == "new":
+            check(h["expectedChange"] is None and h["actualChange"] is None, "%s's creation is not explained" % h["name"])
+            continue
+        check(before is not None and before["age"] + 1 == h["age"], "%s follows his record before" % h["name"])
+        check(h["actualChange"] == h["abilityPoints"] - before["abilityPoints"],
+              "%s season %d: the actual change %s is his change of points" % (h["name"], h["season"], h["actualChange"]))
+        check(isinstance(h["expectedChange"], float) and abs(h["expectedChange"]) < 10,
+              "%s season %d: an expected change, %s" % (h["name"], h["season"], h["expectedChange"]))
+
+
+def check_labels(doc):
+    """The league's rating names beside the stable keys, and every code's letter beside its number."""
+    names = doc["ratingNames"]
+    check(names["abilities"] == ["能%d" % i for i in range(1, 8)] and
+          names["aptitudes"] == ["守%d" % i for i in range(1, 7)] and
+          names["ratings"] == ["能%d" % i for i in range(1, 6)] + ["スタミナ"], "the default rating names: %s" % names)
+    for club in doc["clubs"]:
+        for squad in club["squads"]:
+            for f in squad["fielders"]:
+                check(f["batsLetter"] == BATS[f["bats"]] and f["hitterTypeLetter"] == HITTER_TYPES[f["hitterType"]],
+                      "%s's letters" % f["name"])
+            for p in squad["pitchers"]:
+                check(p["deliveryLetter"] == DELIVERIES[p["delivery"]] and p["gradeLetter"] == GRADES[p["grade"]],
+                      "%s's letters" % p["name"])
+    for p in doc["prospects"]:
+        peak = p["projectedPeak"]
+        check(peak is not None and peak["age"] >= p["registry"]["age"] and peak["points"] >= 0,
+              "%s's projected peak: %s" % (p["name"], peak))
 
 
 def check_database(db, doc, players, history, history_rows, queries):
@@ -210,6 +255,24 @@ def check_database(db, doc, players, history, history_rows, queries):
                             r["name"], int(r["career"]), int(r["season"]), r["event"], int(r["age"]),
                             int(r["ability_points"]), csv_ratings(r)) for r in history_rows]
     check(from_csv == theirs, "the CSV's history is the JSON's")
+    changes = [(h["expectedChange"], h["actualChange"]) for h in history]
+    # The JSON writes the expected change to two decimals; the database keeps it whole.
+    check([(None if r["expected_change"] is None else round(r["expected_change"], 2), r["actual_change"])
+           for r in db.execute("SELECT * FROM history ORDER BY line")] == changes,
+          "the database's expected and actual changes are the JSON's")
+    check([(None if r["expected_change"] == "" else float(r["expected_change"]), csv_number(r["actual_change"]))
+           for r in history_rows] == [(None if e is None else round(e, 2), a) for e, a in changes],
+          "the CSV's expected and actual changes are the JSON's")
+    check(db.execute("SELECT name FROM rating_names WHERE column_name = 'rating6'").fetchone()[0] == "スタミナ",
+          "the database names the rating columns")
+    check([tuple(r) for r in db.execute("SELECT code, letter FROM code_letters WHERE column_name = 'delivery' "
+                                         "ORDER BY code")] == list(enumerate(DELIVERIES)),
+          "the database gives the codes' letters")
+    for row in db.execute("SELECT p.* FROM prospects JOIN players AS p USING (name)"):
+        listed = next(p for p in doc["prospects"] if p["name"] == row["name"])
+        check((row["projected_peak_points"], row["projected_peak_age"]) ==
+              (listed["projectedPeak"]["points"], listed["projectedPeak"]["age"]),
+              "%s: the database's projected peak is the JSON's" % row["name"])
     careers = check_careers(history)
     living = db.execute("SELECT name, career FROM players").fetchall()
     check(len(living) == 336 + 42 and all(r["career"] == careers[r["name"]] for r in living),
@@ -239,6 +302,17 @@ def check_database(db, doc, players, history, history_rows, queries):
               for h in history if h["name"] == name]
     answer = [tuple(r) for r in db.execute(queries[2], {"season": season, "name": name})]
     check(len(answer) == 3 and answer == career, "%s's career: %s, not %s" % (name, answer, career))
+    # The JSON rounds the expected change to two decimals and the query rounds the luck from the
+    # whole one, so each luck agrees to within a cent and the order is checked on the query's own.
+    luck = {h["name"]: (h["age"] - 1, h["actualChange"], h["actualChange"] - h["expectedChange"])
+            for h in history if h["season"] == season and h["expectedChange"] is not None}
+    answer = [tuple(r) for r in db.execute(queries[3], {"season": season, "name": name})]
+    check(len(answer) == len(luck) == 336 and
+          all(luck[a[0]][:2] == a[1:3] and abs(luck[a[0]][2] - a[4]) <= 0.011 for a in answer) and
+          all(x[4] >= y[4] for x, y in zip(answer, answer[1:])),
+          "the season's luckiest first: %s" % answer[:2])
+    luck = [(n,) + v for n, v in sorted(luck.items(), key=lambda item: -item[1][2])]
+    check(luck[0][3] > 0 > luck[-1][3], "some were lucky and some were not: %s .. %s" % (luck[0], luck[-1]))
 
 
 def main():
@@ -264,8 +338,9 @@ def main():
         doc = json.loads(run([league, "export", "--format", "json"], work).decode("utf-8"))
         errors = [e.message for e in validator.iter_errors(doc)]
         check(errors == [], "the JSON does not match the schema: %s" % errors[:3])
-        check(doc["schemaVersion"] == 3 and doc["seasons"] == 2 and "history" not in doc and "archive" not in doc,
-              "version 3, two seasons and no history or archive without --history")
+        check(doc["schemaVersion"] == 4 and doc["seasons"] == 2 and "history" not in doc and "archive" not in doc,
+              "version 4, two seasons and no history or archive without --history")
+        check_labels(doc)
         check(len(doc["prospects"]) == 42, "the rookie class are the prospects: %d" % len(doc["prospects"]))
         players = check_json_roster(doc, work)
 
@@ -278,6 +353,7 @@ def main():
         check(all(h["club"] is None for h in history[-42:]), "the rookies stand on no club")
         check({h["club"] for h in history[:336]} == set(range(1, 7)), "history counts clubs 1-6")
         check(full["archive"] == [], "nobody has left yet")
+        check_explained(history)
 
         plain = run([league, "export", "--format", "csv"], work)
         check_csv(doc, players, plain.decode("utf-8"))

@@ -98,7 +98,7 @@ TEST(FrontDoorOutput, OutputIsWrittenThroughAUniqueTemporaryFileAndKeepsItsMode)
        {"league", "export", "--format", "json", "-o", "../data.json"}, 0, "", {"data.json"}, {"LANG=C", "LC_ALL=C"},
        [](const DoorLeague& l, const RunResult&) {
          EXPECT_EQ(modeOf(l.top.path() + "/data.json"), 0600u);
-         EXPECT_EQ(readFile(l.top.path() + "/data.json").rfind("{\"schemaVersion\":3,", 0), 0u);
+         EXPECT_EQ(readFile(l.top.path() + "/data.json").rfind("{\"schemaVersion\":4,", 0), 0u);
        }},
       {"a database over a file the user keeps private",
        [](DoorLeague& l) {

@@ -1,6 +1,8 @@
 // Front-door cases: see front_door.h. Text as it leaves the league: messages on the console in
 // either encoding, the page, the export; and the commands whose report must wait for the commit.
 #include <gtest/gtest.h>
+
+#include <regex>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -80,8 +82,8 @@ TEST(FrontDoorText, MessagesQuoteNamesAsTheConsoleShowsThem) {
   };
   const std::string club = "港南\\x01シーガルズ";
   const std::vector<Message> messages = {
-      {{"league", "show", "北極"}, 1,
-       "league show: no club is named '北極'; the clubs are 1 " + club + ", 2 北嶺ベアーズ, 3 東都ファルコンズ, 4 西海ドルフィンズ, 5 湖北ウルブズ, 6 南陽サンダーバーズ"},
+      {{"league", "show", "極楽極楽極楽"}, 1,
+       "league show: no club or player is named '極楽極楽極楽'; the clubs are 1 " + club + ", 2 北嶺ベアーズ, 3 東都ファルコンズ, 4 西海ドルフィンズ, 5 湖北ウルブズ, 6 南陽サンダーバーズ"},
       {{"league", "sign", "港南一郎", "--for", "港南投手"}, 1,
        "league sign: '港南一郎' is already on the roster: " + club + " first squad, fielder 1 (レギュラー)"},
       {{"league", "sign", "北嶺北嶺北嶺", "--for", "港南一郎"}, 1,
@@ -151,7 +153,7 @@ TEST(FrontDoorText, ArgumentsAFileCannotHoldAreShownEscaped) {
        "league show: '\\xF0\\x9F\\x98\\x80' holds characters that a league file cannot hold (see 'league help show')\n",
        {}, kUtf8Locale, {}},
       {"a control character typed", nullptr, {"league", "show", "a\x1b[2Jb"}, 1,
-       "league show: no club is named 'a\\x1B[2Jb'; the clubs are 1 ", {}, kUtf8Locale, {}},
+       "league show: no club or player is named 'a\\x1B[2Jb'; the clubs are 1 ", {}, kUtf8Locale, {}},
       {"a control character typed, C locale", nullptr, {"league", "swap", "a\nb", "c"}, 1,
        "league swap: no rostered player is named 'a\\x0Ab' (see 'league show')\n", {}, kCp932Locale, {}},
   };
@@ -415,8 +417,8 @@ TEST(FrontDoorText, TheConsoleFindsWhatWasMeant) {
       {{"league", "show", "２", "--retire-candidates"}, 0, "", "北嶺ベアーズ"},
       {{"league", "show", "ズ"}, 1, "league show: 'ズ' is part of the names of several clubs: " + clubs + "\n", ""},
       {{"league", "show", "北嶺ベアーヅ"}, 1,
-       "league show: no club is named '北嶺ベアーヅ' (did you mean '北嶺ベアーズ'?); the clubs are " + clubs + "\n", ""},
-      {{"league", "show", "７"}, 1, "league show: no club is named '７'; the clubs are " + clubs + "\n", ""},
+       "league show: no club or player is named '北嶺ベアーヅ' (did you mean '北嶺ベアーズ'?); the clubs are " + clubs + "\n", ""},
+      {{"league", "show", "７"}, 1, "league show: no club or player is named '７'; the clubs are " + clubs + "\n", ""},
   };
   for (bool utf8 : {true, false}) {
     auto typed = [utf8](const std::string& text) { return utf8 ? text : cp932(text); };
@@ -496,9 +498,26 @@ TEST(FrontDoorText, ProspectsSortAndFilter) {
     };
     runDoorCase(c);
   }
+  // By projection: the projected peaks, read from their column, never rise down the list.
+  DoorCase projected;
+  projected.name = "prospects --sort projected";
+  projected.prepare = plant;
+  projected.commandLine = {"league", "prospects", "--sort", "projected"};
+  projected.env = kUtf8Locale;
+  projected.check = [](const DoorLeague&, const RunResult& r) {
+    static const std::regex kPeak(R"(  (\d+) \((\d+)歳\))");
+    std::vector<int> peaks;
+    for (const std::string& row : splitLines(r.out)) {
+      std::smatch m;
+      if (std::regex_search(row, m, kPeak)) peaks.push_back(std::stoi(m[1]));
+    }
+    ASSERT_GT(peaks.size(), 2u) << r.out;
+    EXPECT_TRUE(std::is_sorted(peaks.rbegin(), peaks.rend())) << r.out;
+  };
+  runDoorCase(projected);
   const DoorCase refused[] = {
       {"an unknown order", nullptr, {"league", "prospects", "--sort", "height"}, 2,
-       "league prospects: --sort takes age, points, peak or name, not 'height' (see 'league help prospects')\n"},
+       "league prospects: --sort takes age, points, peak, projected or name, not 'height' (see 'league help prospects')\n"},
       {"an unknown kind", nullptr, {"league", "prospects", "--kind", "catcher"}, 2,
        "league prospects: --kind takes fielder or pitcher, not 'catcher'"},
   };

@@ -5,8 +5,13 @@
 #include <map>
 #include <sstream>
 
+#include <cmath>
+#include <regex>
+
 #include "e2e_util.h"
+#include "history.h"
 #include "prospects.h"
+#include "season_explanation.h"
 #include "registry.h"
 #include "roster.h"
 #include "text.h"
@@ -319,7 +324,7 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"unknown rostered player", {"sign", rookieFielder, "--for", "Nobody"}, 1, "no rostered player is named 'Nobody'"},
       {"swap fielder and pitcher", {"swap", regular, starter}, 1, "only players of one kind swap slots"},
       {"swap with himself", {"swap", regular, regular}, 1, "cannot swap with himself"},
-      {"club that does not exist", {"show", "Nobody"}, 1, "no club is named 'Nobody'"},
+      {"club that does not exist", {"show", "Nobody"}, 1, "no club or player is named 'Nobody'"},
       {"undo in a league that kept no undo levels", {"undo"}, 1, "no earlier change can be taken back"},
       {"sign without --for", {"sign", rookieFielder}, 2, "--for PLAYER"},
       {"unknown option", {"swap", "--force", regular, other}, 2, "unknown option '--force'"},
@@ -427,4 +432,67 @@ TEST(LeagueShow, TablesByClubSquadAndLocale) {
   EXPECT_EQ(marked[2].find(cp932("未登録")), std::string::npos);
 }
 
+TEST(LeagueShow, APlayersCardExplainsEverySeasonByTheGrowthModel) {
+  LeagueDir d;
+  for (int season = 0; season < 3; ++season) ASSERT_EQ(d.run(kAgerun).status, 0);
+  const League league = d.roster();
+  const std::string name(textOf(league.blocks[0].fielders[0].name));
+  std::vector<HistoryRecord> his;
+  for (const HistoryRecord& r : readHistory(d.path + "/history.txt"))
+    if (r.name() == name) his.push_back(r);
+  ASSERT_EQ(his.size(), 4u);
+  // The keeper names his ratings; the card labels them so.
+  std::string conf;
+  for (const std::string& line : splitLines(d.read("league.conf"))) {
+    conf += (line.rfind("fielder-ratings = ", 0) == 0 ? cp932("fielder-ratings = ミート パワー 走力 肩力 守備 捕球 選球眼") : line) + "\n";
+  }
+  writeFile(d.path + "/league.conf", conf);
+
+  RunResult card = d.league({"show", name});
+  ASSERT_EQ(card.status, 0) << card.err;
+  const std::string text = cp932ToUtf8(card.out);
+  const std::vector<std::string> lines = splitLines(text);
+  EXPECT_EQ(lines[0].rfind(cp932ToUtf8(name) + "  野手  ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" 1軍 枠1 "), std::string::npos) << lines[0];
+  EXPECT_NE(text.find("能力  ミート " + std::string(textOf(league.blocks[0].fielders[0].abilities[0]))), std::string::npos) << text;
+
+  // Each season's line: its change of points is the history's, its expected change is the growth
+  // model's for the records around it, and expected plus chance is the change (each to 0.1).
+  static const std::regex kSeason(R"(^ +(\d+) +(\d+) +(\d+) +([+-]\d+) +(\S+) +(\S+)  )");
+  int seasons = 0;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (!std::regex_search(line, m, kSeason)) continue;
+    const std::size_t s = std::stoul(m[1]);
+    ASSERT_TRUE(s >= 1 && s < his.size()) << line;
+    const std::optional<SeasonExplanation> e = explainSeason(his[s - 1], his[s]);
+    ASSERT_TRUE(e.has_value()) << line;
+    const int change = std::stoi(m[4]);
+    const double expected = std::stod(m[5]), chance = std::stod(m[6]);
+    EXPECT_EQ(change, his[s].abilityPoints() - his[s - 1].abilityPoints()) << line;
+    EXPECT_NEAR(expected, e->expectedPoints, 0.05 + 1e-9) << line;
+    EXPECT_NEAR(expected + chance, change, 0.1 + 1e-9) << line;
+    ++seasons;
+  }
+  EXPECT_EQ(seasons, 3) << text;
+  EXPECT_NE(text.find("通算 3 シーズン: 実際 " + formatText("%+d", his[3].abilityPoints() - his[0].abilityPoints())),
+            std::string::npos)
+      << text;
+
+  // A name drawn before him: his card is still his own career, and says how many came before.
+  writeFile(d.path + "/history.txt", historyLine(his[0]) + d.read("history.txt"));
+  RunResult second = d.league({"show", name});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(cp932ToUtf8(second.out).find("この名前の 2 人目の選手 (前の 1 人"), std::string::npos) << second.out;
+  EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), std::count(card.out.begin(), card.out.end(), '\n') + 1);
+
+  // A name that matches nobody is answered with the closest names: one letter too many leaves
+  // his the closest, since no name ends in that letter.
+  RunResult unknown = d.league({"show", name + "X"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("no club or player is named"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("'" + name + "'"), std::string::npos) << unknown.err;
+}
+
 }  // namespace
+
