@@ -25,9 +25,9 @@ void readShownHistory(LeagueSnapshot& s) {
     s.seasons = r.season;
     const int career = careers.careerOf(r);
     if (r.event == HistoryEvent::Season && r.block >= 0 && r.block < kClubs) {
-      auto& [points, players] = s.firstSquadSeasons[r.block][r.season];
-      points += r.abilityPoints();
-      ++players;
+      LeagueSnapshot::SquadSeason& sums = s.firstSquadSeasons[r.block][r.season];
+      (r.isPitcher ? sums.pitcherPoints : sums.fielderPoints) += r.abilityPoints();
+      ++(r.isPitcher ? sums.pitchers : sums.fielders);
     }
     const auto shown = s.historyByName.find(std::string(r.name()));
     if (shown == s.historyByName.end()) return;
@@ -113,7 +113,8 @@ std::pair<int, int> clubAndSquadOfBlock(int block) {
 std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club) {
   const auto& bySeason = snapshot.firstSquadSeasons[firstSquadBlock(club)];
   std::vector<ClubSeason> out;
-  for (const auto& [season, sum] : bySeason) out.push_back({season, double(sum.first) / sum.second});
+  for (const auto& [season, sum] : bySeason)
+    out.push_back({season, double(sum.fielderPoints + sum.pitcherPoints) / (sum.fielders + sum.pitchers)});
   return out;
 }
 
@@ -151,17 +152,11 @@ bool measureHigherIsBetter(std::size_t measure) { return clubMeasureHigherIsBett
 double clubStrength(const std::vector<double>& measures) { return measures[0] + measures[1]; }
 
 std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club) {
-  std::map<int, std::pair<long, long>> bySeason;  // season -> (fielders' points, pitchers' points)
-  for (const HistoryRecord& r : snapshot.history) {
-    if (r.event != HistoryEvent::Season || r.block != firstSquadBlock(club)) continue;
-    auto& sums = bySeason[r.season];
-    (r.isPitcher ? sums.second : sums.first) += r.abilityPoints();
-  }
   std::vector<ClubSeason> out;
-  for (const auto& [season, sums] : bySeason) {
+  for (const auto& [season, sums] : snapshot.firstSquadSeasons[firstSquadBlock(club)]) {
     // Over the squad's slots, as the club measures average, so today's strength continues the line.
-    out.push_back({season, static_cast<double>(sums.first) / kFieldersPerBlock +
-                               static_cast<double>(sums.second) / kPitchersPerBlock});
+    out.push_back({season, static_cast<double>(sums.fielderPoints) / kFieldersPerBlock +
+                               static_cast<double>(sums.pitcherPoints) / kPitchersPerBlock});
   }
   return out;
 }

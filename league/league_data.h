@@ -38,8 +38,12 @@ struct LeagueSnapshot {
   // For each name on a squad or in the prospects, the records of the career the name holds now
   // (see HistoryCareers), CP932 name, file order.
   std::map<std::string, std::vector<HistoryRecord>> historyByName;
-  // For each club, its first squad's season records: season -> (sum of points, players).
-  std::array<std::map<int, std::pair<long, int>>, kClubs> firstSquadSeasons;
+  // For each club, its first squad's season records summed: season -> its fielders and pitchers.
+  struct SquadSeason {
+    long fielderPoints = 0, pitcherPoints = 0;
+    int fielders = 0, pitchers = 0;
+  };
+  std::array<std::map<int, SquadSeason>, kClubs> firstSquadSeasons;
 };
 
 /// Reads out.txt and data.txt of the working directory, and prospects.txt and newdata.txt or
