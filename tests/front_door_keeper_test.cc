@@ -167,7 +167,9 @@ TEST(FrontDoorNames, ArgumentsTypedAsUtf8ReachTheirPlayersUnderAnyLocale) {
   // A message is CP932 throughout: the name typed is shown as the rest of the line.
   const RunResult missing = l.run({"league", "show", "北極"}, kCLocale);
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find(cp932("no club is named '北極'; the clubs are 1 ")), std::string::npos) << missing.err;
+  // Between the name and the clubs may stand the closest players' names, whatever the draws.
+  EXPECT_NE(missing.err.find(cp932("no club or player is named '北極'")), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find(cp932("; the clubs are 1 ")), std::string::npos) << missing.err;
   EXPECT_EQ(missing.err.find("北極"), std::string::npos) << "UTF-8 beside CP932";
 
   // A name given under the C locale is stored as CP932, so every command still reads the file.

@@ -26,7 +26,7 @@ TEST(FrontDoorHarness, ARefusedCommandChangesNoFile) {
   c.name = "unknown club";
   c.commandLine = {"league", "show", "7"};
   c.status = 1;
-  c.errHas = "no club is named '7'";
+  c.errHas = "no club or player is named '7'";
   runDoorCase(c);
 }
 

@@ -329,9 +329,9 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"sign without --for", {"sign", rookieFielder}, 2, "--for PLAYER"},
       {"unknown option", {"swap", "--force", regular, other}, 2, "unknown option '--force'"},
       {"squad 3", {"show", "--squad", "3"}, 2, "--squad takes 1 or 2"},
-      {"club 7", {"show", "7"}, 1, "no club is named '7'; the clubs are 1 "},
+      {"club 7", {"show", "7"}, 1, "no club or player is named '7'; the clubs are 1 "},
       // Typed as a UTF-8 terminal sends it, answered in the C locale's CP932.
-      {"club ０", {"show", "０"}, 1, cp932("no club is named '０'; the clubs are 1 ")},
+      {"club ０", {"show", "０"}, 1, cp932("no club or player is named '０'; the clubs are 1 ")},
       {"unknown command", {"trade", regular, other}, 2, "'trade' is not a league command"},
       {"misspelt command", {"shwo", "1"}, 2, "'shwo' is not a league command (did you mean 'show'?)"},
       {"misspelt option", {"show", "--sqaud", "1"}, 2, "unknown option '--sqaud' (did you mean '--squad'?)"},
