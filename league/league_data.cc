@@ -28,6 +28,8 @@ void readShownHistory(LeagueSnapshot& s) {
       auto& [points, players] = s.firstSquadSeasons[r.block][r.season];
       points += r.abilityPoints();
       ++players;
+      auto& [fielders, pitchers] = s.firstSquadPointsByKind[r.block][r.season];
+      (r.isPitcher ? pitchers : fielders) += r.abilityPoints();
     }
     const auto shown = s.historyByName.find(std::string(r.name()));
     if (shown == s.historyByName.end()) return;
@@ -151,14 +153,8 @@ bool measureHigherIsBetter(std::size_t measure) { return clubMeasureHigherIsBett
 double clubStrength(const std::vector<double>& measures) { return measures[0] + measures[1]; }
 
 std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club) {
-  std::map<int, std::pair<long, long>> bySeason;  // season -> (fielders' points, pitchers' points)
-  for (const HistoryRecord& r : snapshot.history) {
-    if (r.event != HistoryEvent::Season || r.block != firstSquadBlock(club)) continue;
-    auto& sums = bySeason[r.season];
-    (r.isPitcher ? sums.second : sums.first) += r.abilityPoints();
-  }
   std::vector<ClubSeason> out;
-  for (const auto& [season, sums] : bySeason) {
+  for (const auto& [season, sums] : snapshot.firstSquadPointsByKind[firstSquadBlock(club)]) {
     // Over the squad's slots, as the club measures average, so today's strength continues the line.
     out.push_back({season, static_cast<double>(sums.first) / kFieldersPerBlock +
                                static_cast<double>(sums.second) / kPitchersPerBlock});

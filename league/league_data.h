@@ -40,6 +40,8 @@ struct LeagueSnapshot {
   std::map<std::string, std::vector<HistoryRecord>> historyByName;
   // For each club, its first squad's season records: season -> (sum of points, players).
   std::array<std::map<int, std::pair<long, int>>, kClubs> firstSquadSeasons;
+  // For each club, its first squad's points by kind: season -> (fielders' points, pitchers' points).
+  std::array<std::map<int, std::pair<long, long>>, kClubs> firstSquadPointsByKind;
 };
 
 /// Reads out.txt and data.txt of the working directory, and prospects.txt and newdata.txt or
