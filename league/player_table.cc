@@ -119,7 +119,8 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
       if (shown[c]) total += widths[c], ++count;
     return total + (count ? 2 * (count - 1) : 0);
   };
-  static const std::string kLeftOut[] = {cp932("能力"), cp932("ピーク"), cp932("素質"), cp932("球団")};
+  // A prospect's projected peak goes last: it is what his signing is decided by.
+  static const std::string kLeftOut[] = {cp932("能力"), cp932("ピーク"), cp932("素質"), cp932("球団"), cp932("予測ピーク")};
   for (const std::string& title : kLeftOut) {
     if (width <= 0 || tableWidth() <= static_cast<std::size_t>(width)) break;
     for (std::size_t c = 0; c < columns.size(); ++c)

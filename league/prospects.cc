@@ -21,7 +21,8 @@ const OptionSpec kOptions[] = {
              "first"},
     {.name = "--wide", .help = "every column, however wide; on a terminal the table\n"
                               "otherwise leaves out the ratings, then peak age,\n"
-                              "potential and club, until it fits its width"},
+                              "potential and the projected peak, until it fits its\n"
+                              "width"},
     {.name = "--kind", .value = "fielder|pitcher", .help = "shows only the fielders or only the pitchers"},
 };
 
