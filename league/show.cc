@@ -33,9 +33,10 @@ const CommandSyntax kSyntax = {
     "Shows the roster as a table: club, squad, slot, role, name, age, ratings as the\n"
     "roster shows them, ability points, potential and peak age from the registry. A\n"
     "player missing from the registry is marked. On a terminal, lines under the\n"
-    "table name the ratings' places by the league's names. CLUB is a number from 1 to 6\n"
-    "(full-width digits too) or the club's name, or a part of it that only one club's\n"
-    "name holds; --squad 1 or 2 limits the table to the first or second squads.\n"
+    "table name the ratings' places by the league's names. CLUB is a number from 1\n"
+    "to 6 (full-width digits too) or the club's name, or a part of it that only one\n"
+    "club's name holds; --squad 1 or 2 limits the table to the first or second\n"
+    "squads.\n"
     "PLAYER, a name that is no club's, shows that player's card: where he stands,\n"
     "his ratings by name, growth data, projected peak, every season with what his\n"
     "age made likely against what happened, and his moves.\n",
