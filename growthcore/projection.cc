@@ -93,6 +93,11 @@ std::optional<ProjectedPeak> projectedPeak(const Projection& projection) {
   return peak;
 }
 
+std::optional<double> nextSeasonPoints(const Projection& projection) {
+  if (projection.ages.size() < 2) return std::nullopt;
+  return projection.ages[1].median;
+}
+
 uint64_t projectionSeed(const char* name, int age) {
   return contentHash(name) ^ static_cast<uint64_t>(age);
 }

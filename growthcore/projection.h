@@ -41,6 +41,9 @@ struct ProjectedPeak {
 };
 std::optional<ProjectedPeak> projectedPeak(const Projection& projection);
 
+/// The median ability points of the season after the current one, where the projection reaches it.
+std::optional<double> nextSeasonPoints(const Projection& projection);
+
 /// A seed that stays the same for a player between runs, so the page of an unchanged league is
 /// the same page.
 uint64_t projectionSeed(const char* name, int age);

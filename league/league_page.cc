@@ -396,11 +396,12 @@ std::string retireTable(const LeagueSnapshot& s, const std::vector<PlayerRow>& r
         s.players.begin());
     const Projection& projection = rosterProjections[at];
     const std::optional<ProjectedPeak> peak = projectedPeak(projection);
+    const std::optional<double> next = nextSeasonPoints(projection);
     out += "<tr>" + cell(formatText("<a href=\"#club-%d\">", p.club) + escapeHtml(clubTitle(s.league, p.club)) + "</a>", "name") +
            cell(formatText("%d", p.squad)) + cell(formatText("%d", p.slot)) + cell(escapeHtml(roleText(p))) +
            cell(playerLink(p), "name") + ratingLetters(p) + registryCells(p) +
            cell(formatText("%.1f", squadAverage(s.players, p.club, p.squad, p.isPitcher))) +
-           cell(projection.ages.size() > 1 ? formatText("%.0f", projection.ages[1].median) : "") +
+           cell(next ? formatText("%.0f", *next) : "") +
            cell(peak ? formatText("%.0f (%d歳)", peak->points, peak->age) : "") + "</tr>";
   }
   if (rows.empty()) out += "<tr><td colspan=\"14\">なし</td></tr>";

@@ -21,7 +21,8 @@ const OptionSpec kOptions[] = {
              "first"},
     {.name = "--wide", .help = "every column, however wide; on a terminal the table\n"
                               "otherwise leaves out the ratings, then peak age,\n"
-                              "potential and the projected peak, until it fits"},
+                              "potential and the projected peak, until it fits its\n"
+                              "width"},
     {.name = "--kind", .value = "fielder|pitcher", .help = "shows only the fielders or only the pitchers"},
 };
 
@@ -76,10 +77,14 @@ Steps prepareProspects(const ParsedArgs& parsed) {
     const LeagueSnapshot s = loadLeague("league prospects", kWithProspects);
     std::vector<PlayerRow> rows = s.prospects;
     if (kind >= 0) std::erase_if(rows, [&](const PlayerRow& r) { return r.isPitcher != (kind == 1); });
-    const std::vector<Projection> projected = projectionsOf(rows, readViewSettings().retirementAge);
+    const LeagueSettings settings = readViewSettings();
+    const std::vector<Projection> projected = projectionsOf(rows, settings.retirementAge);
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].projectedPeak = projectedPeak(projected[i]);
     std::stable_sort(rows.begin(), rows.end(), [&](const PlayerRow& a, const PlayerRow& b) { return before(order, a, b); });
-    consoleWrite(playerTable(rows, s.league, TableKind::Prospects, wide ? 0 : tableColumns()));
+    const int columns = tableColumns();
+    // Through a pipe the table stays rows alone, for the scripts that read it.
+    consoleWrite(playerTable(rows, s.league, TableKind::Prospects, wide ? 0 : columns,
+                             columns > 0 ? &settings.ratingNames : nullptr));
     return {};
   };
 }

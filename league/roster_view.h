@@ -37,6 +37,10 @@ struct PlayerRow {
   double peakAge = 0.0;
   std::optional<int> pointsLastSeason;  // from the history, when it holds the previous season
   std::optional<ProjectedPeak> projectedPeak;  // when a view projected him (see projectionsOf)
+  // For a retire candidate: the average points of his squad's players of his kind that his fall
+  // below, and his points the season after, as projected.
+  std::optional<double> squadAveragePoints;
+  std::optional<double> projectedNextSeason;
 
   /// The roster block of a rostered player (0-11).
   int block() const;

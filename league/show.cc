@@ -23,16 +23,20 @@ const OptionSpec kOptions[] = {
     {.name = "--retire-candidates",
      .help = "shows only the players past their peak whose\n"
              "ability points are below the average of their\n"
-             "squad's players of their kind, oldest first."},
+             "squad's players of their kind, oldest first,\n"
+             "with that average and his projected points of\n"
+             "next season."},
 };
 
 const CommandSyntax kSyntax = {
     "show", "[CLUB|PLAYER]", kOptions,
     "Shows the roster as a table: club, squad, slot, role, name, age, ratings as the\n"
     "roster shows them, ability points, potential and peak age from the registry. A\n"
-    "player missing from the registry is marked. CLUB is a number from 1 to 6\n"
-    "(full-width digits too) or the club's name, or a part of it that only one club's\n"
-    "name holds; --squad 1 or 2 limits the table to the first or second squads.\n"
+    "player missing from the registry is marked. On a terminal, lines under the\n"
+    "table name the ratings' places by the league's names. CLUB is a number from 1\n"
+    "to 6 (full-width digits too) or the club's name, or a part of it that only one\n"
+    "club's name holds; --squad 1 or 2 limits the table to the first or second\n"
+    "squads.\n"
     "PLAYER, a name that is no club's, shows that player's card: where he stands,\n"
     "his ratings by name, growth data, projected peak, every season with what his\n"
     "age made likely against what happened, and his moves.\n",
@@ -83,7 +87,21 @@ Steps prepareShow(const ParsedArgs& parsed) {
     const int only = club ? findClub(s.league, *club) : -1;
     std::vector<PlayerRow> rows = candidates ? retireCandidates(s.players) : inLeagueOrder(s.players);
     std::erase_if(rows, [&](const PlayerRow& r) { return (only >= 0 && r.club != only) || (squad && r.squad != squad); });
-    consoleWrite(playerTable(rows, s.league, TableKind::Roster, wide ? 0 : tableColumns()));
+    const int columns = tableColumns();
+    // The rating names are read only where they are shown: a script reading the table through a
+    // pipe gets its rows alone, as it always did.
+    const bool onTerminal = columns > 0;
+    const LeagueSettings settings = onTerminal || candidates ? readViewSettings() : LeagueSettings{};
+    if (candidates) {
+      const std::vector<Projection> projected = projectionsOf(rows, settings.retirementAge);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        PlayerRow& r = rows[i];
+        r.squadAveragePoints = squadAverage(s.players, r.club, r.squad, r.isPitcher);
+        r.projectedNextSeason = nextSeasonPoints(projected[i]);
+      }
+    }
+    consoleWrite(playerTable(rows, s.league, candidates ? TableKind::RetireCandidates : TableKind::Roster,
+                             wide ? 0 : columns, onTerminal ? &settings.ratingNames : nullptr));
     return {};
   };
 }

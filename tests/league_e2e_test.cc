@@ -432,6 +432,73 @@ TEST(LeagueShow, TablesByClubSquadAndLocale) {
   EXPECT_EQ(marked[2].find(cp932("未登録")), std::string::npos);
 }
 
+// A table row's whitespace-separated fields.
+std::vector<std::string> rowFields(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string f; in >> f;) out.push_back(f);
+  return out;
+}
+
+// The texts of the cells of each row of the page's table under `sectionId`, tags stripped.
+std::vector<std::vector<std::string>> pageTableRows(const std::string& page, const std::string& sectionId) {
+  const std::size_t begin = page.find("<section id=\"" + sectionId + "\"");
+  const std::size_t end = page.find("</section>", begin);
+  std::vector<std::vector<std::string>> rows;
+  if (begin == std::string::npos || end == std::string::npos) return rows;
+  const std::string section = page.substr(begin, end - begin);
+  for (std::size_t at = section.find("<tr>"); at != std::string::npos; at = section.find("<tr>", at + 1)) {
+    const std::string row = section.substr(at, section.find("</tr>", at) - at);
+    if (row.find("<td") == std::string::npos) continue;
+    std::vector<std::string> cells;
+    for (std::size_t td = row.find("<td"); td != std::string::npos; td = row.find("<td", td + 1)) {
+      const std::string html = row.substr(td, row.find("</td>", td) - td);
+      std::string text;
+      bool inTag = false;
+      for (char c : html) {
+        if (c == '<') inTag = true;
+        else if (c == '>') inTag = false;
+        else if (!inTag) text += c;
+      }
+      cells.push_back(text);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(LeagueShow, RetireCandidatesShowTheAverageTheyFallBelowAndTheProjectionThePageShows) {
+  LeagueDir d;
+  const RunResult candidates = d.league({"show", "--retire-candidates"});
+  ASSERT_EQ(candidates.status, 0) << candidates.err;
+  const std::vector<std::string> rows = splitLines(candidates.out);
+  ASSERT_GT(rows.size(), 1u) << "a new league has players past their peak below their squad";
+  const std::vector<std::string> head = rowFields(rows[0]);
+  ASSERT_GE(head.size(), 3u);
+  EXPECT_EQ(head[head.size() - 3], cp932("軍の平均"));
+  EXPECT_EQ(head[head.size() - 2], cp932("来季予測"));
+
+  ASSERT_EQ(d.league({"view"}).status, 0);
+  // The page's table: ..., points, squad average, next season, projected peak.
+  std::map<std::string, std::vector<std::string>> onPage;
+  for (const std::vector<std::string>& cells : pageTableRows(d.read("league.html"), "retireCandidates")) {
+    ASSERT_GE(cells.size(), 5u);
+    onPage[cp932(cells[4])] = cells;
+  }
+  ASSERT_EQ(onPage.size(), rows.size() - 1);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> his = rowFields(rows[i]);
+    ASSERT_GE(his.size(), 8u) << cp932ToUtf8(rows[i]);
+    const auto page = onPage.find(his[4]);
+    ASSERT_NE(page, onPage.end()) << cp932ToUtf8(rows[i]);
+    const std::vector<std::string>& cells = page->second;
+    SCOPED_TRACE(cp932ToUtf8(rows[i]));
+    EXPECT_EQ(his[his.size() - 2], cells[cells.size() - 3]) << "squad average";
+    EXPECT_EQ(his[his.size() - 1], cells[cells.size() - 2]) << "next season";
+    EXPECT_LT(std::stod(his[his.size() - 5]), std::stod(his[his.size() - 2])) << "his points fall below the average";
+  }
+}
+
 TEST(LeagueShow, APlayersCardExplainsEverySeasonByTheGrowthModel) {
   LeagueDir d;
   for (int season = 0; season < 3; ++season) ASSERT_EQ(d.run(kAgerun).status, 0);
