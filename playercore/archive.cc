@@ -43,6 +43,8 @@ constexpr std::size_t kPitcherRatingFields = kPitcherLineFields - 2;
 
 ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_view line) {
   auto fail = [&](const std::string& what) { failAt(file, lineNumber, what); };
+  // A NUL would cut a name short when the line is written again.
+  if (line.find('\0') != std::string_view::npos) fail("a NUL byte is not text");
   const std::vector<std::string_view> tokens = tokensOf(line);
   std::size_t bar = 0;
   while (bar < tokens.size() && tokens[bar] != "|") ++bar;

@@ -115,6 +115,7 @@ TEST_F(Archive, MalformedLinesNameFileAndLine) {
       {"1 left P Old 12 30 - | R C 138 E C B B D B 20 0\n", "archive.txt:2: the potential is not a number"},
       {"1 left F Old - - - | R C 138 E C B B D B 20 0\n", "archive.txt:2: the fielder's ratings have 11 fields, not 18"},
       {"1 left P Old - - - | R C 138 E C B B D X 20 0\n", "archive.txt:2: 'X' is not a rating code"},
+      {std::string("1 left P O\0d - - - | R C 138 E C B B D B 20 0\n", 46), "archive.txt:2: a NUL byte is not text"},
   };
   for (const auto& [bad, message] : cases) {
     put(kArchiveFile, good + bad + good);

@@ -88,9 +88,8 @@ void readCommonPart(LineReader& in, HistoryRecord& r, Player& player) {
 }
 
 HistoryRecord parseLine(const std::string& file, int lineNumber, std::string_view line) {
-  // A NUL byte would end its field as the line is written back, so the line could not be read
-  // again as it was; no program writes one.
-  if (line.find('\0') != std::string_view::npos) failAt(file, lineNumber, "the line holds a NUL byte");
+  // A NUL would end its field when the line is written again, so the line would not read back.
+  if (line.find('\0') != std::string_view::npos) failAt(file, lineNumber, "a NUL byte is not text");
   std::vector<std::string_view> tokens = tokensOf(line);
   HistoryRecord r;
   const std::string_view kind = tokens.empty() ? std::string_view() : tokens[0];

@@ -100,7 +100,7 @@ TEST_F(History, MalformedLinesNameFileAndLine) {
        "history.txt:2: the potential is not a number"},
       // Written back, the date would end at the NUL and the line would lose its fields.
       {std::string("P 0 \0" "2025-12-31 new -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n", 68),
-       "history.txt:2: the line holds a NUL byte"},
+       "history.txt:2: a NUL byte is not text"},
   };
   for (const auto& [bad, message] : cases) {
     put(kHistoryFile, good + bad + good);

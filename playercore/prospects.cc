@@ -141,6 +141,8 @@ void listFielderProspect(const FielderRecord& record) { appendLines(kProspectFil
 void listPitcherProspect(const PitcherRecord& record) { appendLines(kProspectFile, prospectLine(pitcherProspect(record))); }
 
 std::optional<Prospect> parseProspectLine(std::string_view line, const std::string& file, int lineNumber) {
+  // A NUL would cut a name short when the list is written again.
+  if (line.find('\0') != std::string_view::npos) failAt(file, lineNumber, "a NUL byte is not text");
   std::vector<std::string_view> tokens = tokensOf(line);
   if (tokens.empty()) return std::nullopt;
   const std::size_t count = tokens.size();
@@ -191,7 +193,9 @@ std::optional<Prospect> prospectFromNewPlayerLine(std::string_view line) {
   if (tab == std::string_view::npos) return std::nullopt;
   std::string_view name = line.substr(0, tab);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);  // importgen pads to 16 bytes
-  if (name.empty() || name.size() >= kNameBytes || name.find(' ') != std::string_view::npos) return std::nullopt;
+  if (name.empty() || name.size() >= kNameBytes || name.find(' ') != std::string_view::npos ||
+      line.find('\0') != std::string_view::npos)
+    return std::nullopt;
   const std::vector<std::string_view> t = tokensOf(line.substr(tab + 1));
   if (t.size() < 7) return std::nullopt;
   Prospect p;

@@ -75,6 +75,8 @@ TEST_F(ProspectList, ALineThatWouldBeReadAsAnotherValueIsRefusedWithItsPlace) {
       {"- Arm RS A+ 146 D C A A E B 24 0\n", "prospects.txt:2: 'RS' is not a delivery code"},
       {"- Rookie L P - - C - - A D C E B A D C 1 x 270\n", "prospects.txt:2: 'x' is not a modifier"},
       {"- Rookie L P - - C - - A D C E B A D C 1 -2\n", "prospects.txt:2: 19 fields"},
+      // Written again, the name would end at the NUL and the line would lose a field.
+      {std::string("- R\0kie L P - - C - - A D C E B A D C 1 -2 270\n", 47), "prospects.txt:2: a NUL byte is not text"},
   };
   for (const auto& c : cases) {
     put(kProspectFile, good + c.line);
