@@ -80,6 +80,13 @@ bool readAll(int fd, std::string& out) {
   return true;
 }
 
+std::string readWholeFile(const std::string& path) {
+  Descriptor fd(openForReading(path));
+  std::string content;
+  if (!fd.valid() || !readAll(fd.get(), content)) failWith(path, "cannot read: " + errorText());
+  return content;
+}
+
 namespace {
 
 // Gives a new file the mode and owner of the file it replaces. The owner is asked for only where

@@ -37,6 +37,10 @@ bool writeAll(int fd, std::string_view data);
 /// Reads everything from the descriptor's position. Returns false with errno set.
 bool readAll(int fd, std::string& out);
 
+/// The whole content of a file that must be there, opened as openForReading opens it; a file
+/// that cannot be opened or read is a FatalError naming `path`.
+std::string readWholeFile(const std::string& path);
+
 /// Creates or truncates `path`, writes `content`, flushes it to stable storage and closes it; a
 /// failure is a FatalError naming `shownAs`, and the half-written file is removed. `path` is
 /// never followed when it is a link. With a `mode`, the file gets that mode and, where allowed,

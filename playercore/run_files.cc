@@ -9,17 +9,6 @@
 #include "fatal.h"
 #include "posix_file.h"
 
-namespace {
-
-std::string readOnDisk(const std::string& path) {
-  Descriptor fd(openForReading(path));
-  std::string content;
-  if (!fd.valid() || !readAll(fd.get(), content)) failWith(path, "cannot read: " + errorText());
-  return content;
-}
-
-}  // namespace
-
 std::string stagedName(const std::string& name) { return kStagedPrefix + name; }
 
 std::optional<struct stat> statNoFollow(const std::string& path) {
@@ -44,7 +33,7 @@ void rollForward(const CommitRecord& record) {
         break;
       case Change::Append: {
         if (!exists(staged)) break;
-        const std::string tail = readOnDisk(staged);
+        const std::string tail = readWholeFile(staged);
         Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd.valid()) failWith(l.name, "cannot open for appending: " + errorText());
         struct stat st {};

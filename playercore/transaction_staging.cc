@@ -42,13 +42,6 @@ bool exists(const std::string& path) {
   failWith(path, "cannot examine: " + errorText());
 }
 
-std::string readOnDisk(const std::string& path) {
-  Descriptor fd(openForReading(path));
-  std::string content;
-  if (!fd.valid() || !readAll(fd.get(), content)) failWith(path, "cannot read: " + errorText());
-  return content;
-}
-
 }  // namespace
 
 Transaction& current() {
@@ -64,14 +57,14 @@ StagedView stagedContent(const std::string& path) {
     case Change::Remove: return {true, std::nullopt};
     case Change::Cut:
       if (!f->base) {
-        f->base = readOnDisk(path);
+        f->base = readWholeFile(path);
         if (static_cast<long long>(f->base->size()) < f->baseSize) failWith(path, "changed while the run was working");
         f->base->resize(static_cast<std::size_t>(f->baseSize));
       }
       return {true, *f->base};
     case Change::Append:
       if (!f->base) {
-        f->base = readOnDisk(path);
+        f->base = readWholeFile(path);
         if (static_cast<long long>(f->base->size()) != f->baseSize) failWith(path, "changed while the run was working");
       }
       return {true, *f->base + f->content};
@@ -199,6 +192,6 @@ std::vector<PendingChange> pendingChanges() {
 
 std::optional<std::string> contentOnDisk(const std::string& path) {
   if (!exists(path)) return std::nullopt;
-  return readOnDisk(path);
+  return readWholeFile(path);
 }
 
