@@ -23,10 +23,13 @@ git() { command git -c safe.directory='*' "$@"; }
 head=$(git -C "$top" rev-parse --verify HEAD 2>/dev/null) ||
   die "$top is not a git checkout; the check runs on a clean clone of its HEAD"
 
-# The commands of the README's quick start: the lines of its sh blocks.
+# The commands of the README's quick start: the lines of its sh blocks (its other blocks show
+# what the commands print).
 mapfile -t commands < <(awk '/^## / { quick = /^## Quick start/ }
-                             quick && /^```/ { block = !block; next }
-                             quick && block && NF' "$top/README.md")
+                             quick && /^```/ { if (block) block = sh = 0
+                                               else { block = 1; sh = /^```sh/ }
+                                               next }
+                             quick && sh && NF' "$top/README.md")
 [ ${#commands[@]} -eq 2 ] ||
   die "expected two commands in the README's quick start, found ${#commands[@]}"
 
