@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commit_record.h"
@@ -112,10 +113,52 @@ std::optional<CommitRecord> checkedRecord() {
   return record;
 }
 
+// Whether a league file already holds the bytes a record line brings to it: the line was
+// installed before the crash. Only met after a crash, so reading a long file whole is fine.
+bool holdsChange(const RecordLine& l) {
+  const auto st = statNoFollow(l.name);
+  if (!st || !S_ISREG(st->st_mode)) return false;
+  const long long from = l.change == Change::Append ? l.baseSize : 0;
+  const long long end = from + l.size;
+  if (st->st_size < end || (l.change == Change::Replace && st->st_size != end)) return false;
+  const std::string bytes = readWholeFile(l.name);
+  if (static_cast<long long>(bytes.size()) < end) return false;
+  return contentHash(std::string_view(bytes).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(l.size))) ==
+         l.sum;
+}
+
+/// The record still under its first name when it is whole and every change it brings is staged
+/// with its bytes or already in place: the run had passed its commit point. Anything less (a
+/// torn record, a staged file cut short) is a run interrupted before it, and gives nothing.
+std::optional<CommitRecord> committedFirstRecord() {
+  const auto text = readRunFile(kCommitTemp, kMaxRecordSize);
+  if (!text) return std::nullopt;
+  CommitRecord record;
+  try {
+    record = parseRecord(*text);
+  } catch (const RecordDamage&) {
+    return std::nullopt;
+  }
+  for (const RecordLine& l : record.lines) {
+    if (l.change == Change::Remove || l.change == Change::Cut) continue;
+    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
+    if (staged ? static_cast<long long>(staged->size()) != l.size || contentHash(*staged) != l.sum : !holdsChange(l)) {
+      return std::nullopt;
+    }
+  }
+  return record;
+}
+
 }  // namespace
 
 bool recoverInterruptedRun(const char* program) {
   try {
+    // A committed record not yet renamed is given its name first, so that from here on it is
+    // handled, and distrusted if need be, as any committed record is.
+    if (!exists(kCommitRecord) && committedFirstRecord()) {
+      if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot complete a run: " + errorText());
+      syncDirectory(".");
+    }
     if (const auto record = checkedRecord()) {
       const std::vector<std::string> rest = leftovers();
       expectRegularRunFiles(rest);

@@ -24,23 +24,27 @@
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
 //   1. writes ".league-run" (the program's name), every new file and every appended tail as
-//      ".league-new.NAME", and the commit record ".league-commit.tmp": every change with the size
-//      and checksum of the bytes it brings, and a checksum over the record itself; then one
-//      flush of the file system makes all of them durable (flush 1);
-//   2. renames the record to ".league-commit" and flushes the directory (flush 2): that rename
-//      is the commit point;
-//   3. renames each new file over its league file, writes each tail at the end of its file, cuts
-//      back what the run cut, deletes what the run deleted, and flushes the file system once
-//      (flush 3); only then are the staged tails deleted;
-//   4. deletes the record and the marker and flushes the directory (flush 4), so a file edited
+//      ".league-new.NAME", and last the commit record ".league-commit.tmp": every change with the
+//      size and checksum of the bytes it brings, and a checksum over the record itself; then one
+//      flush of the file system makes all of them durable (flush 1). The commit point is the
+//      record being whole with every staged file it names: from then on a start completes the
+//      run, before it a start removes what the run wrote;
+//   2. renames the record to ".league-commit", renames each new file over its league file,
+//      writes each tail at the end of its file, cuts back what the run cut, deletes what the run
+//      deleted, and flushes the file system once (flush 2); only then are the staged tails deleted;
+//   3. deletes the record and the marker and flushes the directory (flush 3), so a file edited
 //      by hand after the run is never met by a replay of it.
-// Four flushes whatever the number of files: no file is flushed on its own.
-// A start that finds ".league-commit" repeats step 3, which is safe to repeat, and step 4; a
-// start that finds only staged files or the marker deletes them. Either way the league is exactly
-// as before the run or as the whole run leaves it. A record is acted on only when it is whole,
-// names only league files and known steps, and every staged file it names holds the bytes it
-// says: anything else was not written by a run and is left alone, as a database checks its
-// journal before it rolls anything back.
+// Three flushes whatever the number of files: no file and no rename is flushed on its own. The
+// rename of the record needs no flush before the files are installed: a start that finds the
+// record still under its first name checks that it is whole and that each file it names is
+// staged with its bytes or already holds them, which after flush 1 it always is, and completes
+// the run from it.
+// A start that finds ".league-commit" repeats step 2, which is safe to repeat, and step 3; a
+// start that finds only staged files, the marker or a record that is not whole deletes them.
+// Either way the league is exactly as before the run or as the whole run leaves it. A record is
+// acted on only when it is whole, names only league files and known steps, and every staged file
+// it names holds the bytes it says: anything else was not written by a run and is left alone, as
+// a database checks its journal before it rolls anything back.
 
 namespace {
 
@@ -204,18 +208,17 @@ void commitTransaction() {
       }
     }
     writeUnflushed(kCommitTemp, record, kCommitRecord);
-    // The staged files, the marker and the record must be durable before the record's name can
-    // be: one flush makes them all so, however many there are.
+    // The staged files, the marker and the record must be durable before any league file
+    // changes: one flush makes them all so, however many there are.
     syncFileSystem(".");
-    // The commit point: once this rename is on disk, the run counts as done and any later start
-    // completes it; before it, nothing of the run is visible in any league file.
-    if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot commit: " + errorText());
+    // The record is whole and durable with all it names: the run is committed. The rename tells
+    // a later start that installing has begun; it reaches the disk with the files, by flush 2.
     committed = true;
-    syncDirectory(".");
+    if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot commit: " + errorText());
   } catch (const FatalError& e) {
-    // A record that may not have reached the disk is taken back; while it stands, the next start
-    // would complete the run, so only its removal makes the failure leave the league as before.
-    if (committed && ::unlink(kCommitRecord) != 0) {
+    // A committed record still standing would make the next start complete the run, so only
+    // its removal (under either name) makes the failure leave the league as before.
+    if (committed && ::unlink(kCommitRecord) != 0 && ::unlink(kCommitTemp) != 0) {
       t.files.clear();
       throw FatalError(std::string(e.what()) +
                        "; the run is committed, and the next league program started here completes it");

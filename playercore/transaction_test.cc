@@ -214,6 +214,45 @@ TEST_F(Transaction, StartRollsBackARunThatDidNotCommit) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(Transaction, RecordUnderItsFirstNameIsCompletedOnlyWhenItAndAllItNamesAreWhole) {
+  // A power cut after the first flush may lose the record's rename while some files are in
+  // place already; one before it may leave any of the run's files short or missing.
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool completed;
+  };
+  const std::vector<Case> cases = {
+      {"every file staged", [] {}, true},
+      {"roster renamed into place, the record's rename lost",
+       [] { std::filesystem::rename(".league-new.out.txt", "out.txt"); }, true},
+      {"a staged file cut short", [] { putOnDisk(".league-new.data2.txt", "log2\n"); }, false},
+      {"a staged file missing, its league file as before",
+       [] { std::filesystem::remove(".league-new.teamscan.txt"); }, false},
+      {"the record cut off", [] { putOnDisk(".league-commit.tmp", kRecord.substr(0, kRecord.size() - 9)); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putLeague();
+    putCommittedRun();
+    std::filesystem::rename(".league-commit", ".league-commit.tmp");
+    c.arrange();
+    testing::internal::CaptureStderr();
+    recoverInterruptedRun("teamscan");
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.completed) {
+      EXPECT_EQ(said, "teamscan: the interrupted run of agerun was completed: the league is as that run left it\n");
+      expectRunCommitted();
+    } else {
+      EXPECT_EQ(said.rfind("teamscan: an interrupted run of agerun left run files but no commit record", 0), 0u)
+          << said;
+      expectLeagueUnchanged();
+      EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
+    }
+    std::filesystem::remove("teamscan.txt");
+  }
+}
+
 TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
   // Records no run of this directory wrote, or that its files do not bear out. A forged record
   // must not delete the registry, and none of them may change a file.
