@@ -509,8 +509,9 @@ TEST(LeagueSeason, KilledAtEveryRenameLeavesWholeSeasonsOnly) {
     met.insert(found);
     ASSERT_LT(n, 200) << "the kills never reached the end of the command";
   }
-  // The kills fell before, between and after the seasons' commit points.
-  EXPECT_TRUE(met.count(0) && met.count(1)) << met.size();
+  // A season renames nothing before its commit point (its record is whole and flushed first), so
+  // every kill falls after one: in the first season's installing, and in the second's.
+  EXPECT_TRUE(met.count(1) && met.count(2)) << met.size();
 }
 
 }  // namespace
