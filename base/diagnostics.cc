@@ -1,10 +1,10 @@
-#include "diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <errno.h>
 
 #include <cstdio>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace {
 

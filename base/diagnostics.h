@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fatal.h"
+#include "base/fatal.h"
 
 /// One thing noticed in a league file: where it stands and what it means for a run.
 struct Finding {

@@ -1,6 +1,6 @@
-#include "appended_file.h"
+#include "journal/appended_file.h"
 
-#include "fileio.h"
+#include "journal/fileio.h"
 
 void appendLines(const std::string& path, std::string_view lines) {
   const auto last = lastByteOfFile(path);

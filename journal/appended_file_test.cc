@@ -1,11 +1,11 @@
-#include "appended_file.h"
+#include "journal/appended_file.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "scratch_dir_fixture.h"
-#include "transaction.h"
+#include "journal/transaction.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

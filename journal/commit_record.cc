@@ -1,10 +1,10 @@
-#include "commit_record.h"
+#include "journal/commit_record.h"
 
 #include <cctype>
 #include <cstdio>
 
-#include "content_hash.h"
-#include "transaction.h"
+#include "base/content_hash.h"
+#include "journal/transaction.h"
 
 // The commit record, as ".league-commit" holds it:
 //   league commit 2

@@ -1,4 +1,4 @@
-#include "fileio.h"
+#include "journal/fileio.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fatal.h"
-#include "posix_file.h"
-#include "text.h"
-#include "transaction.h"
-#include "transaction_staging.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/posix_file.h"
+#include "journal/transaction.h"
+#include "journal/transaction_staging.h"
 
 namespace {
 

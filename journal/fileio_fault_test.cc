@@ -17,11 +17,11 @@
 #include <memory>
 #include <sstream>
 
-#include "fatal.h"
-#include "file_size_limit.h"
-#include "fileio.h"
-#include "scratch_directory.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "test_util/file_size_limit.h"
+#include "test_util/scratch_directory.h"
 
 namespace fs = std::filesystem;
 

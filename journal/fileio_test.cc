@@ -1,4 +1,4 @@
-#include "fileio.h"
+#include "journal/fileio.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fatal.h"
-#include "scratch_dir_fixture.h"
+#include "base/fatal.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "journal.h"
+#include "journal/journal.h"
 
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <string_view>
 
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "files.h"
-#include "posix_file.h"
-#include "content_hash.h"
-#include "transaction.h"
+#include "base/content_hash.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "journal/fileio.h"
+#include "journal/posix_file.h"
+#include "journal/transaction.h"
 
 // A level is one file, written whole at the run's commit:
 //   league undo level 2 CHECK       (CHECK: checksum of every byte after this line)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
-#include "transaction.h"
+#include "base/diagnostics.h"
+#include "journal/transaction.h"
 
 /// Says how the run was asked for (the command line), for the log; by default the program's name.
 void noteRunCommand(const std::string& commandLine);

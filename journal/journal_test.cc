@@ -1,4 +1,4 @@
-#include "journal.h"
+#include "journal/journal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "file_size_limit.h"
-#include "fileio.h"
-#include "files.h"
-#include "scratch_dir_fixture.h"
-#include "transaction.h"
+#include "base/files.h"
+#include "journal/fileio.h"
+#include "journal/transaction.h"
+#include "test_util/file_size_limit.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

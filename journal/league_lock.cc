@@ -1,4 +1,4 @@
-#include "league_lock.h"
+#include "journal/league_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "fatal.h"
+#include "base/fatal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "journal/output_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "fatal.h"
-#include "posix_file.h"
-#include "transaction.h"
+#include "base/fatal.h"
+#include "journal/posix_file.h"
+#include "journal/transaction.h"
 
 namespace {
 

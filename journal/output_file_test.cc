@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "journal/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "scratch_dir_fixture.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

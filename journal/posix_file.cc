@@ -1,4 +1,4 @@
-#include "posix_file.h"
+#include "journal/posix_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "fatal.h"
+#include "base/fatal.h"
 
 Descriptor::~Descriptor() {
   if (fd_ >= 0) ::close(fd_);

@@ -1,15 +1,15 @@
-#include "program_run.h"
+#include "journal/program_run.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "journal.h"
-#include "league_lock.h"
-#include "posix_file.h"
-#include "text.h"
-#include "transaction.h"
+#include "base/text.h"
+#include "journal/journal.h"
+#include "journal/league_lock.h"
+#include "journal/posix_file.h"
+#include "journal/transaction.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "commit_record.h"
-#include "content_hash.h"
-#include "fatal.h"
-#include "posix_file.h"
-#include "run_files.h"
-#include "transaction.h"
+#include "base/content_hash.h"
+#include "base/fatal.h"
+#include "journal/commit_record.h"
+#include "journal/posix_file.h"
+#include "journal/run_files.h"
+#include "journal/transaction.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run_files.h"
+#include "journal/run_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "fatal.h"
-#include "posix_file.h"
+#include "base/fatal.h"
+#include "journal/posix_file.h"
 
 std::string stagedName(const std::string& name) { return kStagedPrefix + name; }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commit_record.h"
+#include "journal/commit_record.h"
 
 inline constexpr const char* kRunMarker = ".league-run";
 inline constexpr const char* kCommitRecord = ".league-commit";

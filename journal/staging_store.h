@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "commit_record.h"
-#include "posix_file.h"
-#include "transaction.h"
+#include "journal/commit_record.h"
+#include "journal/posix_file.h"
+#include "journal/transaction.h"
 
 /// One file the run changes, as it will be committed.
 struct StagedFile {

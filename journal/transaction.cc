@@ -1,4 +1,4 @@
-#include "transaction.h"
+#include "journal/transaction.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "commit_record.h"
-#include "content_hash.h"
-#include "fatal.h"
-#include "files.h"
-#include "posix_file.h"
-#include "run_files.h"
-#include "staging_store.h"
-#include "transaction_staging.h"
+#include "base/content_hash.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "journal/commit_record.h"
+#include "journal/posix_file.h"
+#include "journal/run_files.h"
+#include "journal/staging_store.h"
+#include "journal/transaction_staging.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
 //   1. writes ".league-run" (the program's name), every new file and every appended tail as

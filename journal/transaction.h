@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fatal.h"
+#include "base/fatal.h"
 
 /// Run files that no run of this league wrote, or that cannot be read back whole: a damaged
 /// commit record, or something other than a small regular file at a run file's name. Nothing is

@@ -1,11 +1,11 @@
-#include "transaction_staging.h"
+#include "journal/transaction_staging.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "fatal.h"
-#include "staging_store.h"
+#include "base/fatal.h"
+#include "journal/staging_store.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "posix_file.h"
+#include "journal/posix_file.h"
 
 // `path` below is always a league name as leagueNameOf gives it (transaction.h); staging any
 // other name is a FatalError.

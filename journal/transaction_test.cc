@@ -1,4 +1,4 @@
-#include "transaction.h"
+#include "journal/transaction.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,10 +13,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "file_size_limit.h"
-#include "fileio.h"
-#include "registry.h"
-#include "scratch_dir_fixture.h"
+#include "journal/fileio.h"
+#include "playercore/registry.h"
+#include "test_util/file_size_limit.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

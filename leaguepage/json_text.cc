@@ -1,6 +1,6 @@
-#include "json_text.h"
+#include "leaguepage/json_text.h"
 
-#include "text.h"
+#include "base/text.h"
 
 std::string jsonString(const std::string& utf8) {
   std::string out = "\"";

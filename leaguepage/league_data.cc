@@ -1,16 +1,16 @@
-#include "league_data.h"
+#include "leaguepage/league_data.h"
 
 #include <algorithm>
 #include <memory>
 #include <thread>
 
-#include "club_measures.h"
-#include "files.h"
-#include "registry.h"
-#include "registry_index.h"
-#include "roster.h"
-#include "roster_view.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "leaguepage/roster_view.h"
+#include "playercore/club_measures.h"
+#include "playercore/registry.h"
+#include "playercore/registry_index.h"
+#include "playercore/roster.h"
 
 namespace {
 

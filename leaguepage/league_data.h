@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "history.h"
-#include "league_settings.h"
-#include "projection.h"
-#include "prospects.h"
-#include "records.h"
-#include "registry_index.h"
-#include "roster_view.h"
+#include "growthcore/projection.h"
+#include "leaguepage/roster_view.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_settings.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/records.h"
+#include "playercore/registry_index.h"
 
 /// Which files besides the roster and the registry a command reads: the prospect list (with the
 /// players of newdata.txt it lacks) and the history. A file not asked for is not read, so a

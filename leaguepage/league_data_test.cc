@@ -1,15 +1,15 @@
-#include "league_data.h"
+#include "leaguepage/league_data.h"
 
 #include <gtest/gtest.h>
 
-#include "archive.h"
-#include "e2e_util.h"
-#include "example_league.h"
-#include "files.h"
-#include "prospects.h"
-#include "roster.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "leaguerecords/archive.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

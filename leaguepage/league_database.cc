@@ -1,4 +1,4 @@
-#include "league_database.h"
+#include "leaguepage/league_database.h"
 
 #include <sqlite3.h>
 
@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 
-#include "archive.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "files.h"
-#include "league_export.h"
-#include "registry.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "leaguepage/league_export.h"
+#include "leaguerecords/archive.h"
+#include "playercore/registry.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "league_data.h"
-#include "league_settings.h"
-#include "output_file.h"
+#include "journal/output_file.h"
+#include "leaguepage/league_data.h"
+#include "leaguerecords/league_settings.h"
 
 /// The name of the log that `league log` reads, when the league keeps one.
 inline constexpr const char* kLeagueLogFile = "league.log";

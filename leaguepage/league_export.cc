@@ -1,11 +1,11 @@
-#include "league_export.h"
+#include "leaguepage/league_export.h"
 
 #include <cmath>
 
-#include "archive.h"
-#include "json_text.h"
-#include "rating_codes.h"
-#include "text.h"
+#include "base/text.h"
+#include "leaguepage/json_text.h"
+#include "leaguerecords/archive.h"
+#include "playercore/rating_codes.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "league_data.h"
-#include "season_explanation.h"
-#include "league_lists.h"
-#include "league_settings.h"
+#include "growthcore/season_explanation.h"
+#include "leaguepage/league_data.h"
+#include "leaguepage/league_lists.h"
+#include "leaguerecords/league_settings.h"
 
 /// The version of the JSON layout; export.schema.json describes it and what changed.
 inline constexpr int kExportSchemaVersion = 4;

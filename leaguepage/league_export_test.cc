@@ -4,16 +4,16 @@
 #include <regex>
 #include <sstream>
 
-#include "archive.h"
-#include "example_league.h"
-#include "files.h"
-#include "history.h"
-#include "league_data.h"
-#include "league_database.h"
-#include "league_export.h"
-#include "output_file.h"
-#include "roster.h"
-#include "scratch_dir_fixture.h"
+#include "base/files.h"
+#include "journal/output_file.h"
+#include "leaguepage/league_data.h"
+#include "leaguepage/league_database.h"
+#include "leaguepage/league_export.h"
+#include "leaguerecords/archive.h"
+#include "leaguerecords/history.h"
+#include "playercore/roster.h"
+#include "test_util/example_league.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

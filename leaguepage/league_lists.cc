@@ -1,4 +1,4 @@
-#include "league_lists.h"
+#include "leaguepage/league_lists.h"
 
 std::vector<PlayerList> leagueLists(const LeagueSnapshot& snapshot) {
   return {{"prospects", false, snapshot.prospects},

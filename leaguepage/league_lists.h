@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "league_data.h"
+#include "leaguepage/league_data.h"
 
 /// A list of players drawn from the league (the prospects, the retire candidates), exported as an
 /// array of objects.

@@ -1,15 +1,15 @@
-#include "league_page.h"
+#include "leaguepage/league_page.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <thread>
 
-#include "json_text.h"
-#include "projection.h"
-#include "season_explanation.h"
-#include "svg_chart.h"
-#include "text.h"
+#include "base/text.h"
+#include "growthcore/projection.h"
+#include "growthcore/season_explanation.h"
+#include "leaguepage/json_text.h"
+#include "leaguepage/svg_chart.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "league_data.h"
-#include "league_settings.h"
+#include "leaguepage/league_data.h"
+#include "leaguerecords/league_settings.h"
 
 /// The whole page as UTF-8 HTML under the league's name (CP932; empty for an unnamed league),
 /// its ratings named as the settings name them, its projections up to its retirement age:

@@ -2,16 +2,16 @@
 
 #include <regex>
 
-#include "example_league.h"
-#include "files.h"
-#include "league_data.h"
-#include "league_page.h"
-#include "registry.h"
-#include "roster.h"
-#include "scratch_dir_fixture.h"
-#include "team_report.h"
-#include "text.h"
-#include "transaction.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/transaction.h"
+#include "leaguepage/league_data.h"
+#include "leaguepage/league_page.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "teamscan/team_report.h"
+#include "test_util/example_league.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "roster_view.h"
+#include "leaguepage/roster_view.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
 
-#include "fielder_growth.h"
-#include "league_walk.h"
-#include "pitcher_growth.h"
-#include "rating_codes.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "playercore/league_walk.h"
+#include "playercore/rating_codes.h"
+#include "playercore/roster.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "projection.h"
-#include "prospects.h"
-#include "records.h"
-#include "registry_index.h"
-#include "squad_roles.h"
+#include "growthcore/projection.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/records.h"
+#include "playercore/registry_index.h"
+#include "playercore/squad_roles.h"
 
 /// One player as the league's views show him: a roster slot's player or a prospect, with his
 /// roster line, his ratings as the line shows them, his numbers on the growth scale and his

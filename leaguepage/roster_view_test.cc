@@ -1,8 +1,8 @@
-#include "roster_view.h"
+#include "leaguepage/roster_view.h"
 
 #include <gtest/gtest.h>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "svg_chart.h"
+#include "leaguepage/svg_chart.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <tuple>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace {
 

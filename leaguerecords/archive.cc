@@ -1,14 +1,14 @@
-#include "archive.h"
+#include "leaguerecords/archive.h"
 
 #include <optional>
 
-#include "appended_file.h"
-#include "diagnostics.h"
-#include "fileio.h"
-#include "files.h"
-#include "line_format.h"
-#include "roster.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/appended_file.h"
+#include "journal/fileio.h"
+#include "playercore/line_format.h"
+#include "playercore/roster.h"
 
 namespace {
 

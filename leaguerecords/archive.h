@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "history.h"
-#include "prospects.h"
-#include "registry.h"
+#include "base/files.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/registry.h"
 
 /// Why a player left the league.
 enum class Departure { Retired, LeftUnsigned };

@@ -1,12 +1,12 @@
-#include "archive.h"
+#include "leaguerecords/archive.h"
 
 #include <gtest/gtest.h>
 
-#include "files.h"
-#include "history.h"
-#include "roster.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "leaguerecords/history.h"
+#include "playercore/roster.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "history.h"
+#include "leaguerecords/history.h"
 
 #include <algorithm>
 #include <charconv>
 #include <ctime>
 
-#include "appended_file.h"
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "league_walk.h"
-#include "line_format.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/appended_file.h"
+#include "journal/fileio.h"
+#include "playercore/league_walk.h"
+#include "playercore/line_format.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files.h"
-#include "records.h"
+#include "base/files.h"
+#include "playercore/records.h"
 
 /// What a history line records: a player as he was created, or as a season left him.
 enum class HistoryEvent { Created, Season };

@@ -1,11 +1,11 @@
-#include "history.h"
+#include "leaguerecords/history.h"
 
 #include <gtest/gtest.h>
 
-#include "files.h"
-#include "transaction.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/transaction.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "league_check.h"
+#include "leaguerecords/league_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,17 +9,17 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "fileio.h"
-#include "files.h"
-#include "archive.h"
-#include "history.h"
-#include "journal.h"
-#include "line_format.h"
-#include "league_settings.h"
-#include "name_pool.h"
-#include "prospects.h"
-#include "season_seeds.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "journal/journal.h"
+#include "leaguerecords/archive.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_settings.h"
+#include "leaguerecords/prospects.h"
+#include "leaguerecords/season_seeds.h"
+#include "playercore/line_format.h"
+#include "playercore/name_pool.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
-#include "records.h"
-#include "registry.h"
-#include "roster.h"
+#include "base/diagnostics.h"
+#include "playercore/records.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
 
 /// Codes that the programs read as another value (a lower-case letter, a code from another
 /// table, an unknown one): one warning per field, with what it holds and what it is read as.

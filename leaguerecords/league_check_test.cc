@@ -1,4 +1,4 @@
-#include "league_check.h"
+#include "leaguerecords/league_check.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "archive.h"
-#include "e2e_util.h"
-#include "history.h"
-#include "prospects.h"
-#include "registry.h"
-#include "roster.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/text.h"
+#include "leaguerecords/archive.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "league_settings.h"
+#include "leaguerecords/league_settings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "files.h"
-#include "league_sizes.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "playercore/league_sizes.h"
 
 namespace {
 

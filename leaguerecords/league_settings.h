@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics.h"
+#include "base/diagnostics.h"
 
-#include "text.h"
+#include "base/text.h"
 
 /// How the clubs fill their slots between seasons.
 enum class ClubMoves {

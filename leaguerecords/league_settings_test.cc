@@ -1,10 +1,10 @@
-#include "league_settings.h"
+#include "leaguerecords/league_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "diagnostics.h"
-#include "fatal.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/text.h"
 
 namespace {
 

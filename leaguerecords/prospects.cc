@@ -1,4 +1,4 @@
-#include "prospects.h"
+#include "leaguerecords/prospects.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,17 +8,17 @@
 #include <memory>
 #include <set>
 
-#include "appended_file.h"
-#include "archive.h"
-#include "diagnostics.h"
-#include "fileio.h"
-#include "files.h"
-#include "line_format.h"
-#include "name_pool.h"
-#include "rating_codes.h"
-#include "registry.h"
-#include "roster.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/appended_file.h"
+#include "journal/fileio.h"
+#include "leaguerecords/archive.h"
+#include "playercore/line_format.h"
+#include "playercore/name_pool.h"
+#include "playercore/rating_codes.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// One prospect: a fielder's or a pitcher's roster line, mark and carried number unused.
 struct Prospect {

@@ -1,13 +1,13 @@
-#include "prospects.h"
+#include "leaguerecords/prospects.h"
 
 #include <gtest/gtest.h>
 
-#include "example_league.h"
-#include "files.h"
-#include "rating_codes.h"
-#include "roster.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "playercore/rating_codes.h"
+#include "playercore/roster.h"
+#include "test_util/example_league.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "season_seeds.h"
+#include "leaguerecords/season_seeds.h"
 
 #include <charconv>
 #include <map>
 #include <string>
 
-#include "appended_file.h"
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "files.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/appended_file.h"
+#include "journal/fileio.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "season_seeds.h"
+#include "leaguerecords/season_seeds.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "fatal.h"
+#include "base/fatal.h"
 
 namespace {
 

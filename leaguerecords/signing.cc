@@ -1,4 +1,4 @@
-#include "signing.h"
+#include "leaguerecords/signing.h"
 
 #include <algorithm>
 #include <string>

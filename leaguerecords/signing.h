@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "prospects.h"
-#include "records.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/records.h"
 
 /// One roster slot.
 struct RosterPlace {
