@@ -1,7 +1,7 @@
 // agerun: advances the league in the working directory by one season.
-#include "program_run.h"
-#include "random_source.h"
-#include "season_run.h"
+#include "agerun/season_run.h"
+#include "journal/program_run.h"
+#include "playercore/random_source.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "season_run.h"
+#include "agerun/season_run.h"
 
 #include <algorithm>
 #include <string>
 
-#include "cards.h"
-#include "fileio.h"
-#include "files.h"
-#include "league_check.h"
-#include "history.h"
-#include "league_walk.h"
-#include "prospect_growth.h"
-#include "rating_codes.h"
-#include "registry.h"
-#include "roster.h"
-#include "season_update.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "growthcore/prospect_growth.h"
+#include "growthcore/season_update.h"
+#include "journal/fileio.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_check.h"
+#include "playercore/cards.h"
+#include "playercore/league_walk.h"
+#include "playercore/rating_codes.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
 
 namespace {
 

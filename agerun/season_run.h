@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// Everything one season run holds for its whole duration.
 struct SeasonRun : LeagueRecords {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
-#include "registry.h"
+#include "playercore/registry.h"
+#include "test_util/e2e_util.h"
 
 namespace {
 

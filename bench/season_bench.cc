@@ -12,11 +12,11 @@
 #include <fstream>
 #include <string>
 
-#include "e2e_util.h"
-#include "example_league.h"
-#include "fileio.h"
-#include "registry.h"
-#include "roster.h"
+#include "journal/fileio.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
 
 namespace {
 

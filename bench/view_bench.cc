@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "e2e_util.h"
-#include "example_league.h"
-#include "history.h"
-#include "roster.h"
+#include "leaguerecords/history.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
 
 namespace {
 

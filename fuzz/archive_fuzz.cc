@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "archive.h"
-#include "fatal.h"
-#include "fuzz_scratch_dir.h"
+#include "base/fatal.h"
+#include "leaguerecords/archive.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enterScratchDirectory();

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fatal.h"
-#include "fuzz_scratch_dir.h"
-#include "history.h"
+#include "base/fatal.h"
+#include "leaguerecords/history.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enterScratchDirectory();

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "fatal.h"
-#include "files.h"
-#include "fuzz_scratch_dir.h"
-#include "journal.h"
-#include "transaction.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "journal/journal.h"
+#include "journal/transaction.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e_util.h"
-#include "archive.h"
-#include "example_league.h"
-#include "history.h"
-#include "league_settings.h"
-#include "prospects.h"
-#include "rating_codes.h"
-#include "registry.h"
-#include "roster.h"
+#include "leaguerecords/archive.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_settings.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/rating_codes.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "fatal.h"
-#include "files.h"
-#include "name_pool.h"
-#include "random_source.h"
-#include "registry.h"
-#include "fuzz_scratch_dir.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "playercore/name_pool.h"
+#include "playercore/random_source.h"
+#include "playercore/registry.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 namespace {
 

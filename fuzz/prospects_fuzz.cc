@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "fatal.h"
-#include "files.h"
-#include "fuzz_scratch_dir.h"
-#include "prospects.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "leaguerecords/prospects.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 namespace {
 

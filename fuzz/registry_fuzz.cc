@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fatal.h"
-#include "files.h"
-#include "registry.h"
-#include "fuzz_scratch_dir.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "playercore/registry.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fatal.h"
-#include "files.h"
-#include "roster.h"
-#include "fuzz_scratch_dir.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "playercore/roster.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enterScratchDirectory();

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "fatal.h"
-#include "fuzz_scratch_dir.h"
-#include "season_seeds.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "leaguerecords/season_seeds.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enterScratchDirectory();

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "fatal.h"
-#include "fuzz_scratch_dir.h"
-#include "league_settings.h"
+#include "base/fatal.h"
+#include "leaguerecords/league_settings.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enterScratchDirectory();

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "club_policy.h"
-#include "fatal.h"
-#include "files.h"
-#include "fuzz_scratch_dir.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "growthcore/club_policy.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enterScratchDirectory();

@@ -1,6 +1,6 @@
-#include "aptitude_draw.h"
+#include "growthcore/aptitude_draw.h"
 
-#include "random_source.h"
+#include "playercore/random_source.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "aptitude_draw.h"
+#include "growthcore/aptitude_draw.h"
 
 #include <array>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "random_source.h"
+#include "playercore/random_source.h"
 
 namespace {
 

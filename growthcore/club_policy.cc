@@ -1,4 +1,4 @@
-#include "club_policy.h"
+#include "growthcore/club_policy.h"
 
 #include <charconv>
 #include <functional>
@@ -6,16 +6,16 @@
 #include <optional>
 #include <tuple>
 
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fielder_growth.h"
-#include "fileio.h"
-#include "files.h"
-#include "pitcher_growth.h"
-#include "rating_codes.h"
-#include "registry.h"
-#include "roster.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "journal/fileio.h"
+#include "playercore/rating_codes.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "archive.h"
-#include "history.h"
-#include "league_settings.h"
-#include "prospects.h"
-#include "records.h"
-#include "registry_index.h"
-#include "signing.h"
+#include "leaguerecords/archive.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_settings.h"
+#include "leaguerecords/prospects.h"
+#include "leaguerecords/signing.h"
+#include "playercore/records.h"
+#include "playercore/registry_index.h"
 
 /// What the step did, for the keeper's summary. Names are CP932.
 struct ClubMovesOutcome {

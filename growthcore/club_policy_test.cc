@@ -1,4 +1,4 @@
-#include "club_policy.h"
+#include "growthcore/club_policy.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "roster.h"
-#include "fatal.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "playercore/roster.h"
 
 namespace {
 

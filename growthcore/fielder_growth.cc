@@ -1,9 +1,9 @@
-#include "fielder_growth.h"
+#include "growthcore/fielder_growth.h"
 
 #include <algorithm>
 
-#include "random_source.h"
-#include "yearly_chance.h"
+#include "growthcore/yearly_chance.h"
+#include "playercore/random_source.h"
 
 namespace {
 

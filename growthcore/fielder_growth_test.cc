@@ -1,4 +1,4 @@
-#include "fielder_growth.h"
+#include "growthcore/fielder_growth.h"
 
 #include <array>
 #include <initializer_list>
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "draw_script.h"
-#include "random_source.h"
+#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "pitcher_growth.h"
+#include "growthcore/pitcher_growth.h"
 
-#include "random_source.h"
-#include "yearly_chance.h"
+#include "growthcore/yearly_chance.h"
+#include "playercore/random_source.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "records.h"
-#include "yearly_chance.h"
+#include "growthcore/yearly_chance.h"
+#include "playercore/records.h"
 
 inline constexpr int kPitcherSlots = 8;
 

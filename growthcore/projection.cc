@@ -1,13 +1,13 @@
-#include "projection.h"
+#include "growthcore/projection.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-#include "content_hash.h"
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
-#include "random_source.h"
+#include "base/content_hash.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "playercore/random_source.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "records.h"
+#include "playercore/records.h"
 
 inline constexpr int kProjectedFutures = 500;
 

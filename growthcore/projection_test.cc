@@ -1,13 +1,13 @@
-#include "projection.h"
+#include "growthcore/projection.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
-#include "random_source.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "playercore/random_source.h"
 
 namespace {
 

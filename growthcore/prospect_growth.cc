@@ -1,17 +1,17 @@
-#include "prospect_growth.h"
+#include "growthcore/prospect_growth.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "fileio.h"
-#include "files.h"
-#include "history.h"
-#include "prospects.h"
-#include "rating_codes.h"
-#include "registry.h"
-#include "roster.h"
-#include "season_update.h"
+#include "base/files.h"
+#include "growthcore/season_update.h"
+#include "journal/fileio.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/rating_codes.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
 
 void growProspects(const League& league) {
   std::vector<Prospect> prospects = readProspects();

@@ -1,7 +1,7 @@
 // The prospects' season: players on no squad age and grow with the league.
 #pragma once
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// Grows every registered prospect of prospects.txt who stands on no squad of `league` by one
 /// season, in list order, with the season step the roster grows by: his registry entry gets a

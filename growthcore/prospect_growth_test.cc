@@ -1,4 +1,4 @@
-#include "prospect_growth.h"
+#include "growthcore/prospect_growth.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "fielder_growth.h"
-#include "files.h"
-#include "history.h"
-#include "pitcher_growth.h"
-#include "prospects.h"
-#include "random_source.h"
-#include "rating_codes.h"
-#include "registry.h"
-#include "scratch_dir_fixture.h"
+#include "base/files.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/random_source.h"
+#include "playercore/rating_codes.h"
+#include "playercore/registry.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "season_explanation.h"
+#include "growthcore/season_explanation.h"
 
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
 
 std::optional<SeasonExplanation> explainSeason(const HistoryRecord& before, const HistoryRecord& after) {
   if (after.event != HistoryEvent::Season || before.isPitcher != after.isPitcher) return std::nullopt;

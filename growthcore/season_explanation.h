@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "history.h"
-#include "yearly_chance.h"
+#include "growthcore/yearly_chance.h"
+#include "leaguerecords/history.h"
 
 /// One season of one player read against the season step's own odds. Ratings are the seven that
 /// make his points: a fielder's abilities 1-7, a pitcher's speed (doubled steps) and ratings 1-6.

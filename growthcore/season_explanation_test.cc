@@ -1,12 +1,12 @@
-#include "season_explanation.h"
+#include "growthcore/season_explanation.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "draw_script.h"
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "test_util/draw_script.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "season_update.h"
+#include "growthcore/season_update.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
-#include "registry.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "playercore/registry.h"
 
 namespace {
 

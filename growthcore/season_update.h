@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// Grows a fielder by one season with his registry entry, ages the entry by one year, rewrites
 /// `file` and logs the entry to data2.txt. An unregistered fielder is reported and left alone.

@@ -1,4 +1,4 @@
-#include "season_update.h"
+#include "growthcore/season_update.h"
 
 #include <unistd.h>
 
@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "fielder_growth.h"
-#include "fileio.h"
-#include "pitcher_growth.h"
-#include "random_source.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/text.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "journal/fileio.h"
+#include "playercore/random_source.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "yearly_chance.h"
+#include "growthcore/yearly_chance.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "random_source.h"
+#include "playercore/random_source.h"
 
 namespace {
 

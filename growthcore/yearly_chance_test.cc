@@ -1,4 +1,4 @@
-#include "yearly_chance.h"
+#include "growthcore/yearly_chance.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "foreign_careers.h"
+#include "importgen/foreign_careers.h"
 
 // A foreign fielder arrives as an experienced professional: ability 7 starts one higher, the
 // tenfold rating grows with double the potential, and positions develop as a rookie's do.

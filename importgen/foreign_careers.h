@@ -1,8 +1,8 @@
 // The foreign variants of the career simulations.
 #pragma once
 
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
 
 /// The shared fielder career with the foreign changes.
 extern const FielderCareerRules kForeignFielderCareer;

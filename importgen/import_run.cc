@@ -1,20 +1,20 @@
-#include "import_run.h"
+#include "importgen/import_run.h"
 
 #include <string>
 #include <vector>
 
-#include "aptitude_seed.h"
-#include "fatal.h"
-#include "files.h"
-#include "foreign_careers.h"
-#include "growth_parameters.h"
-#include "name_pool.h"
-#include "new_player_file.h"
-#include "player_class.h"
-#include "player_creation.h"
-#include "random_source.h"
-#include "registry.h"
-#include "scouting_report.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "importgen/foreign_careers.h"
+#include "importgen/scouting_report.h"
+#include "newplayers/aptitude_seed.h"
+#include "newplayers/growth_parameters.h"
+#include "newplayers/new_player_file.h"
+#include "newplayers/player_class.h"
+#include "newplayers/player_creation.h"
+#include "playercore/name_pool.h"
+#include "playercore/random_source.h"
+#include "playercore/registry.h"
 
 namespace {
 

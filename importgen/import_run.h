@@ -1,9 +1,9 @@
 // importgen's kind of new player: the foreign draws, the name pool check and his lists.
 #pragma once
 
-#include "growth_parameters.h"
-#include "name_pool.h"
-#include "records.h"
+#include "newplayers/growth_parameters.h"
+#include "playercore/name_pool.h"
+#include "playercore/records.h"
 
 /// A foreign fielder's potential (the rookie draw), growth years and age (29 to 33).
 GrowthParameters drawForeignFielderParameters();

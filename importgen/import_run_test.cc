@@ -1,12 +1,12 @@
-#include "import_run.h"
+#include "importgen/import_run.h"
 
 #include <gtest/gtest.h>
 
-#include "draw_script.h"
-#include "fatal.h"
-#include "generator_test_util.h"
-#include "random_source.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // importgen: creates a group of foreign players, registers them, lists and scouts them.
-#include "import_run.h"
-#include "program_run.h"
-#include "text.h"
+#include "base/text.h"
+#include "importgen/import_run.h"
+#include "journal/program_run.h"
 
 namespace {
 

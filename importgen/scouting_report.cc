@@ -1,13 +1,13 @@
-#include "scouting_report.h"
+#include "importgen/scouting_report.h"
 
 #include <climits>
 #include <vector>
 
-#include "cards.h"
-#include "fileio.h"
-#include "files.h"
-#include "name_pool.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "playercore/cards.h"
+#include "playercore/name_pool.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// The scout's remark on a fielder whose abilities 3, 4, 6 and 7 add up to `score`.
 const std::string& fielderRemark(int score);

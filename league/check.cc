@@ -1,13 +1,13 @@
 // league check: lists what in the league's files would stop a program or read differently than
 // it looks, without changing a file.
-#include "commands.h"
-#include "fatal.h"
-#include "league_check.h"
-#include "league_lock.h"
-#include "options.h"
-#include "program_run.h"
-#include "text.h"
-#include "transaction.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/league_lock.h"
+#include "journal/program_run.h"
+#include "journal/transaction.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "leaguerecords/league_check.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "options.h"
+#include "league/options.h"
 
 /// What a command does with the league, which decides how main runs its steps.
 enum class LeagueAccess {

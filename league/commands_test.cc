@@ -1,11 +1,11 @@
-#include "commands.h"
+#include "league/commands.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "e2e_util.h"
+#include "test_util/e2e_util.h"
 
 namespace {
 

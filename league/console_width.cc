@@ -1,4 +1,4 @@
-#include "console_width.h"
+#include "league/console_width.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "archive.h"
-#include "commands.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "history.h"
-#include "league_database.h"
-#include "league_export.h"
-#include "league_settings.h"
-#include "league_lists.h"
-#include "options.h"
-#include "output_file.h"
-#include "posix_file.h"
+#include "base/fatal.h"
+#include "journal/fileio.h"
+#include "journal/output_file.h"
+#include "journal/posix_file.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "leaguepage/league_database.h"
+#include "leaguepage/league_export.h"
+#include "leaguepage/league_lists.h"
+#include "leaguerecords/archive.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_settings.h"
 
 namespace {
 

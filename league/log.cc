@@ -2,12 +2,12 @@
 #include <charconv>
 #include <cstdio>
 
-#include "commands.h"
-#include "journal.h"
-#include "options.h"
-#include "console_width.h"
-#include "season_summary.h"
-#include "text.h"
+#include "base/text.h"
+#include "journal/journal.h"
+#include "league/commands.h"
+#include "league/console_width.h"
+#include "league/options.h"
+#include "league/season_summary.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "fatal.h"
-#include "files.h"
-#include "journal.h"
-#include "name_match.h"
-#include "league_lock.h"
-#include "options.h"
-#include "program_run.h"
-#include "reported_run.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/journal.h"
+#include "journal/league_lock.h"
+#include "journal/program_run.h"
+#include "league/commands.h"
+#include "league/name_match.h"
+#include "league/options.h"
+#include "league/reported_run.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // league moves: the clubs' moves between seasons, by the policy of league.conf.
 #include <memory>
 
-#include "club_policy.h"
-#include "commands.h"
-#include "journal.h"
-#include "moves_report.h"
-#include "options.h"
-#include "roster.h"
+#include "growthcore/club_policy.h"
+#include "journal/journal.h"
+#include "league/commands.h"
+#include "league/moves_report.h"
+#include "league/options.h"
+#include "playercore/roster.h"
 
 namespace {
 

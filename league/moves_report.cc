@@ -1,7 +1,7 @@
-#include "moves_report.h"
+#include "league/moves_report.h"
 
-#include "roster_moves.h"
-#include "text.h"
+#include "base/text.h"
+#include "league/roster_moves.h"
 
 // No escaping here: the report is printed through runReportedProgram, which escapes every line.
 std::string quotedName(std::string_view name) { return "'" + std::string(name) + "'"; }

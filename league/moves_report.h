@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "club_policy.h"
-#include "records.h"
+#include "growthcore/club_policy.h"
+#include "playercore/records.h"
 
 /// The outcome as CP932 lines: each retirement (and his successor, or that he stays for want of
 /// a prospect), each signing, each prospect who left; one line when nothing happened.

@@ -1,13 +1,13 @@
-#include "moves_report.h"
+#include "league/moves_report.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "e2e_util.h"
-#include "example_league.h"
-#include "roster_moves.h"
-#include "text.h"
+#include "base/text.h"
+#include "league/roster_moves.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "name_match.h"
+#include "league/name_match.h"
 
 #include <algorithm>
 
-#include "fatal.h"
-#include "roster_view.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "leaguepage/roster_view.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "options.h"
-#include "records.h"
+#include "league/options.h"
+#include "playercore/records.h"
 
 /// The characters of a CP932 text, one or two bytes each; a lead byte at the end stands alone.
 std::vector<std::string_view> cp932Characters(std::string_view text);

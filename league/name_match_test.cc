@@ -1,11 +1,11 @@
-#include "name_match.h"
+#include "league/name_match.h"
 
 #include <gtest/gtest.h>
 
-#include "example_league.h"
-#include "fatal.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "test_util/example_league.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <system_error>
 #include <vector>
 
-#include "commands.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "files.h"
-#include "league_settings.h"
-#include "options.h"
-#include "posix_file.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "journal/posix_file.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "leaguerecords/league_settings.h"
 
 namespace fs = std::filesystem;
 

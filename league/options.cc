@@ -1,10 +1,10 @@
-#include "options.h"
+#include "league/options.h"
 
 #include <string>
 #include <vector>
 
-#include "name_match.h"
-#include "text.h"
+#include "base/text.h"
+#include "league/name_match.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "league/options.h"
 
 #include <gtest/gtest.h>
 

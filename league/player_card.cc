@@ -1,15 +1,15 @@
-#include "player_card.h"
+#include "league/player_card.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
-#include "player_table.h"
-#include "projection.h"
-#include "rating_codes.h"
-#include "season_explanation.h"
-#include "text.h"
+#include "base/text.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "growthcore/projection.h"
+#include "growthcore/season_explanation.h"
+#include "league/player_table.h"
+#include "playercore/rating_codes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "league_data.h"
-#include "league_settings.h"
+#include "leaguepage/league_data.h"
+#include "leaguerecords/league_settings.h"
 
 /// The card (CP932) of the player named `name`: the living one of that name when the roster or
 /// the prospect list holds him, else the last career of the name the history holds. None when

@@ -1,8 +1,8 @@
-#include "player_table.h"
+#include "league/player_table.h"
 
 #include <algorithm>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "league_settings.h"
-#include "roster_view.h"
+#include "leaguepage/roster_view.h"
+#include "leaguerecords/league_settings.h"
 
 /// Which columns a table shows: where a rostered player stands, a prospect's list place, or where
 /// a retire candidate stands with the squad average he falls below and his next season projected.

@@ -1,11 +1,11 @@
-#include "player_table.h"
+#include "league/player_table.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "e2e_util.h"
-#include "text.h"
+#include "base/text.h"
+#include "test_util/e2e_util.h"
 
 namespace {
 

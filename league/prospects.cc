@@ -1,14 +1,14 @@
 // league prospects: the players who were created or released and stand on no squad.
 #include <algorithm>
 
-#include "commands.h"
-#include "console_width.h"
-#include "fatal.h"
-#include "league_data.h"
-#include "league_settings.h"
-#include "options.h"
-#include "player_table.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "league/commands.h"
+#include "league/console_width.h"
+#include "league/options.h"
+#include "league/player_table.h"
+#include "leaguepage/league_data.h"
+#include "leaguerecords/league_settings.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "commands.h"
-#include "league_lock.h"
-#include "options.h"
-#include "text.h"
-#include "transaction.h"
+#include "base/text.h"
+#include "journal/league_lock.h"
+#include "journal/transaction.h"
+#include "league/commands.h"
+#include "league/options.h"
 
 namespace {
 

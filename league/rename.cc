@@ -3,12 +3,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include "commands.h"
-#include "fileio.h"
-#include "files.h"
-#include "league_settings.h"
-#include "options.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "leaguerecords/league_settings.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "reported_run.h"
+#include "league/reported_run.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "fatal.h"
-#include "league_lock.h"
-#include "program_run.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/league_lock.h"
+#include "journal/program_run.h"
 
 int runReportedProgram(const char* program, const std::function<std::string()>& steps) {
   std::string report;

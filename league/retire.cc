@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "club_policy.h"
-#include "commands.h"
-#include "fatal.h"
-#include "journal.h"
-#include "league_data.h"
-#include "moves_report.h"
-#include "name_match.h"
-#include "options.h"
-#include "roster.h"
-#include "roster_moves.h"
+#include "base/fatal.h"
+#include "growthcore/club_policy.h"
+#include "journal/journal.h"
+#include "league/commands.h"
+#include "league/moves_report.h"
+#include "league/name_match.h"
+#include "league/options.h"
+#include "league/roster_moves.h"
+#include "leaguepage/league_data.h"
+#include "playercore/roster.h"
 
 namespace {
 

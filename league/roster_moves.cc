@@ -1,11 +1,11 @@
-#include "roster_moves.h"
+#include "league/roster_moves.h"
 
 #include <algorithm>
 
-#include "fatal.h"
-#include "name_match.h"
-#include "roster.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "league/name_match.h"
+#include "playercore/roster.h"
 
 namespace {
 

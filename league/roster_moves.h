@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "prospects.h"
-#include "records.h"
-#include "roster_view.h"
-#include "signing.h"
+#include "leaguepage/roster_view.h"
+#include "leaguerecords/prospects.h"
+#include "leaguerecords/signing.h"
+#include "playercore/records.h"
 
 /// Every slot whose player carries exactly this name.
 std::vector<RosterPlace> placesOf(const League& league, std::string_view name);

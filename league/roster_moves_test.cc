@@ -1,9 +1,9 @@
-#include "roster_moves.h"
+#include "league/roster_moves.h"
 
 #include <gtest/gtest.h>
 
-#include "fatal.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <ctime>
 #include <string>
 
-#include "commands.h"
-#include "console_width.h"
-#include "league_lock.h"
-#include "options.h"
-#include "reported_run.h"
-#include "season_play.h"
-#include "season_summary.h"
-#include "text.h"
+#include "base/text.h"
+#include "journal/league_lock.h"
+#include "league/commands.h"
+#include "league/console_width.h"
+#include "league/options.h"
+#include "league/reported_run.h"
+#include "league/season_play.h"
+#include "league/season_summary.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "season_play.h"
+#include "league/season_play.h"
 
 #include <algorithm>
 #include <map>
@@ -6,25 +6,25 @@
 #include <optional>
 #include <vector>
 
-#include "club_policy.h"
-#include "fielder_growth.h"
-#include "history.h"
-#include "import_run.h"
-#include "journal.h"
-#include "league_walk.h"
-#include "league_settings.h"
-#include "moves_report.h"
-#include "pitcher_growth.h"
-#include "random_source.h"
-#include "rating_codes.h"
-#include "rookie_run.h"
-#include "roster.h"
-#include "roster_view.h"
-#include "season_run.h"
-#include "season_seeds.h"
-#include "season_summary.h"
-#include "team_report.h"
-#include "text.h"
+#include "agerun/season_run.h"
+#include "base/text.h"
+#include "growthcore/club_policy.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "importgen/import_run.h"
+#include "journal/journal.h"
+#include "league/moves_report.h"
+#include "league/season_summary.h"
+#include "leaguepage/roster_view.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_settings.h"
+#include "leaguerecords/season_seeds.h"
+#include "playercore/league_walk.h"
+#include "playercore/random_source.h"
+#include "playercore/rating_codes.h"
+#include "playercore/roster.h"
+#include "rookiegen/rookie_run.h"
+#include "teamscan/team_report.h"
 
 namespace {
 

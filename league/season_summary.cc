@@ -1,9 +1,9 @@
-#include "season_summary.h"
+#include "league/season_summary.h"
 
-#include "appended_file.h"
-#include "fileio.h"
-#include "files.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/appended_file.h"
+#include "journal/fileio.h"
 
 void keepSeasonSummary(std::string_view summary) { appendLines(kSeasonSummaries, summary); }
 

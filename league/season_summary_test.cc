@@ -1,4 +1,4 @@
-#include "season_summary.h"
+#include "league/season_summary.h"
 
 #include <gtest/gtest.h>
 

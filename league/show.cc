@@ -1,17 +1,17 @@
 // league show: the roster, one club or squad of it, or the players who might retire.
 #include <algorithm>
 
-#include "commands.h"
-#include "console_width.h"
-#include "fatal.h"
-#include "options.h"
-#include "player_table.h"
-#include "roster.h"
-#include "league_data.h"
-#include "league_settings.h"
-#include "name_match.h"
-#include "player_card.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "league/commands.h"
+#include "league/console_width.h"
+#include "league/name_match.h"
+#include "league/options.h"
+#include "league/player_card.h"
+#include "league/player_table.h"
+#include "leaguepage/league_data.h"
+#include "leaguerecords/league_settings.h"
+#include "playercore/roster.h"
 
 namespace {
 

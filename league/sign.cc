@@ -1,13 +1,13 @@
 // league sign: a prospect takes a rostered player's slot; that player becomes a prospect.
-#include "commands.h"
-#include "fatal.h"
-#include "journal.h"
-#include "options.h"
-#include "prospects.h"
-#include "roster.h"
-#include "roster_moves.h"
-#include "league_data.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/journal.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "league/roster_moves.h"
+#include "leaguepage/league_data.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/roster.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // league swap: two rostered players exchange slots (order, promotion and demotion, trades).
-#include "commands.h"
-#include "journal.h"
-#include "fatal.h"
-#include "options.h"
-#include "roster.h"
-#include "roster_moves.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/journal.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "league/roster_moves.h"
+#include "playercore/roster.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // league undo: takes back the last change of the league, whatever made it.
-#include "commands.h"
-#include "fatal.h"
-#include "files.h"
-#include "journal.h"
-#include "options.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/journal.h"
+#include "league/commands.h"
+#include "league/options.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <string>
 
-#include "commands.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "league_settings.h"
-#include "league_page.h"
-#include "options.h"
-#include "output_file.h"
-#include "projection.h"
+#include "base/fatal.h"
+#include "growthcore/projection.h"
+#include "journal/fileio.h"
+#include "journal/output_file.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "leaguepage/league_page.h"
+#include "leaguerecords/league_settings.h"
 
 namespace {
 

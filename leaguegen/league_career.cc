@@ -1,4 +1,4 @@
-#include "league_career.h"
+#include "leaguegen/league_career.h"
 
 // A created league needs many fielders who can play a second position, but few who reach the
 // top level in one: low levels learn faster, level 4 almost never rises in a career.

@@ -1,10 +1,10 @@
-#include "league_career.h"
+#include "leaguegen/league_career.h"
 
 #include <gtest/gtest.h>
 
-#include "draw_script.h"
-#include "generator_test_util.h"
-#include "random_source.h"
+#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "league_growth_log.h"
+#include "leaguegen/league_growth_log.h"
 
-#include "cards.h"
-#include "fileio.h"
-#include "files.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "playercore/cards.h"
 
 namespace {
 

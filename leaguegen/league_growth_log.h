@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// A new fielder's growth log line: name, age, his card, potential, growth years, peak age.
 std::string leagueFielderLogLine(const FielderRecord& record, int growthYears, int age, double potential);

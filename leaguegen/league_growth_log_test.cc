@@ -1,11 +1,11 @@
-#include "league_growth_log.h"
+#include "leaguegen/league_growth_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "generator_test_util.h"
-#include "text.h"
+#include "base/text.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "league_name.h"
+#include "leaguegen/league_name.h"
 
 #include <cstring>
 #include <string>
@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "fatal.h"
-#include "files.h"
-#include "random_source.h"
-#include "registry_names.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "newplayers/registry_names.h"
+#include "playercore/random_source.h"
 
 namespace {
 

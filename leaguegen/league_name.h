@@ -1,8 +1,8 @@
 // leaguegen's name draw: a surname, lengthened by given-name characters while it is taken.
 #pragma once
 
-#include "family_given_pools.h"
-#include "records.h"
+#include "newplayers/family_given_pools.h"
+#include "playercore/records.h"
 
 /// Fills `name` with a name that no entry of data.txt carries and that the roster file can read
 /// back (at most 16 bytes): a surname drawn from the pool; while the candidate is taken, 9 times

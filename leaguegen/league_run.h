@@ -1,9 +1,9 @@
 // leaguegen's kind of new player: the league draws, his roster slot and growth log line.
 #pragma once
 
-#include "family_given_pools.h"
-#include "growth_parameters.h"
-#include "records.h"
+#include "newplayers/family_given_pools.h"
+#include "newplayers/growth_parameters.h"
+#include "playercore/records.h"
 
 /// A league player's potential (0.51 to 2.00), growth years and age (18 to 35), in that order.
 GrowthParameters drawLeagueParameters();

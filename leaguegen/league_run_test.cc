@@ -1,15 +1,15 @@
-#include "league_run.h"
+#include "leaguegen/league_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "draw_script.h"
-#include "generator_test_util.h"
-#include "parameter_draws.h"
-#include "random_source.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/random_source.h"
+#include "playercore/roster.h"
+#include "test_util/draw_script.h"
+#include "test_util/generator_test_util.h"
+#include "test_util/parameter_draws.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "league_template.h"
+#include "leaguegen/league_template.h"
 
-#include "diagnostics.h"
-#include "fileio.h"
-#include "files.h"
-#include "roster.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "playercore/roster.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// What the console shows while the template is read: every item as read, in file order, nearly
 /// in the roster layout (modifiers without a plus sign).

@@ -1,10 +1,10 @@
-#include "league_template.h"
+#include "leaguegen/league_template.h"
 
 #include <gtest/gtest.h>
 
-#include "fatal.h"
-#include "generator_test_util.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 #include <array>
 #include <cstring>
 
-#include "family_given_pools.h"
-#include "fileio.h"
-#include "files.h"
-#include "league_run.h"
-#include "league_template.h"
-#include "program_run.h"
-#include "random_source.h"
-#include "registry_names.h"
-#include "roster.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "journal/program_run.h"
+#include "leaguegen/league_run.h"
+#include "leaguegen/league_template.h"
+#include "newplayers/family_given_pools.h"
+#include "newplayers/registry_names.h"
+#include "playercore/random_source.h"
+#include "playercore/roster.h"
 
 namespace {
 

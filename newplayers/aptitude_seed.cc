@@ -1,7 +1,7 @@
-#include "aptitude_seed.h"
+#include "newplayers/aptitude_seed.h"
 
-#include "aptitude_draw.h"
-#include "random_source.h"
+#include "growthcore/aptitude_draw.h"
+#include "playercore/random_source.h"
 
 namespace {
 

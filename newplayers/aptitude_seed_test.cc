@@ -1,8 +1,8 @@
-#include "aptitude_seed.h"
+#include "newplayers/aptitude_seed.h"
 
 #include <gtest/gtest.h>
 
-#include "random_source.h"
+#include "playercore/random_source.h"
 
 namespace {
 

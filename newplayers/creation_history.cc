@@ -1,8 +1,8 @@
-#include "creation_history.h"
+#include "newplayers/creation_history.h"
 
-#include "fielder_growth.h"
-#include "history.h"
-#include "pitcher_growth.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "leaguerecords/history.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Every generator's entry of a new player in the league's history.
 #pragma once
 
-#include "growth_parameters.h"
-#include "records.h"
+#include "newplayers/growth_parameters.h"
+#include "playercore/records.h"
 
 /// Records a new fielder in history.txt with the parameters drawn for him and the ability points
 /// of his created ratings; block and slot are where the roster holds him, -1 for none.

@@ -1,6 +1,6 @@
-#include "family_given_pools.h"
+#include "newplayers/family_given_pools.h"
 
-#include "files.h"
+#include "base/files.h"
 
 FamilyGivenPools loadFamilyGivenPools() {
   FamilyGivenPools pools;

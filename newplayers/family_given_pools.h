@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "name_pool.h"
+#include "playercore/name_pool.h"
 
 /// The loaded surname slots and given-name slots.
 struct FamilyGivenPools {

@@ -1,6 +1,6 @@
-#include "growth_parameters.h"
+#include "newplayers/growth_parameters.h"
 
-#include "random_source.h"
+#include "playercore/random_source.h"
 
 double hundredthsAbove(double base, int steps) {
   // Formed in double precision the sum can end one unit off the double that the registry's

@@ -1,12 +1,12 @@
-#include "growth_parameters.h"
+#include "newplayers/growth_parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "parameter_draws.h"
-#include "text.h"
+#include "base/text.h"
+#include "test_util/parameter_draws.h"
 
 namespace {
 

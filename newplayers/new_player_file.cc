@@ -1,11 +1,11 @@
-#include "new_player_file.h"
+#include "newplayers/new_player_file.h"
 
-#include "cards.h"
-#include "fileio.h"
-#include "line_format.h"
-#include "files.h"
-#include "name_pool.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "playercore/cards.h"
+#include "playercore/line_format.h"
+#include "playercore/name_pool.h"
 
 const NewPlayerForm kRookieForm = {
     .nameInSixteenBytes = false,

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// How a generator writes its players into the new player file.
 struct NewPlayerForm {

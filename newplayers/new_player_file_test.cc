@@ -1,11 +1,11 @@
-#include "new_player_file.h"
+#include "newplayers/new_player_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "generator_test_util.h"
-#include "text.h"
+#include "base/text.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

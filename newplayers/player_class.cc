@@ -1,10 +1,10 @@
-#include "player_class.h"
+#include "newplayers/player_class.h"
 
-#include "fileio.h"
-#include "prospects.h"
-#include "random_source.h"
-#include "registry.h"
-#include "registry_names.h"
+#include "journal/fileio.h"
+#include "leaguerecords/prospects.h"
+#include "newplayers/registry_names.h"
+#include "playercore/random_source.h"
+#include "playercore/registry.h"
 
 void createPlayerClass(const PlayerClass& playerClass) {
   const int players = playerClass.fielders + playerClass.pitchers;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// What one generator's class is: its size, the files it rebuilds and how its players are made.
 struct PlayerClass {

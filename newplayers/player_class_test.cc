@@ -1,12 +1,12 @@
-#include "player_class.h"
+#include "newplayers/player_class.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fatal.h"
-#include "generator_test_util.h"
+#include "base/fatal.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "player_console.h"
+#include "newplayers/player_console.h"
 
-#include "records.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/records.h"
 
 std::string newPlayerConsoleHead(const char* name, int age, double potential, int growthYears) {
   static const std::string kFormat = cp932("%s\t%d歳 %1.2f %d ");

@@ -1,8 +1,8 @@
-#include "player_console.h"
+#include "newplayers/player_console.h"
 
 #include <gtest/gtest.h>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace {
 

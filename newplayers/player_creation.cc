@@ -1,12 +1,12 @@
-#include "player_creation.h"
+#include "newplayers/player_creation.h"
 
-#include "cards.h"
-#include "creation_history.h"
-#include "files.h"
-#include "player_console.h"
-#include "prospects.h"
-#include "registry.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "leaguerecords/prospects.h"
+#include "newplayers/creation_history.h"
+#include "newplayers/player_console.h"
+#include "playercore/cards.h"
+#include "playercore/registry.h"
 
 namespace {
 

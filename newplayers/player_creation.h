@@ -4,10 +4,10 @@
 #include <functional>
 #include <type_traits>
 
-#include "fielder_growth.h"
-#include "growth_parameters.h"
-#include "pitcher_growth.h"
-#include "records.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
+#include "newplayers/growth_parameters.h"
+#include "playercore/records.h"
 
 /// The career rules that fit a record: a fielder's or a pitcher's.
 template <typename Record>

@@ -1,4 +1,4 @@
-#include "player_creation.h"
+#include "newplayers/player_creation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cards.h"
-#include "creation_history.h"
-#include "generator_test_util.h"
-#include "player_console.h"
-#include "prospects.h"
-#include "random_source.h"
+#include "leaguerecords/prospects.h"
+#include "newplayers/creation_history.h"
+#include "newplayers/player_console.h"
+#include "playercore/cards.h"
+#include "playercore/random_source.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "registry_names.h"
+#include "newplayers/registry_names.h"
 
 #include <cstring>
 
-#include "files.h"
-#include "registry.h"
+#include "base/files.h"
+#include "playercore/registry.h"
 
 std::unordered_set<std::string> registeredNames(const std::string& file) {
   std::unordered_set<std::string> names;

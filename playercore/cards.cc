@@ -1,12 +1,12 @@
-#include "cards.h"
+#include "playercore/cards.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "fileio.h"
-#include "files.h"
-#include "line_format.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "playercore/line_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// Letter of an aptitude: "." for 0, "E".."A" for 1-5; "S" for 6 only when `showS`.
 const char* aptitudeLetter(int value, bool showS);

@@ -1,12 +1,12 @@
-#include "cards.h"
+#include "playercore/cards.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/text.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// The number of measures of one club.
 inline constexpr int kClubMeasures = 34;

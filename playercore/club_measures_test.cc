@@ -1,9 +1,9 @@
-#include "club_measures.h"
+#include "playercore/club_measures.h"
 
 #include <gtest/gtest.h>
 
-#include "squad_roles.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/squad_roles.h"
 
 namespace {
 

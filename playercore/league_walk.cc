@@ -1,8 +1,8 @@
-#include "league_walk.h"
+#include "playercore/league_walk.h"
 
 #include <string>
 
-#include "text.h"
+#include "base/text.h"
 
 void forEachRosterSlot(const std::function<void(int fielder, PlayerPlace place)>& visitFielder,
                        const std::function<void(int pitcher, PlayerPlace place)>& visitPitcher) {

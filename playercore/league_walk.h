@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// Visits every roster slot in league order, fielders before pitchers, with the player's number
 /// in that order (fielder 0-191, pitcher 0-143) and his place. Prints nothing.

@@ -1,4 +1,4 @@
-#include "league_walk.h"
+#include "playercore/league_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace {
 

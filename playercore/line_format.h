@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// The letters of rating levels 1 to 5. "S" stands apart: it reads as 5 or 6 by the scale.
 inline constexpr const char* kLevelLetters[] = {"E", "D", "C", "B", "A"};

@@ -1,4 +1,4 @@
-#include "line_format.h"
+#include "playercore/line_format.h"
 
 #include <gtest/gtest.h>
 

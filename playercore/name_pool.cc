@@ -1,15 +1,15 @@
-#include "name_pool.h"
+#include "playercore/name_pool.h"
 
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
 
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "random_source.h"
-#include "registry.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/fileio.h"
+#include "playercore/random_source.h"
+#include "playercore/registry.h"
 
 namespace {
 

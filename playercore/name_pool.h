@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records.h"
-#include "registry.h"
-#include "text.h"  // nameWithin, which nameInColumn cuts with
+#include "base/text.h"  // nameWithin, which nameInColumn cuts with
+#include "playercore/records.h"
+#include "playercore/registry.h"
 
 using NameSlot = TextField<kNameBytes>;
 

@@ -1,15 +1,15 @@
-#include "name_pool.h"
+#include "playercore/name_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "draw_script.h"
-#include "fatal.h"
-#include "random_source.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

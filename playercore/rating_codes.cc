@@ -1,4 +1,4 @@
-#include "rating_codes.h"
+#include "playercore/rating_codes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "line_format.h"
-#include "random_source.h"
+#include "playercore/line_format.h"
+#include "playercore/random_source.h"
 
 namespace {
 

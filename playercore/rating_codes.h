@@ -1,7 +1,7 @@
 // Conversions between a player's roster line and his numeric record.
 #pragma once
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// Reads a fielder's codes into his record; "S" is 5 or 6 by `scale`; unknown codes keep the field.
 void parseFielder(const FielderLine& line, FielderRecord& record, Scale scale);

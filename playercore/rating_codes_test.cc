@@ -1,4 +1,4 @@
-#include "rating_codes.h"
+#include "playercore/rating_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "draw_script.h"
-#include "random_source.h"
+#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 
 namespace {
 

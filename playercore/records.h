@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "league_sizes.h"
+#include "playercore/league_sizes.h"
 
 inline constexpr int kLineBytes = 200;
 inline constexpr int kNameBytes = 20;

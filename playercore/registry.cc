@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "playercore/registry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,13 +8,13 @@
 #include <optional>
 #include <unordered_map>
 
-#include "appended_file.h"
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "files.h"
-#include "line_format.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/appended_file.h"
+#include "journal/fileio.h"
+#include "playercore/line_format.h"
 
 namespace {
 

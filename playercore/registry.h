@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics.h"
-#include "records.h"
+#include "base/diagnostics.h"
+#include "playercore/records.h"
 
 inline constexpr int kRegistryTokenBytes = 19;
 

@@ -1,4 +1,4 @@
-#include "registry_index.h"
+#include "playercore/registry_index.h"
 
 RegistryIndex::RegistryIndex(std::vector<RegistryEntry> entries) : entries_(std::move(entries)) {
   // The names point into entries_, which is never changed after this.

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "registry.h"
+#include "playercore/registry.h"
 
 /// The registry looked up by name the way the season run grows it: of several entries with one
 /// name, the last one counts.

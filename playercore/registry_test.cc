@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "playercore/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
-#include "fatal.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
-#include "transaction.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "journal/transaction.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "roster.h"
+#include "playercore/roster.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics.h"
-#include "fatal.h"
-#include "fileio.h"
-#include "files.h"
-#include "text.h"
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/fileio.h"
 
 namespace {
 

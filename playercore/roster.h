@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "line_format.h"
-#include "records.h"
+#include "playercore/line_format.h"
+#include "playercore/records.h"
 
 /// The line of the roster file on which each player's line starts, as a read found them.
 struct RosterLineNumbers {

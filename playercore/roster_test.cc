@@ -1,4 +1,4 @@
-#include "roster.h"
+#include "playercore/roster.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fatal.h"
-#include "scratch_dir_fixture.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "squad_roles.h"
+#include "playercore/squad_roles.h"
 
 #include <array>
 
-#include "records.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/records.h"
 
 namespace {
 

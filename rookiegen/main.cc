@@ -1,7 +1,7 @@
 // rookiegen: creates a rookie class, registers it and lists it in the new player file.
-#include "program_run.h"
-#include "rookie_run.h"
-#include "text.h"
+#include "base/text.h"
+#include "journal/program_run.h"
+#include "rookiegen/rookie_run.h"
 
 namespace {
 

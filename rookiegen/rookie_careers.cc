@@ -1,4 +1,4 @@
-#include "rookie_careers.h"
+#include "rookiegen/rookie_careers.h"
 
 // Rookies come out of school: switch hitters are rare, starting values vary more (an odd 3 or
 // 4), and a young fielder learns new positions faster but rarely masters one.

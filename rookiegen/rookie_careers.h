@@ -1,8 +1,8 @@
 // The rookie variants of the career simulations.
 #pragma once
 
-#include "fielder_growth.h"
-#include "pitcher_growth.h"
+#include "growthcore/fielder_growth.h"
+#include "growthcore/pitcher_growth.h"
 
 /// The shared fielder career with the rookie changes; it also sets the ability points.
 extern const FielderCareerRules kRookieFielderCareer;

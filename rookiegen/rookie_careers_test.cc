@@ -1,12 +1,12 @@
-#include "rookie_careers.h"
+#include "rookiegen/rookie_careers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "draw_script.h"
-#include "generator_test_util.h"
-#include "random_source.h"
+#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "rookie_name.h"
+#include "rookiegen/rookie_name.h"
 
 #include <cstring>
 
-#include "fatal.h"
-#include "files.h"
-#include "random_source.h"
-#include "registry_names.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "newplayers/registry_names.h"
+#include "playercore/random_source.h"
 
 namespace {
 

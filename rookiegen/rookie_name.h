@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "family_given_pools.h"
+#include "newplayers/family_given_pools.h"
 
 /// The surname followed by as many whole characters of the given name as fit in 16 bytes; a
 /// surname of 16 bytes or more stands alone.

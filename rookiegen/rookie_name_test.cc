@@ -1,11 +1,11 @@
-#include "rookie_name.h"
+#include "rookiegen/rookie_name.h"
 
 #include <gtest/gtest.h>
 
-#include "fatal.h"
-#include "generator_test_util.h"
-#include "random_source.h"
-#include "text.h"
+#include "base/fatal.h"
+#include "base/text.h"
+#include "playercore/random_source.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "rookie_run.h"
+#include "rookiegen/rookie_run.h"
 
-#include "aptitude_seed.h"
-#include "files.h"
-#include "growth_parameters.h"
-#include "new_player_file.h"
-#include "player_class.h"
-#include "player_creation.h"
-#include "rookie_careers.h"
-#include "rookie_name.h"
+#include "base/files.h"
+#include "newplayers/aptitude_seed.h"
+#include "newplayers/growth_parameters.h"
+#include "newplayers/new_player_file.h"
+#include "newplayers/player_class.h"
+#include "newplayers/player_creation.h"
+#include "rookiegen/rookie_careers.h"
+#include "rookiegen/rookie_name.h"
 
 void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools) {
   createPlayer(record, PlayerKind<FielderRecord>{

@@ -1,8 +1,8 @@
 // rookiegen's kind of new player: what is drawn for a rookie and where he is listed.
 #pragma once
 
-#include "family_given_pools.h"
-#include "records.h"
+#include "newplayers/family_given_pools.h"
+#include "playercore/records.h"
 
 /// rookiegen's run inside the caller's transaction: a class of kRookieFielders fielders and
 /// kRookiePitchers pitchers, registered, listed in newdata.txt and as prospects.

@@ -1,11 +1,11 @@
-#include "rookie_run.h"
+#include "rookiegen/rookie_run.h"
 
 #include <gtest/gtest.h>
 
-#include "draw_script.h"
-#include "generator_test_util.h"
-#include "random_source.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
+#include "test_util/generator_test_util.h"
 
 namespace {
 

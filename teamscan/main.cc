@@ -1,6 +1,6 @@
 // teamscan: writes the team analysis report of the league in the working directory.
-#include "program_run.h"
-#include "team_report.h"
+#include "journal/program_run.h"
+#include "teamscan/team_report.h"
 
 namespace {
 

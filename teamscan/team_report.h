@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// Everything one analysis run holds for its whole duration.
 struct TeamScan : LeagueRecords {

@@ -1,8 +1,8 @@
-#include "team_report.h"
+#include "teamscan/team_report.h"
 
 #include <gtest/gtest.h>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "random_source.h"
+#include "playercore/random_source.h"
 
 using Draws = std::vector<int32_t>;
 

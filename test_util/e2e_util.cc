@@ -1,4 +1,4 @@
-#include "e2e_util.h"
+#include "test_util/e2e_util.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -11,8 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "files.h"
-#include "text.h"
+#include "base/files.h"
+#include "base/text.h"
 
 RunResult runIn(const std::string& dir, const std::string& exe, const std::vector<std::string>& args,
                 const std::vector<std::string>& env, unsigned timeLimit) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scratch_directory.h"
+#include "test_util/scratch_directory.h"
 
 /// What a program run left: exit status (or 128 + signal), standard output and error.
 struct RunResult {

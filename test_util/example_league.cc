@@ -1,8 +1,8 @@
-#include "example_league.h"
+#include "test_util/example_league.h"
 
-#include "line_format.h"
-#include "registry.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/line_format.h"
+#include "playercore/registry.h"
 
 League exampleLeague() {
   static const char* kClubNames[kClubs] = {"Akane", "Bishu", "Chiyoda", "Daimon", "Ebisu", "Fuji"};

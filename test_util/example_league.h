@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "playercore/records.h"
 
 /// A small valid league: every player named uniquely ("F<n>" / "P<n>"), header lines naming the
 /// club and squad, every code one the programs read as written, and varied ratings.

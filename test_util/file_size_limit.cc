@@ -1,4 +1,4 @@
-#include "file_size_limit.h"
+#include "test_util/file_size_limit.h"
 
 #include <stdexcept>
 

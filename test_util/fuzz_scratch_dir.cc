@@ -1,4 +1,4 @@
-#include "fuzz_scratch_dir.h"
+#include "test_util/fuzz_scratch_dir.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scratch_directory.h"
+#include "test_util/scratch_directory.h"
 
 void enterScratchDirectory() {
   // Lives until the process exits, which then leaves and removes the directory.

@@ -1,4 +1,4 @@
-#include "generator_test_util.h"
+#include "test_util/generator_test_util.h"
 
 #include <gtest/gtest.h>
 

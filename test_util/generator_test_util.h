@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "family_given_pools.h"
-#include "scratch_directory.h"
+#include "newplayers/family_given_pools.h"
+#include "test_util/scratch_directory.h"
 
 /// The bytes that `body` writes to standard output.
 std::string captureConsole(const std::function<void()>& body);

@@ -5,9 +5,9 @@
 
 #include <span>
 
-#include "draw_script.h"
-#include "growth_parameters.h"
-#include "text.h"
+#include "base/text.h"
+#include "newplayers/growth_parameters.h"
+#include "test_util/draw_script.h"
 
 /// One script of draws and the parameters it must give, the potential as the registry writes it.
 struct ParameterCase {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "fatal.h"
-#include "fileio.h"
-#include "scratch_directory.h"
+#include "base/fatal.h"
+#include "journal/fileio.h"
+#include "test_util/scratch_directory.h"
 
 /// A fixture that moves into a new temporary directory for the test and removes it afterwards,
 /// so the league's fixed file names never meet files of another test or of the user.

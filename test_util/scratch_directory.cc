@@ -1,4 +1,4 @@
-#include "scratch_directory.h"
+#include "test_util/scratch_directory.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "front_door.h"
+#include "tests/front_door.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files.h"
+#include "base/files.h"
 
 namespace fs = std::filesystem;
 

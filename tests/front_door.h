@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "test_util/e2e_util.h"
 
 /// The built programs, by the name a case's command line starts with ("sh" is the shell).
 const std::string& programPath(const std::string& name);

@@ -7,9 +7,9 @@
 #include <memory>
 #include <set>
 
-#include "front_door.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/roster.h"
+#include "tests/front_door.h"
 
 namespace {
 

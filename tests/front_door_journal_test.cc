@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "front_door.h"
+#include "tests/front_door.h"
 
 namespace {
 

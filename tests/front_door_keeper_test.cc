@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "front_door.h"
-#include "text.h"
+#include "base/text.h"
+#include "tests/front_door.h"
 
 namespace {
 

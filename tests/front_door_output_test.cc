@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "front_door.h"
+#include "tests/front_door.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Front-door cases: see front_door.h. `league rename`, and the name on the page.
 #include <gtest/gtest.h>
 
-#include "front_door.h"
-#include "text.h"
+#include "base/text.h"
+#include "tests/front_door.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <set>
 
-#include "front_door.h"
-#include "prospects.h"
-#include "registry.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "tests/front_door.h"
 
 namespace {
 

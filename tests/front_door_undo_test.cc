@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "front_door.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/roster.h"
+#include "tests/front_door.h"
 
 namespace {
 

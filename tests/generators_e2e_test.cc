@@ -8,12 +8,12 @@
 #include <set>
 #include <sstream>
 
-#include "e2e_util.h"
-#include "example_league.h"
-#include "history.h"
-#include "league_template.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "leaguegen/league_template.h"
+#include "leaguerecords/history.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <map>
 
-#include "e2e_util.h"
-#include "example_league.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
 
 namespace {
 

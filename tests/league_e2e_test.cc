@@ -8,13 +8,13 @@
 #include <cmath>
 #include <regex>
 
-#include "e2e_util.h"
-#include "history.h"
-#include "prospects.h"
-#include "season_explanation.h"
-#include "registry.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "growthcore/season_explanation.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/prospects.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
 
 namespace {
 

@@ -18,21 +18,21 @@
 #include <set>
 #include <sstream>
 
-#include "commands.h"
-#include "e2e_util.h"
-#include "history.h"
-#include "import_run.h"
-#include "league_settings.h"
-#include "options.h"
-#include "program_run.h"
-#include "random_source.h"
-#include "registry.h"
-#include "reported_run.h"
-#include "rookie_run.h"
-#include "roster.h"
-#include "season_run.h"
-#include "team_report.h"
-#include "text.h"
+#include "agerun/season_run.h"
+#include "base/text.h"
+#include "importgen/import_run.h"
+#include "journal/program_run.h"
+#include "league/commands.h"
+#include "league/options.h"
+#include "league/reported_run.h"
+#include "leaguerecords/history.h"
+#include "leaguerecords/league_settings.h"
+#include "playercore/random_source.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "rookiegen/rookie_run.h"
+#include "teamscan/team_report.h"
+#include "test_util/e2e_util.h"
 
 namespace {
 

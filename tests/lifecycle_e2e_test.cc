@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "e2e_util.h"
-#include "league_settings.h"
-#include "registry.h"
-#include "roster.h"
+#include "leaguerecords/league_settings.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include <sstream>
 #include <thread>
 
-#include "e2e_util.h"
-#include "example_league.h"
-#include "file_size_limit.h"
-#include "registry.h"
-#include "roster.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
+#include "test_util/file_size_limit.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <regex>
 #include <set>
 
-#include "e2e_util.h"
-#include "example_league.h"
-#include "registry.h"
-#include "roster.h"
-#include "text.h"
+#include "base/text.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "test_util/e2e_util.h"
+#include "test_util/example_league.h"
 
 namespace {
 

@@ -1,0 +1,78 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+TEST(Text, Cp932Conversions) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"歳", "\x8d\xce"}, {"素質", "\x91\x66\x8e\xbf"}, {"山田", "\x8e\x52\x93\x63"}, {"A-z 0", "A-z 0"}, {"", ""}};
+  for (const auto& [utf8, sjis] : cases) {
+    EXPECT_EQ(cp932(utf8), sjis) << utf8;
+    EXPECT_EQ(cp932ToUtf8(sjis), utf8) << utf8;
+  }
+  EXPECT_THROW(cp932("\xF0\x9F\x98\x80"), std::runtime_error);  // an emoji has no CP932 form
+  // A lead byte without its second byte cannot be shown; it becomes U+FFFD.
+  EXPECT_EQ(cp932ToUtf8("a\x8d"), "a\xEF\xBF\xBD");
+}
+
+TEST(Text, FormatTextCountsBytes) {
+  EXPECT_EQ(formatText("%-6s|%3d|%1.2f", cp932("山田").c_str(), 7, 1.375), "\x8e\x52\x93\x63  |  7|1.38");
+  EXPECT_EQ(formatText("%s", ""), "");
+  std::string big(5000, 'x');
+  EXPECT_EQ(formatText("<%s>", big.c_str()), "<" + big + ">");
+}
+
+TEST(Text, Utf8IsToldFromCp932) {
+  struct Case {
+    std::string bytes;
+    int line;
+    bool mark;
+  };
+  const Case cases[] = {
+      {"plain ASCII\nis both\n", 0, false},
+      {"a\n" + cp932("山田 テスト　ｱｲｳ") + "\n", 0, false},          // CP932, half-width kana included
+      {"a\nb\n\xE5\xB1\xB1\xE7\x94\xB0\n", 3, false},                // UTF-8 from line 3 on
+      {"\xEF\xBB\xBF" "abc\n", 1, true},                             // a byte-order mark
+      {"a\n\xC0\xAF\n", 0, false},                                   // an overlong form is no UTF-8
+      {"a\xE5\xB1\n", 0, false},                                     // nor is a cut sequence
+  };
+  for (const Case& c : cases) {
+    bool mark = !c.mark;
+    EXPECT_EQ(utf8EvidenceLine(c.bytes, mark), c.line) << cp932ToUtf8(c.bytes);
+    EXPECT_EQ(mark, c.mark) << cp932ToUtf8(c.bytes);
+  }
+}
+
+TEST(Text, FullWidthSpaceAndQuotedExcerpts) {
+  EXPECT_TRUE(hasFullWidthSpace(cp932("山田　太郎")));
+  // 0x81 0x40 straddling two characters is not a full-width space: "ａ" is 0x82 0x81, "@" is 0x40.
+  EXPECT_EQ(cp932("ａ"), "\x82\x81");
+  EXPECT_FALSE(hasFullWidthSpace(cp932("ａ") + "@"));
+  EXPECT_EQ(quoted("Rs"), "\"Rs\"");
+  EXPECT_EQ(quoted(std::string(30, 'y'), 24), "\"" + std::string(24, 'y') + "...\"");
+  // A cut never splits a two-byte character.
+  EXPECT_EQ(quoted("x" + cp932("山山山"), 4), "\"x" + cp932("山") + "...\"");
+}
+
+TEST(Text, MessagesShowControlCharactersEscaped) {
+  // The console has not been set to UTF-8 here, so the CP932 bytes stay as they are.
+  const std::pair<std::string, std::string> cases[] = {
+      {cp932("山田") + "\x01" + cp932("太郎"), cp932("山田") + "\\x01" + cp932("太郎")},
+      {"a\nb\tc\x1b[2J\x7f", "a\\x0Ab\\x09c\\x1B[2J\\x7F"},
+      // "ソ" ends in 0x5C, the backslash: it is a character, not an escape, and stays whole.
+      {cp932("ソ") + "x01", cp932("ソ") + "x01"},
+      // A lead byte cut from its second byte would take an escape's backslash for it.
+      {"a\x83\x01", "a\\x83\\x01"},
+      {"a\x83", "a\\x83"},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(consoleText(message), shown) << cp932ToUtf8(message);
+}
+
+TEST(Text, TextCp932CannotHoldIsShownByteByByte) {
+  EXPECT_EQ(cp932Escaped("山田"), cp932("山田"));
+  EXPECT_EQ(cp932Escaped("a\xF0\x9F\x98\x80z"), "a\\xF0\\x9F\\x98\\x80z");  // an emoji
+  EXPECT_EQ(cp932Escaped("\xFF"), "\\xFF");                                // no UTF-8 at all
+}

@@ -1,0 +1,301 @@
+#include "journal/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "journal/fileio.h"
+#include "journal/transaction.h"
+#include "test_util/file_size_limit.h"
+#include "test_util/scratch_dir_fixture.h"
+
+namespace {
+
+class Journal : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    enableJournal();
+  }
+  void TearDown() override {
+    enableJournal(false);
+    ScratchDir::TearDown();
+  }
+
+  /// One committed run of `program` whose steps are `change`.
+  static void commitRun(const char* program, const std::function<void()>& change) {
+    beginTransaction(program);
+    change();
+    commitTransaction();
+  }
+
+  /// One `league undo` run; whether there was a change to take back.
+  static bool undoRun() {
+    beginTransaction("league undo");
+    const bool undone = undoLastChange().has_value();
+    commitTransaction();
+    return undone;
+  }
+
+  /// The league's files as a test sees them, without the journal's own.
+  static std::string state() {
+    std::string s;
+    for (const char* name : {"out.txt", "data.txt", "history.txt", "out.bak", "prospects.txt"}) {
+      s += std::string(name) + "=" + contentOf(name) + ";";
+    }
+    return s;
+  }
+};
+
+TEST_F(Journal, UndoTakesBackEveryKindOfChangeExactly) {
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"replace", [] { replaceFile("out.txt", "roster 2\n"); }},
+      {"append to a file that was there", [] { appendToFile("history.txt", "season 2\n"); }},
+      {"append twice in one run", [] {
+         appendToFile("history.txt", "a\n");
+         appendToFile("history.txt", "b\n");
+       }},
+      {"create", [] { replaceFile("prospects.txt", "new class\n"); }},
+      {"remove", [] { removeFileIfExists("data.txt"); }},
+      {"a backup of the file it replaces, copied once",
+       [] {
+         replaceFile("out.bak", *readFileIfExists("out.txt"));
+         replaceFile("out.txt", "grown roster\n");
+       }},
+      {"all at once",
+       [] {
+         replaceFile("out.bak", *readFileIfExists("out.txt"));
+         replaceFile("out.txt", "grown\n");
+         appendToFile("history.txt", "season 2\n");
+         removeFileIfExists("data.txt");
+         replaceFile("prospects.txt", "p\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("out.txt", "roster 1\n");
+    put("data.txt", "registry\n");
+    put("history.txt", "season 1\n");
+    put("out.bak", "roster 0\n");
+    removeFileIfExists("prospects.txt");
+    const std::string before = state();
+    commitRun("test", c.change);
+    EXPECT_NE(state(), before);
+    EXPECT_TRUE(undoRun());
+    EXPECT_EQ(state(), before);
+  }
+}
+
+TEST_F(Journal, CopiesNoFileThatTheRunCopiedOrLeftAsItWas) {
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    std::string step;
+  };
+  const std::vector<Case> cases = {
+      {"a backup of the file it replaces",
+       [] {
+         replaceFile("out.bak", *readFileIfExists("out.txt"));
+         replaceFile("out.txt", "grown\n");
+       },
+       "file out.txt same:out.bak "},
+      {"a file rewritten with its own bytes", [] { replaceFile("out.txt", *readFileIfExists("out.txt")); },
+       "file out.txt unchanged "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("out.txt", std::string(4000, 'r'));
+    const std::string before = state();
+    commitRun("test", c.change);
+    const std::string level = contentOf(kUndoLevelFiles[0]);
+    EXPECT_NE(level.find(c.step), std::string::npos) << level;
+    EXPECT_LT(level.size(), 1000u);
+    EXPECT_TRUE(undoRun());
+    EXPECT_EQ(state(), before);
+  }
+}
+
+TEST_F(Journal, RefusesWhenAFileChangedSinceAndChangesNothing) {
+  put("out.txt", "roster 1\n");
+  put("history.txt", "season 1\n");
+  commitRun("agerun", [] {
+    replaceFile("out.txt", "roster 2\n");
+    appendToFile("history.txt", "season 2\n");
+  });
+  struct Case {
+    std::string name;
+    std::function<void()> edit;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"replaced file edited", [] { put("out.txt", "roster 2 edited\n"); }, "out.txt: changed since 'agerun'"},
+      {"replaced file deleted", [] { ::unlink("out.txt"); }, "out.txt: changed since 'agerun'"},
+      {"appended file grew", [] { put("history.txt", "season 1\nseason 2\nseason 3\n"); },
+       "history.txt: changed since 'agerun'"},
+      {"appended file lost its tail", [] { put("history.txt", "season 1\n"); }, "history.txt: changed since 'agerun'"},
+      {"appended file's own tail edited", [] { put("history.txt", "season 1\nseason X\n"); },
+       "history.txt: changed since 'agerun'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = contentOf("out.txt"), history = contentOf("history.txt");
+    c.edit();
+    const std::string edited = state();
+    const std::string levels = contentOf(kUndoIndex);
+    beginTransaction("league undo");
+    EXPECT_NE(fatalMessage([] { undoLastChange(); }).find(c.message), std::string::npos);
+    abortTransaction();
+    EXPECT_EQ(state(), edited);
+    EXPECT_EQ(contentOf(kUndoIndex), levels);
+    put("out.txt", out);
+    put("history.txt", history);
+  }
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("out.txt"), "roster 1\n");
+  EXPECT_EQ(contentOf("history.txt"), "season 1\n");
+}
+
+TEST_F(Journal, KeepsTheLastLevelsAndUndoesNewestFirst) {
+  put("out.txt", "0\n");
+  const int runs = kUndoLevels + 3;
+  for (int i = 1; i <= runs; ++i) commitRun("test", [i] { replaceFile("out.txt", std::to_string(i) + "\n"); });
+  for (int i = runs; i > runs - kUndoLevels; --i) {
+    ASSERT_TRUE(undoRun()) << i;
+    EXPECT_EQ(contentOf("out.txt"), std::to_string(i - 1) + "\n");
+  }
+  // The older changes are beyond the kept levels; nothing more is taken back.
+  EXPECT_FALSE(undoRun());
+  EXPECT_EQ(contentOf("out.txt"), std::to_string(runs - kUndoLevels) + "\n");
+  EXPECT_EQ(contentOf(kUndoIndex), "<missing>");
+  for (const char* level : kUndoLevelFiles) EXPECT_EQ(contentOf(level), "<missing>") << level;
+}
+
+TEST_F(Journal, LogsEveryRunAndTheUndoWithoutALevel) {
+  put("out.txt", "a\n");
+  noteRunCommand("league swap X Y");
+  noteRunChange("swap X Y");
+  commitRun("league swap", [] { replaceFile("out.txt", "b\n"); });
+  commitRun("teamscan", [] { replaceFile("teamscan.txt", "report\n"); });
+  EXPECT_TRUE(undoRun());
+  const std::vector<LogEntry> log = readLeagueLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].command, "league swap X Y");
+  EXPECT_EQ(log[0].what, "swap X Y");
+  EXPECT_EQ(log[0].files, "out.txt");
+  EXPECT_EQ(log[1].what, "the club report");
+  EXPECT_EQ(log[1].files, "teamscan.txt");
+  EXPECT_EQ(log[2].what.rfind("undo of the club report (", 0), 0u) << log[2].what;
+  EXPECT_EQ(log[2].files, "teamscan.txt");
+  // The undo kept no level of its own: the next undo takes back the swap, not the undo.
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("out.txt"), "a\n");
+  EXPECT_FALSE(undoRun());
+}
+
+TEST_F(Journal, DamagedLevelIsRefused) {
+  put("out.txt", "a\n");
+  commitRun("test", [] { replaceFile("out.txt", "b\n"); });
+  std::string level = contentOf(".undo-0");
+  level[level.size() - 2] ^= 1;
+  put(".undo-0", level);
+  beginTransaction("league undo");
+  EXPECT_NE(fatalMessage([] { undoLastChange(); }).find(".undo-0: the undo level is damaged (its check does not match)"),
+            std::string::npos);
+  abortTransaction();
+  EXPECT_EQ(contentOf("out.txt"), "b\n");
+}
+
+mode_t modeOf(const char* name) {
+  struct stat st {};
+  EXPECT_EQ(::stat(name, &st), 0) << name;
+  return st.st_mode & 07777;
+}
+
+TEST_F(Journal, UndoPutsBackTheModeOfEveryFileItPutsBack) {
+  put("out.txt", "roster 1\n");
+  put("out.bak", "roster 0\n");
+  put("data.txt", "registry\n");
+  ::chmod("out.txt", 0600);
+  ::chmod("out.bak", 0644);
+  ::chmod("data.txt", 0640);
+  commitRun("test", [] {
+    // A backup takes its source's mode, as the season's backups do.
+    ASSERT_EQ(copyFile("out.txt", "out.bak"), "");
+    replaceFile("out.txt", "roster 2\n");
+    removeFileIfExists("data.txt");
+  });
+  ASSERT_EQ(modeOf("out.bak"), 0600u);
+  ::chmod("out.txt", 0600);
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("out.bak"), "roster 0\n");
+  EXPECT_EQ(modeOf("out.bak"), 0644u);
+  EXPECT_EQ(modeOf("out.txt"), 0600u);
+  EXPECT_EQ(contentOf("data.txt"), "registry\n");
+  EXPECT_EQ(modeOf("data.txt"), 0640u);
+}
+
+TEST_F(Journal, LevelsOutOfTheirOrderAreRefused) {
+  struct Case {
+    std::string name;
+    std::function<void()> disorder;
+  };
+  const std::vector<Case> cases = {
+      {"two level files swapped",
+       [] {
+         const std::string first = contentOf(".undo-0");
+         put(".undo-0", contentOf(".undo-1"));
+         put(".undo-1", first);
+       }},
+      {"the index lists them the other way round", [] { put(kUndoIndex, "1 0\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* level : kUndoLevelFiles) ::unlink(level);
+    ::unlink(kUndoIndex);
+    put("out.txt", "0\n");
+    commitRun("test", [] { replaceFile("out.txt", "1\n"); });
+    commitRun("test", [] { replaceFile("out.txt", "2\n"); });
+    c.disorder();
+    beginTransaction("league undo");
+    EXPECT_NE(fatalMessage([] { undoLastChange(); }).find("the levels are not in the order they were written"),
+              std::string::npos);
+    abortTransaction();
+    EXPECT_EQ(contentOf("out.txt"), "2\n");
+  }
+}
+
+TEST_F(Journal, UndoCutsAnAppendedFileBackInPlaceOnAFullDisk) {
+  const std::string history(200000, 'h');
+  put("history.txt", history);
+  commitRun("agerun", [] { appendToFile("history.txt", "season 2\n"); });
+  struct stat before {};
+  ASSERT_EQ(::stat("history.txt", &before), 0);
+  {
+    // No file may grow past a few kilobytes: a copy of the history could not be written.
+    FileSizeLimit full(16 * 1024);
+    EXPECT_TRUE(undoRun());
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat("history.txt", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "cut in place, not replaced by a copy";
+  EXPECT_EQ(contentOf("history.txt"), history);
+}
+
+TEST_F(Journal, OffByDefaultForRunsThatDoNotAskForIt) {
+  enableJournal(false);
+  put("out.txt", "a\n");
+  commitRun("test", [] { replaceFile("out.txt", "b\n"); });
+  EXPECT_EQ(contentOf(kLeagueLog), "<missing>");
+  EXPECT_EQ(contentOf(kUndoIndex), "<missing>");
+}
+
+}  // namespace

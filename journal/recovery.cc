@@ -1,0 +1,221 @@
+// Recovery at every start: a run that passed its commit point is completed from its record; the
+// files of one that did not are removed. A record is acted on only when it is whole, names only
+// league files and known steps, and every staged file it names holds the bytes it says: anything
+// else was not written by a run and is left alone, as a database checks its journal before it
+// rolls anything back.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/content_hash.h"
+#include "base/fatal.h"
+#include "journal/commit_record.h"
+#include "journal/posix_file.h"
+#include "journal/run_files.h"
+#include "journal/transaction.h"
+
+namespace {
+
+constexpr const char* kSetAsidePrefix = "league-interrupted-run-";
+constexpr const char* kRecoverHint =
+    "run 'league recover' to set the run files aside (it deletes nothing) and use the league as its files are now";
+
+/// Why a run file is not trusted: thrown inside this file, reported by its callers.
+struct Distrust {
+  std::string file;
+  std::string problem;
+};
+
+[[noreturn]] void distrust(const std::string& file, const std::string& problem) { throw Distrust{file, problem}; }
+
+[[noreturn]] void damagedRecord(const std::string& why) {
+  distrust(kCommitRecord, "the record of an interrupted run is damaged (" + why + ")");
+}
+
+// A record that does not read is damaged: recovery says so and acts on nothing.
+CommitRecord checkedParse(const std::string& text) {
+  try {
+    return parseRecord(text);
+  } catch (const RecordDamage& d) {
+    damagedRecord(d.why);
+  }
+}
+
+/// A run file's bytes, without following a link or waiting on a FIFO; nothing when missing.
+std::optional<std::string> readRunFile(const std::string& path, long long maxSize) {
+  try {
+    return readSmallRegularFile(path, maxSize);
+  } catch (const FatalError& e) {
+    const std::string what = e.what();
+    distrust(path, what.substr(what.find(": ") == std::string::npos ? 0 : what.find(": ") + 2));
+  }
+}
+
+// Every change the record brings must be staged with the bytes it names; a change whose staged
+// copy is gone was applied already (step 3 removes a staged copy only once it is in place) and
+// is not repeated. The league's own files are not opened here: recovery reads no league file
+// before it acts.
+void verifyStagedFiles(const CommitRecord& record) {
+  for (const RecordLine& l : record.lines) {
+    if (l.change == Change::Remove || l.change == Change::Cut) continue;
+    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
+    if (staged && (static_cast<long long>(staged->size()) != l.size || contentHash(*staged) != l.sum)) {
+      damagedRecord(stagedName(l.name) + " does not hold what the record says");
+    }
+  }
+}
+
+// Only a run writes run files, and it writes regular files; anything else at their names (a
+// FIFO, a directory, a link) is not to be read, deleted or written through.
+void expectRegularRunFiles(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const auto st = statNoFollow(name);
+    if (st && !S_ISREG(st->st_mode)) distrust(name, "is not a regular file, so no run wrote it");
+    if (st && name.rfind(kStagedPrefix, 0) != 0 && st->st_size > kMaxRecordSize) {
+      distrust(name, "is larger than any run writes (" + std::to_string(st->st_size) + " bytes)");
+    }
+  }
+}
+
+// The interrupted program as its marker names it, or empty when the marker says nothing usable:
+// the name only decorates a message, so no problem with it stops a start.
+std::string programOfMarker() {
+  std::optional<std::string> text;
+  try {
+    text = readSmallRegularFile(kRunMarker, kMaxRecordSize);
+  } catch (const FatalError&) {
+    return {};
+  }
+  if (!text) return {};
+  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+  for (unsigned char c : *text) {
+    if (c < 0x20 || c == 0x7f) return {};
+  }
+  return *text;
+}
+
+void say(const char* program, const std::string& what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", program, what.c_str());
+}
+
+/// The record of a committed run, checked whole; nothing when there is none.
+std::optional<CommitRecord> checkedRecord() {
+  const auto text = readRunFile(kCommitRecord, kMaxRecordSize);
+  if (!text) return std::nullopt;
+  CommitRecord record = checkedParse(*text);
+  verifyStagedFiles(record);
+  return record;
+}
+
+// Whether a league file already holds the bytes a record line brings to it: the line was
+// installed before the crash. Only met after a crash, so reading a long file whole is fine.
+bool holdsChange(const RecordLine& l) {
+  const auto st = statNoFollow(l.name);
+  if (!st || !S_ISREG(st->st_mode)) return false;
+  const long long from = l.change == Change::Append ? l.baseSize : 0;
+  const long long end = from + l.size;
+  if (st->st_size < end || (l.change == Change::Replace && st->st_size != end)) return false;
+  const std::string bytes = readWholeFile(l.name);
+  if (static_cast<long long>(bytes.size()) < end) return false;
+  return contentHash(std::string_view(bytes).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(l.size))) ==
+         l.sum;
+}
+
+/// The record still under its first name when it is whole and every change it brings is staged
+/// with its bytes or already in place: the run had passed its commit point. Anything less (a
+/// torn record, a staged file cut short) is a run interrupted before it, and gives nothing.
+std::optional<CommitRecord> committedFirstRecord() {
+  const auto text = readRunFile(kCommitTemp, kMaxRecordSize);
+  if (!text) return std::nullopt;
+  CommitRecord record;
+  try {
+    record = parseRecord(*text);
+  } catch (const RecordDamage&) {
+    return std::nullopt;
+  }
+  for (const RecordLine& l : record.lines) {
+    if (l.change == Change::Remove || l.change == Change::Cut) continue;
+    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
+    if (staged ? static_cast<long long>(staged->size()) != l.size || contentHash(*staged) != l.sum : !holdsChange(l)) {
+      return std::nullopt;
+    }
+  }
+  return record;
+}
+
+}  // namespace
+
+bool recoverInterruptedRun(const char* program) {
+  try {
+    // A committed record not yet renamed is given its name first, so that from here on it is
+    // handled, and distrusted if need be, as any committed record is.
+    if (!exists(kCommitRecord) && committedFirstRecord()) {
+      if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot complete a run: " + errorText());
+      syncDirectory(".");
+    }
+    if (const auto record = checkedRecord()) {
+      const std::vector<std::string> rest = leftovers();
+      expectRegularRunFiles(rest);
+      try {
+        rollForward(*record);
+        removeAll(leftovers());
+        finishCommitted();
+      } catch (const FatalError& e) {
+        throw FatalError(std::string(e.what()) + "; the interrupted run of " + record->program +
+                         " is committed: once that is put right, any league program started here completes it");
+      }
+      say(program, "the interrupted run of " + record->program +
+                       " was completed: the league is as that run left it");
+      return true;
+    }
+    std::vector<std::string> rest = leftovers();
+    if (rest.empty()) return false;
+    expectRegularRunFiles(rest);
+    std::string interrupted = programOfMarker();
+    if (interrupted.empty()) interrupted = "a league program";
+    removeAll(rest);
+    syncDirectory(".");
+    // Without a record nothing was rolled forward or back, and whether the run had finished
+    // before its last files went cannot be told: only what was found is said.
+    say(program, "an interrupted run of " + interrupted +
+                     " left run files but no commit record; they were removed and no league file was changed");
+    return true;
+  } catch (const Distrust& d) {
+    throw DamagedRunFiles(d.file + ": " + d.problem + "; nothing was changed; " + kRecoverHint);
+  }
+}
+
+std::vector<RunFileProblem> runFileProblems() {
+  try {
+    expectRegularRunFiles(leftovers());
+    checkedRecord();
+    return {};
+  } catch (const Distrust& d) {
+    return {{d.file, d.problem + "; every program refuses to start: " + kRecoverHint}};
+  }
+}
+
+std::string setAsideRunFiles() {
+  std::vector<std::string> names = leftovers();
+  if (exists(kCommitRecord)) names.push_back(kCommitRecord);
+  if (names.empty()) return {};
+  std::string dir;
+  for (int n = 1;; ++n) {
+    dir = kSetAsidePrefix + std::to_string(n);
+    if (::mkdir(dir.c_str(), 0700) == 0) break;
+    if (errno != EEXIST) failWith(dir, "cannot create the directory: " + errorText());
+  }
+  // Renaming moves a FIFO or a directory as it is, without opening it.
+  for (const std::string& name : names) {
+    if (::rename(name.c_str(), (dir + "/" + name).c_str()) != 0) failWith(name, "cannot move: " + errorText());
+  }
+  syncDirectory(dir);
+  syncDirectory(".");
+  return dir;
+}

@@ -1,0 +1,105 @@
+#include "journal/run_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/fatal.h"
+#include "journal/posix_file.h"
+
+std::string stagedName(const std::string& name) { return kStagedPrefix + name; }
+
+std::optional<struct stat> statNoFollow(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return st;
+  if (errno == ENOENT) return std::nullopt;
+  failWith(path, "cannot examine: " + errorText());
+}
+
+bool exists(const std::string& path) { return statNoFollow(path).has_value(); }
+
+// Brings every file to the state the record describes. Each step checks what is already done,
+// so a roll-forward that is itself interrupted can simply be run again.
+void rollForward(const CommitRecord& record) {
+  for (const RecordLine& l : record.lines) {
+    const std::string staged = stagedName(l.name);
+    switch (l.change) {
+      case Change::Replace:
+        if (exists(staged) && ::rename(staged.c_str(), l.name.c_str()) != 0) {
+          failWith(l.name, "cannot put the new file in place: " + errorText());
+        }
+        break;
+      case Change::Append: {
+        if (!exists(staged)) break;
+        const std::string tail = readWholeFile(staged);
+        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd.valid()) failWith(l.name, "cannot open for appending: " + errorText());
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot examine: " + errorText());
+        if (st.st_size < l.baseSize) failWith(l.name, "is shorter than when the run began; it was not changed");
+        // Only a repeated roll-forward finds the tail written already (in part or whole).
+        if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
+          failWith(l.name, "cannot append: " + errorText());
+        }
+        // The staged copy stays until the flush below has made the tail durable, so a repeat
+        // never lacks it.
+        if (::lseek(fd.get(), l.baseSize, SEEK_SET) < 0 || !writeAll(fd.get(), tail) || fd.close() != 0) {
+          failWith(l.name, "cannot append: " + errorText());
+        }
+        break;
+      }
+      case Change::Remove:
+        if (::unlink(l.name.c_str()) != 0 && errno != ENOENT) failWith(l.name, "cannot delete: " + errorText());
+        break;
+      case Change::Cut: {
+        // Cut in place: no copy of a long file is made, so it works on a full disk.
+        Descriptor fd(::open(l.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) failWith(l.name, "cannot cut back: " + errorText());
+        if (st.st_size < l.baseSize) failWith(l.name, "is shorter than the size it is to be cut back to");
+        if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
+          failWith(l.name, "cannot cut back: " + errorText());
+        }
+        break;
+      }
+    }
+  }
+  // One flush for every file installed, whatever their number; only then do the staged tails go.
+  syncFileSystem(".");
+  for (const RecordLine& l : record.lines) {
+    if (l.change != Change::Append) continue;
+    const std::string staged = stagedName(l.name);
+    if (::unlink(staged.c_str()) != 0 && errno != ENOENT) failWith(staged, "cannot delete: " + errorText());
+  }
+}
+
+// Names of the transaction's files that a run left in the working directory, staged files first.
+std::vector<std::string> leftovers() {
+  std::vector<std::string> found;
+  DIR* dir = ::opendir(".");
+  if (!dir) failWith(".", "cannot list the directory: " + errorText());
+  bool marker = false;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.rfind(kStagedPrefix, 0) == 0 || name == kCommitTemp) found.push_back(name);
+    marker = marker || name == kRunMarker;
+  }
+  ::closedir(dir);
+  // The marker names the interrupted program, so it goes last.
+  if (marker) found.push_back(kRunMarker);
+  return found;
+}
+
+void removeAll(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (::unlink(name.c_str()) != 0 && errno != ENOENT) failWith(name, "cannot delete: " + errorText());
+  }
+}
+
+void finishCommitted() {
+  // The record goes last: while it exists, the next start completes the run again.
+  removeAll({kRunMarker, kCommitRecord});
+  syncDirectory(".");
+}

@@ -1,0 +1,45 @@
+// The commit's own files in the league directory, and how a committed record is put in place:
+// shared by the commit, which installs its record at once, and the recovery, which installs the
+// record of a run that was interrupted after its commit point.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal/commit_record.h"
+
+inline constexpr const char* kRunMarker = ".league-run";
+inline constexpr const char* kCommitRecord = ".league-commit";
+inline constexpr const char* kCommitTemp = ".league-commit.tmp";
+inline constexpr const char* kStagedPrefix = ".league-new.";
+// The record and the marker hold a few names; anything bigger was not written by a run.
+inline constexpr long long kMaxRecordSize = 64 * 1024;
+// A staged file holds at most a league file; a registry of 10000 entries and years of history
+// stay far below this.
+inline constexpr long long kMaxStagedSize = 1LL << 31;
+
+/// The name under which a run stages the new bytes of a league file.
+std::string stagedName(const std::string& name);
+
+/// What lstat says about a name: nothing when it does not exist; other failures are fatal.
+std::optional<struct stat> statNoFollow(const std::string& path);
+
+/// Whether a name exists (a link or a FIFO counts).
+bool exists(const std::string& path);
+
+/// Brings every file to the state the record describes, with one flush for them all; each step
+/// checks what is already done, so a roll-forward that is itself interrupted can be run again.
+void rollForward(const CommitRecord& record);
+
+/// Names of the run files left in the working directory: staged files and the record's
+/// temporary first, the marker last.
+std::vector<std::string> leftovers();
+
+/// Deletes the names; a missing one is no error.
+void removeAll(const std::vector<std::string>& names);
+
+/// Deletes the marker and the record of a run that is in place, and makes that durable.
+void finishCommitted();

@@ -1,0 +1,240 @@
+#include "journal/transaction.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/content_hash.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "journal/commit_record.h"
+#include "journal/posix_file.h"
+#include "journal/run_files.h"
+#include "journal/staging_store.h"
+#include "journal/transaction_staging.h"
+
+// How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
+//   1. writes ".league-run" (the program's name), every new file and every appended tail as
+//      ".league-new.NAME", and last the commit record ".league-commit.tmp": every change with the
+//      size and checksum of the bytes it brings, and a checksum over the record itself; then one
+//      flush of the file system makes all of them durable (flush 1). The commit point is the
+//      record being whole with every staged file it names: from then on a start completes the
+//      run, before it a start removes what the run wrote;
+//   2. renames the record to ".league-commit", renames each new file over its league file,
+//      writes each tail at the end of its file, cuts back what the run cut, deletes what the run
+//      deleted, and flushes the file system once (flush 2); only then are the staged tails deleted;
+//   3. deletes the record and the marker and flushes the directory (flush 3), so a file edited
+//      by hand after the run is never met by a replay of it.
+// Three flushes whatever the number of files: no file and no rename is flushed on its own. The
+// rename of the record needs no flush before the files are installed: a start that finds the
+// record still under its first name checks that it is whole and that each file it names is
+// staged with its bytes or already holds them, which after flush 1 it always is, and completes
+// the run from it.
+// A start that finds ".league-commit" repeats step 2, which is safe to repeat, and step 3; a
+// start that finds only staged files, the marker or a record that is not whole deletes them.
+// Either way the league is exactly as before the run or as the whole run leaves it. A record is
+// acted on only when it is whole, names only league files and known steps, and every staged file
+// it names holds the bytes it says: anything else was not written by a run and is left alone, as
+// a database checks its journal before it rolls anything back.
+
+namespace {
+
+constexpr const char* kRunFilePrefix = ".league-";
+
+// The record of the run's changes: what each file becomes, with the size and checksum of the
+// bytes staged for it.
+CommitRecord recordOf(const Transaction& t) {
+  CommitRecord record;
+  record.program = t.program;
+  for (const StagedFile& f : t.files) {
+    RecordLine l;
+    l.change = f.change;
+    l.name = f.name;
+    l.baseSize = f.baseSize;
+    l.size = static_cast<long long>(f.content.size());
+    l.sum = contentHash(f.content);
+    record.lines.push_back(std::move(l));
+  }
+  return record;
+}
+
+// Deletes what a commit that did not reach its commit point left, best effort: the run is
+// failing already, and the next start deletes whatever stays.
+void discardStaging() {
+  for (const StagedFile& f : current().files) ::unlink(stagedName(f.name).c_str());
+  ::unlink(kCommitTemp);
+  ::unlink(kRunMarker);
+}
+
+// The files a run stages or keeps its state in, as the commit point sees them: a link or
+// anything but a regular file would be broken or written through, and a file without a write
+// bit is one its keeper does not want replaced (root passes access(), so the bits are asked).
+std::optional<struct stat> checkChangeable(const StagedFile& f) {
+  const auto st = statNoFollow(f.name);
+  if (!st) return st;
+  if (S_ISLNK(st->st_mode)) {
+    failWith(f.name, "is a symbolic link; the league's files must be plain files, since a run would otherwise "
+                     "break the link or write through it: put a copy of the file it points to in its place");
+  }
+  if (!S_ISREG(st->st_mode)) failWith(f.name, "is not a regular file");
+  const char* verb = f.change == Change::Append   ? "cannot append: "
+                     : f.change == Change::Remove ? "cannot delete: "
+                     : f.change == Change::Cut    ? "cannot cut back: "
+                                                  : "cannot replace: ";
+  // Deleting needs no write bit on the file, but a keeper who took them all away wants it kept.
+  if ((st->st_mode & 0222) == 0 || (f.change != Change::Remove && ::access(f.name.c_str(), W_OK) != 0)) {
+    if ((st->st_mode & 0222) == 0) errno = EACCES;
+    failWith(f.name, verb + std::string("the file is read-only (") + errorText() + ")");
+  }
+  return st;
+}
+
+}  // namespace
+
+bool isLeagueFileName(std::string_view name) {
+  if (name.rfind(kRunFilePrefix, 0) == 0) return true;
+  for (const char* file : kLeagueFiles) {
+    if (name == file) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> leagueNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  const std::string name = path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  struct stat dir {}, here {};
+  if (::stat(directoryOf(path).c_str(), &dir) != 0 || ::stat(".", &here) != 0) return std::nullopt;
+  if (dir.st_dev != here.st_dev || dir.st_ino != here.st_ino) return std::nullopt;
+  return name;
+}
+
+namespace {
+
+CommitHook& commitHook() {
+  static CommitHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void setCommitHook(CommitHook hook) { commitHook() = std::move(hook); }
+
+void beginTransaction(const char* program) {
+  Transaction& t = current();
+  t.active = true;
+  t.program = program;
+  t.files.clear();
+}
+
+bool transactionActive() { return current().active; }
+
+void abortTransaction() {
+  Transaction& t = current();
+  t.active = false;
+  t.files.clear();
+}
+
+void commitTransaction() {
+  Transaction& t = current();
+  t.active = false;
+  // Deleting a file that is not there changes nothing.
+  std::erase_if(t.files, [](const StagedFile& f) { return f.change == Change::Remove && !exists(f.name); });
+  if (t.files.empty()) return;
+  // Whatever the hook adds (the log and the undo level) is staged while the run is still open,
+  // so it is committed with the run: the league never holds a change the log does not name.
+  if (commitHook()) {
+    t.active = true;
+    try {
+      commitHook()(t.program, pendingChanges());
+    } catch (...) {
+      t.active = false;
+      t.files.clear();
+      throw;
+    }
+    t.active = false;
+  }
+
+  const CommitRecord changes = recordOf(t);
+  const std::string record = recordText(changes);
+  bool committed = false;
+  try {
+    try {
+      writeUnflushed(kRunMarker, t.program + "\n", kRunMarker);
+    } catch (const FatalError& e) {
+      failWith(".", std::string("cannot write in the league directory: ") + e.what());
+    }
+    for (StagedFile& f : t.files) {
+      const auto st = checkChangeable(f);
+      if (f.change == Change::Remove) continue;
+      if (f.change == Change::Cut) {
+        if (!st || st->st_size < f.baseSize) failWith(f.name, "changed while the run was working");
+        continue;
+      }
+      // A replaced file keeps the mode and owner its keeper gave it; the staged copy has them
+      // from its creation, so the data is never readable to more people than before.
+      std::optional<FileOwner> owner = f.owner;
+      if (!owner && st) owner = FileOwner{static_cast<unsigned>(st->st_mode), st->st_uid, st->st_gid};
+      writeUnflushed(stagedName(f.name), f.content, f.name, owner);
+      if (f.change != Change::Append) continue;
+      // The file must still be the one the run read, and must take the tail: a read-only file
+      // fails here, before the commit point, and not after it.
+      Descriptor fd(::open(f.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+      struct stat now {};
+      if (!fd.valid() || ::fstat(fd.get(), &now) != 0) failWith(f.name, "cannot open for appending: " + errorText());
+      if (now.st_size != f.baseSize) failWith(f.name, "changed while the run was working");
+      // A file size limit would stop the tail after the commit point; reserving room (below)
+      // does not meet it, so it is checked here.
+      rlimit limit{};
+      if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+          static_cast<unsigned long long>(f.baseSize) + f.content.size() > limit.rlim_cur) {
+        errno = EFBIG;
+        failWith(f.name, "cannot append: " + errorText());
+      }
+      // Reserve the tail's room now, so a full disk fails the run before its commit point.
+      if (::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, f.baseSize, static_cast<off_t>(f.content.size())) != 0 &&
+          errno != EOPNOTSUPP && errno != ENOSYS) {
+        failWith(f.name, "cannot append: " + errorText());
+      }
+    }
+    writeUnflushed(kCommitTemp, record, kCommitRecord);
+    // The staged files, the marker and the record must be durable before any league file
+    // changes: one flush makes them all so, however many there are.
+    syncFileSystem(".");
+    // The record is whole and durable with all it names: the run is committed. The rename tells
+    // a later start that installing has begun; it reaches the disk with the files, by flush 2.
+    committed = true;
+    if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot commit: " + errorText());
+  } catch (const FatalError& e) {
+    // A committed record still standing would make the next start complete the run, so only
+    // its removal (under either name) makes the failure leave the league as before.
+    if (committed && ::unlink(kCommitRecord) != 0 && ::unlink(kCommitTemp) != 0) {
+      t.files.clear();
+      throw FatalError(std::string(e.what()) +
+                       "; the run is committed, and the next league program started here completes it");
+    }
+    discardStaging();
+    t.files.clear();
+    throw FatalError(std::string(e.what()) + "; nothing was changed");
+  }
+
+  try {
+    rollForward(changes);
+    finishCommitted();
+  } catch (const FatalError& e) {
+    t.files.clear();
+    throw FatalError(std::string(e.what()) +
+                     "; the run is committed, and the next league program started here completes it");
+  }
+  t.files.clear();
+}

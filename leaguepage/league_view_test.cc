@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "base/files.h"
+#include "base/text.h"
+#include "journal/transaction.h"
+#include "leaguepage/league_data.h"
+#include "leaguepage/league_page.h"
+#include "playercore/registry.h"
+#include "playercore/roster.h"
+#include "teamscan/team_report.h"
+#include "test_util/example_league.h"
+#include "test_util/scratch_dir_fixture.h"
+
+namespace {
+
+using LeagueView = ScratchDir;
+
+std::vector<std::string> numbersIn(const std::string& text) {
+  static const std::regex kNumber(R"(-?[0-9]+\.[0-9]+)");
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kNumber); it != std::sregex_iterator(); ++it) {
+    out.push_back(it->str());
+  }
+  return out;
+}
+
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(LeagueView, ClubMeasuresAreTheTeamReportsNumbers) {
+  League league = exampleLeague();
+  std::string registry = exampleRegistry(league);
+  // One first-squad closer of club 2 is missing from the registry: he counts as zeros there too.
+  const std::string missing = textOf(league.blocks[2].pitchers[10].name).data();
+  registry = std::regex_replace(registry, std::regex("(^|\n)" + missing + " [^\n]*\n"), "$1");
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, registry);
+
+  const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
+  static TeamScan scan;
+  readRoster(scan.league);
+  // Staged, so its 336 registry rewrites stay in memory.
+  beginTransaction("test");
+  testing::internal::CaptureStdout();
+  lookUpLeague(scan);
+  testing::internal::GetCapturedStdout();
+  abortTransaction();
+
+  const auto& labels = clubMeasureLabels();
+  ASSERT_EQ(labels.size(), 34u);
+  for (int club = 0; club < kClubs; ++club) {
+    const std::vector<double> measures = clubMeasures(snapshot, club);
+    ASSERT_EQ(measures.size(), labels.size());
+    std::vector<std::string> ours;
+    for (std::size_t m = 0; m < measures.size(); ++m) ours.push_back(formatText(labels[m].format, measures[m]));
+    EXPECT_EQ(ours, numbersIn(clubResultLines(scan, club))) << "club " << club;
+  }
+}
+
+TEST_F(LeagueView, PageShowsEveryPlayerWithHisChangeAndEscapesNames) {
+  League league = exampleLeague();
+  storeText(league.blocks[0].fielders[1].name, "<i>&x");
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, exampleRegistry(league));
+  // Two seasons of history for fielder 0: three points fewer in the first than now.
+  const LeagueSnapshot before = loadLeague("test", kWithHistory);
+  const int now = before.players[0].fielder.abilityPoints;
+  HistoryRecord r;
+  r.date = "2026-01-01";
+  r.fielder = before.players[0].fielder;
+  r.block = 0;
+  r.slot = 0;
+  r.season = 1;
+  r.fielder.abilityPoints = now - 3;
+  std::string history = historyLine(r);
+  r.season = 2;
+  r.fielder.abilityPoints = now;
+  history += historyLine(r);
+  put(kHistoryFile, history);
+
+  const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
+  EXPECT_EQ(snapshot.seasons, 2);
+  ASSERT_EQ(snapshot.players[0].pointsLastSeason, now - 3);
+  EXPECT_FALSE(snapshot.players[1].pointsLastSeason);
+
+  const std::string page = leaguePage(snapshot, LeagueSettings{}, 20);
+  EXPECT_EQ(count(page, "class=\"page club\""), 6u);
+  EXPECT_EQ(count(page, "<title>リーグ</title>"), 1u) << "an unnamed league";
+  // Every rostered player's page is data the page's script draws when he is opened.
+  EXPECT_EQ(count(page, "\"row\":"), 336u);
+  EXPECT_EQ(count(page, "\"pr\":[["), 336u);
+  EXPECT_EQ(count(page, "<script"), 2u);
+  EXPECT_EQ(count(page, "<i>"), 0u);
+  EXPECT_EQ(count(page, "</script>"), 2u) << "no text closes the data early";
+  EXPECT_EQ(count(page, "&lt;i&gt;&amp;x"), 1u);                       // the club table
+  EXPECT_EQ(count(page, "\\u0026lt;i\\u0026gt;\\u0026amp;x"), 1u);      // his row in the data
+  EXPECT_EQ(count(page, "\"n\":\"\\u003ci\\u003e\\u0026x\""), 1u);          // his name, escaped when drawn
+  EXPECT_EQ(count(page, "<td class=\"up\">+3</td>"), 1u);
+  // Only fielder 0 has history: season, created, club, squad, slot, age, points, then his ratings.
+  const FielderRecord& f = snapshot.players[0].fielder;
+  EXPECT_EQ(count(page, formatText("\"h\":[[1,0,0,1,1,%d,%d,", f.age, now - 3)), 1u);
+  EXPECT_EQ(count(page, formatText("],[2,0,0,1,1,%d,%d,", f.age, now)), 1u);
+  EXPECT_EQ(count(page, "\"h\":[]"), 335u);
+}
+
+TEST_F(LeagueView, TitleIsTheLeaguesNameAndClubsAreRankedOnEveryMeasure) {
+  League league = exampleLeague();
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, exampleRegistry(league));
+  const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
+  LeagueSettings named;
+  named.name = cp932("港南<リーグ>");
+  const std::string page = leaguePage(snapshot, named, 5);
+  EXPECT_EQ(count(page, "<title>港南&lt;リーグ&gt;</title>"), 1u);
+  EXPECT_EQ(count(page, "<title>リーグ</title>"), 0u);
+
+  // Each measure row ranks the six as it shows them: a club's rank is one more than the clubs
+  // whose shown value is better, larger, or for the ages smaller (the younger squad is ahead).
+  const auto& labels = clubMeasureLabels();
+  int ageRows = 0;
+  for (std::size_t m = 0; m < labels.size(); ++m) {
+    const bool younger = labels[m].label.rfind("年齢", 0) == 0;
+    ageRows += younger;
+    std::vector<std::string> shown;
+    for (int c = 0; c < kClubs; ++c) shown.push_back(formatText(labels[m].format, clubMeasures(snapshot, c)[m]));
+    std::string row = "<tr><td class=\"name\">" + labels[m].label + "</td>";
+    for (int c = 0; c < kClubs; ++c) {
+      int rank = 1;
+      for (int o = 0; o < kClubs; ++o)
+        rank += younger ? std::stod(shown[o]) < std::stod(shown[c]) : std::stod(shown[o]) > std::stod(shown[c]);
+      row += formatText("<td class=\"r%d\">", rank) + shown[c] + formatText("<sup>%d</sup></td>", rank);
+    }
+    EXPECT_EQ(count(page, row + "</tr>"), 1u) << labels[m].label;
+  }
+  EXPECT_EQ(ageRows, 10);
+
+  // One strength per club, the first squad's average fielder and pitcher points, ranked first.
+  std::vector<double> strength;
+  for (int c = 0; c < kClubs; ++c) strength.push_back(std::stod(formatText("%.1f", clubMeasures(snapshot, c)[0] + clubMeasures(snapshot, c)[1])));
+  std::string row = "<tr class=\"strength\"><td class=\"name\">総合力</td>";
+  for (int c = 0; c < kClubs; ++c) {
+    int rank = 1;
+    for (int o = 0; o < kClubs; ++o) rank += strength[o] > strength[c];
+    row += formatText("<td class=\"r%d\">%.1f<sup>%d</sup></td>", rank, strength[c], rank);
+  }
+  EXPECT_EQ(count(page, row + "</tr>"), 1u) << row;
+  EXPECT_EQ(count(page, kStrengthFormula), 1u);
+}
+
+TEST_F(LeagueView, CareerStartsAtTheLastCreationUnderTheName) {
+  League league = exampleLeague();
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, exampleRegistry(league));
+  const LeagueSnapshot plain = loadLeague("test", kWithHistory);
+  const PlayerRow& fielder = plain.players[0];
+
+  // A pitcher of the same name came and went before the fielder was created.
+  auto record = [&](int season, HistoryEvent event, bool isPitcher) {
+    HistoryRecord r;
+    r.date = "2026-01-01";
+    r.season = season;
+    r.event = event;
+    r.isPitcher = isPitcher;
+    if (isPitcher) {
+      r.pitcher = plain.players[kLeagueFielders].pitcher;
+      r.pitcher.name = fielder.fielder.name;
+    } else {
+      r.fielder = fielder.fielder;
+    }
+    return historyLine(r);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<int> seasons;
+  };
+  const std::vector<Case> cases = {
+      {"older than the history", {record(1, HistoryEvent::Season, false), record(2, HistoryEvent::Season, false)}, {1, 2}},
+      {"a name drawn again",
+       {record(0, HistoryEvent::Created, true), record(1, HistoryEvent::Season, true),
+        record(2, HistoryEvent::Created, false), record(3, HistoryEvent::Season, false)},
+       {2, 3}},
+  };
+  for (const Case& c : cases) {
+    std::string history;
+    for (const std::string& line : c.lines) history += line;
+    put(kHistoryFile, history);
+    const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
+    std::vector<int> seasons;
+    for (const HistoryRecord* r : careerOf(snapshot, snapshot.players[0])) seasons.push_back(r->season);
+    EXPECT_EQ(seasons, c.seasons) << c.what;
+  }
+}
+
+TEST(LeagueViewFacts, ABlockIsAClubAndASquad) {
+  const std::vector<std::pair<int, std::pair<int, int>>> cases = {
+      {-1, {-1, 0}}, {0, {0, 1}}, {5, {5, 1}}, {6, {0, 2}}, {11, {5, 2}}, {12, {-1, 0}}};
+  for (const auto& [block, expected] : cases) EXPECT_EQ(clubAndSquadOfBlock(block), expected) << "block " << block;
+}
+
+TEST_F(LeagueView, ATrendAveragesTheFirstSquadsSeasonsOnly) {
+  League league = exampleLeague();
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, exampleRegistry(league));
+  const LeagueSnapshot plain = loadLeague("test", kWithHistory);
+  auto line = [&](int season, HistoryEvent event, int block, int points) {
+    HistoryRecord r;
+    r.date = "2026-01-01";
+    r.season = season;
+    r.event = event;
+    r.block = block;
+    r.slot = 0;
+    r.fielder = plain.players[0].fielder;
+    r.fielder.abilityPoints = points;
+    return historyLine(r);
+  };
+  // Club 1 in season 1: 10 and 20 in its first squad; its second squad, a prospect and a creation
+  // do not count. Season 2: 40.
+  put(kHistoryFile, line(0, HistoryEvent::Created, 1, 99) + line(1, HistoryEvent::Season, 1, 10) +
+                        line(1, HistoryEvent::Season, 1, 20) + line(1, HistoryEvent::Season, 7, 90) +
+                        line(1, HistoryEvent::Season, -1, 90) + line(2, HistoryEvent::Season, 1, 40));
+  const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
+  std::vector<std::pair<int, double>> trend;
+  for (const ClubSeason& s : firstSquadTrend(snapshot, 1)) trend.push_back({s.season, s.averagePoints});
+  EXPECT_EQ(trend, (std::vector<std::pair<int, double>>{{1, 15.0}, {2, 40.0}}));
+  EXPECT_TRUE(firstSquadTrend(snapshot, 0).empty());
+}

@@ -1,0 +1,107 @@
+#include "leaguerecords/league_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "base/diagnostics.h"
+#include "base/fatal.h"
+#include "base/text.h"
+
+namespace {
+
+TEST(LeagueSettings, WrittenTextReadsBackAsTheSameSettings) {
+  LeagueSettings s;
+  s.name = cp932("港南リーグ");
+  s.declineRetirementAge = 30;
+  s.retirementAge = 45;
+  s.moves = ClubMoves::Manual;
+  s.weakSlotsPerClub = 0;
+  s.prospectSeasons = 7;
+  s.foreignClass = false;
+  s.ratingNames.fielderRatings = {cp932("ミート"), cp932("パワー"), cp932("走力"), cp932("肩力"), cp932("守備"),
+                                  cp932("捕球"), cp932("選球眼")};
+  s.ratingNames.pitcherRatings[0] = cp932("制球");
+  EXPECT_EQ(parseSettings(settingsText(s), "league.conf"), s);
+  EXPECT_EQ(parseSettings(settingsText(LeagueSettings{}), "league.conf"), LeagueSettings{});
+}
+
+TEST(LeagueSettings, MissingSettingsTakeTheirDefaultsAndSpacingIsFree) {
+  const LeagueSettings s = parseSettings("# a comment\n\n  moves=manual  \r\nprospect-seasons =2\n", "league.conf");
+  LeagueSettings expected;
+  expected.moves = ClubMoves::Manual;
+  expected.prospectSeasons = 2;
+  EXPECT_EQ(s, expected);
+}
+
+TEST(LeagueSettings, AMalformedLineIsRefusedWithItsLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"moves = auto\nretire\n", "league.conf:2: a setting is written as 'key = value'"},
+      {"colour = red\n", "league.conf:1: 'colour' is not a setting"},
+      {"moves = auto\nmoves = manual\n", "league.conf:2: 'moves' is set twice"},
+      {"moves = sometimes\n", "league.conf:1: moves is auto or manual"},
+      {"retirement-age = 0x28\n", "league.conf:1: retirement-age is a whole number from 19 to 99"},
+      {"prospect-seasons = -1\n", "league.conf:1: prospect-seasons is a whole number from 1 to 99"},
+      {"rookie-class = 1\n", "league.conf:1: rookie-class is yes or no"},
+      {"fielder-aptitudes = C 1B 2B 3B SS\n", "league.conf:1: fielder-aptitudes holds 6 names separated by spaces, not 5"},
+      {"pitcher-ratings = a b c d e f g\n", "league.conf:1: pitcher-ratings holds 6 names separated by spaces, not 7"},
+      {"fielder-ratings = a b c d e f thirteen-bytes\n",
+       "league.conf:1: fielder-ratings holds a name longer than 12 bytes: 'thirteen-bytes'"},
+      {"decline-retirement-age = 40\nretirement-age = 40\n",
+       "league.conf:2: decline-retirement-age (40) must be below retirement-age (40)"},
+      {"retirement-age = 30\n", "league.conf:1: decline-retirement-age (33) must be below retirement-age (30)"},
+      // A CP932 comment keeps the file from reading as UTF-8, but the name alone would not.
+      {"# \x93\xec\n\nname = \xe5\x8d\x97\n", "league.conf:3: name is Shift-JIS (CP932) text, and this reads as UTF-8"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parseSettings(c.text, "league.conf");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST(LeagueSettings, CheckListsEveryProblemWhereTheRunStopsAtTheFirst) {
+  const std::string text = "# kept\nmoves = manul\nretirement-age = 30\nprospect-seasons = 0\nrookie-class = true\nmovse = auto\n";
+  std::vector<std::string> found;
+  for (const Finding& f : settingsProblems(text, "league.conf")) found.push_back(findingText(f));
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "league.conf:2: moves is auto or manual",
+                       "league.conf:4: prospect-seasons is a whole number from 1 to 99",
+                       "league.conf:5: rookie-class is yes or no",
+                       "league.conf:6: 'movse' is not a setting",
+                       "league.conf:3: decline-retirement-age (33) must be below retirement-age (30)",
+                   }));
+  EXPECT_THROW(parseSettings(text, "league.conf"), FatalError);
+}
+
+TEST(LeagueSettings, OneSettingIsChangedInPlaceAndValidatedAsTheSeasonsReadIt) {
+  const std::string text = "# my league\nname = A\n\n# hands off\n  moves=auto\n";
+  EXPECT_EQ(withSetting(text, "league.conf", "moves", "manual"), "# my league\nname = A\n\n# hands off\nmoves = manual\n");
+  EXPECT_EQ(withSetting(text, "league.conf", "prospect-seasons", "5"), text + "prospect-seasons = 5\n");
+  const struct {
+    const char* key;
+    const char* value;
+    const char* message;
+  } refused[] = {
+      {"retirement-age", "30", "league.conf:2: decline-retirement-age (33) must be below retirement-age (30)"},
+      {"retirement-age", "100", "retirement-age is a whole number from 19 to 99, not '100'"},
+      {"rookie-class", "true", "rookie-class is yes or no, not 'true'"},
+      {"name", "a\x1b[31m", "name has no control characters, not 'a\x1b[31m'"},
+      {"name", "A ", "name would read back as 'A', not 'A '"},
+      {"colour", "red", "'colour' is not a setting"},
+  };
+  for (const auto& r : refused) {
+    try {
+      withSetting("moves = auto\n", "league.conf", r.key, r.value);
+      ADD_FAILURE() << "accepted: " << r.key << " = " << r.value;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), r.message);
+    }
+  }
+}
+
+}  // namespace

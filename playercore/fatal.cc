@@ -1,3 +1,0 @@
-#include "fatal.h"
-
-void failWith(const std::string& file, const std::string& what) { throw FatalError(file + ": " + what); }
