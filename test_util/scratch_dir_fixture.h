@@ -3,19 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "fatal.h"
 #include "fileio.h"
+#include "files.h"
 #include "scratch_directory.h"
 
 /// A fixture that moves into a new temporary directory for the test and removes it afterwards,
 /// so the league's fixed file names never meet files of another test or of the user.
 class ScratchDir : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = std::make_unique<ScratchWorkDir>(); }
+  void SetUp() override {
+    dir_ = std::make_unique<ScratchWorkDir>();
+    // As `league new` makes it, with the hidden folder the league keeps its own files in.
+    std::filesystem::create_directory(kStateDir);
+  }
   void TearDown() override { dir_.reset(); }
 
   /// Writes a file of the scratch directory in one piece.
