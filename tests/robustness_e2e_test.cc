@@ -408,10 +408,9 @@ TEST(Crash, UncommittedRunIsRolledBackAndSaidSo) {
   REQUIRE_STRACE();
   LeagueDir d;
   const Snapshot start = snapshot(d.dir.path());
-  // The commit record is written last, after every staged file: killed as it opens the record,
-  // the run never committed.
-  ASSERT_EQ(runInjected(d.dir.path(), kRookiegen, "openat", "openat:signal=KILL:when=1", ".league/commit.tmp").status,
-            128 + SIGKILL);
+  // The commit record is written last, after every staged file and the room reserved for every
+  // appended tail: killed as it reserves the first, the run never committed.
+  ASSERT_EQ(runInjected(d.dir.path(), kRookiegen, "fallocate", "fallocate:signal=KILL:when=1").status, 128 + SIGKILL);
   const Snapshot killed = snapshot(d.dir.path());
   EXPECT_TRUE(std::any_of(killed.begin(), killed.end(), [](const auto& f) { return f.first.rfind(".league/new.", 0) == 0; }))
       << "the run was killed before it staged anything";
