@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The commit record: only one that verifies whole may be acted on, and this one names no
   // staged file, so recovery may at most complete an empty run or refuse.
-  writeScratchFile(".league-commit", data, size);
+  writeScratchFile(".league/commit", data, size);
   (void)runFileProblems();
   try {
     recoverInterruptedRun("fuzz");
   } catch (const FatalError&) {
   }
-  std::remove(".league-commit");
-  std::remove(".league-run");
+  std::remove(".league/commit");
+  std::remove(".league/run");
 
   // The log: every line read or a FatalError naming one.
   writeScratchFile(kLeagueLog, data, size);

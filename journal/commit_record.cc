@@ -16,8 +16,6 @@
 namespace {
 
 constexpr const char* kRecordHead = "league commit 2";
-constexpr const char* kRunFilePrefix = ".league-";
-
 std::uint64_t checksum(std::string_view bytes) { return contentHash(bytes); }
 
 std::string hex(std::uint64_t value) { return hashText(value); }
@@ -115,7 +113,7 @@ CommitRecord parseRecord(const std::string& text) {
     const std::vector<std::string> words = wordsOf(lines[i]);
     const std::string where = "line " + std::to_string(i + 1);
     const auto name = words.size() >= 2 ? unescaped(words[1]) : std::nullopt;
-    if (!name || !isLeagueFileName(*name) || name->rfind(kRunFilePrefix, 0) == 0) {
+    if (!name || !isLeagueFileName(*name) || isRunFileName(*name)) {
       damaged(where + " names no league file");
     }
     RecordLine l;

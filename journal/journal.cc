@@ -198,10 +198,11 @@ Level parseLevel(const std::string& file, const std::string& text) {
     else if (key == "file") {
       const std::vector<std::string> w = split(rest, ' ');
       if (w.size() != (firstForm ? 3u : 4u) || !isLeagueFileName(w[0]) || isJournalFile(w[0]) ||
-          w[0].rfind(".league-", 0) == 0) {
+          isRunFileName(w[0])) {
         damaged(file, "a file line names no league file");
       }
-      FileStep step{w[0], w[1], w[2], std::nullopt};
+      // A level kept before the hidden folder names the older places of the files now in it.
+      FileStep step{std::string(placeNow(w[0])), w[1], w[2], std::nullopt};
       if (!firstForm && w[3] != "-") {
         if (w[3].empty() || w[3].size() > 4 || w[3].find_first_not_of("01234567") != std::string::npos) {
           damaged(file, "a file line has no mode");

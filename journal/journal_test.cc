@@ -204,11 +204,11 @@ TEST_F(Journal, LogsEveryRunAndTheUndoWithoutALevel) {
 TEST_F(Journal, DamagedLevelIsRefused) {
   put("out.txt", "a\n");
   commitRun("test", [] { replaceFile("out.txt", "b\n"); });
-  std::string level = contentOf(".undo-0");
+  std::string level = contentOf(".league/undo-0");
   level[level.size() - 2] ^= 1;
-  put(".undo-0", level);
+  put(".league/undo-0", level);
   beginTransaction("league undo");
-  EXPECT_NE(fatalMessage([] { undoLastChange(); }).find(".undo-0: the undo level is damaged (its check does not match)"),
+  EXPECT_NE(fatalMessage([] { undoLastChange(); }).find(".league/undo-0: the undo level is damaged (its check does not match)"),
             std::string::npos);
   abortTransaction();
   EXPECT_EQ(contentOf("out.txt"), "b\n");
@@ -251,9 +251,9 @@ TEST_F(Journal, LevelsOutOfTheirOrderAreRefused) {
   const std::vector<Case> cases = {
       {"two level files swapped",
        [] {
-         const std::string first = contentOf(".undo-0");
-         put(".undo-0", contentOf(".undo-1"));
-         put(".undo-1", first);
+         const std::string first = contentOf(".league/undo-0");
+         put(".league/undo-0", contentOf(".league/undo-1"));
+         put(".league/undo-1", first);
        }},
       {"the index lists them the other way round", [] { put(kUndoIndex, "1 0\n"); }},
   };

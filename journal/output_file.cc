@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/fatal.h"
+#include "base/files.h"
 #include "journal/posix_file.h"
 #include "journal/transaction.h"
 
@@ -64,6 +65,10 @@ OutputFile checkOutputFile(const std::string& given) {
   if (::stat(".", &here) != 0) failWith(".", "cannot examine: " + errorText());
   if (sameFile(dir, here) && isLeagueFileName(name)) {
     failWith(file.shown, "is a file the league keeps; the output would replace it: name another file");
+  }
+  struct stat state {};
+  if (::stat(kStateDir, &state) == 0 && sameFile(dir, state)) {
+    failWith(file.shown, std::string("is in ") + kStateDir + ", where the league keeps its own files: name a file elsewhere");
   }
 
   struct stat target {};

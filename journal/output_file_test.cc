@@ -50,7 +50,7 @@ TEST_F(OutputFileTest, NamesThatAreNoFileOfTheUsersAreRefusedBeforeAnythingIsWri
       {"./data.bak", "'./data.bak': is a file the league keeps"},
       {"pages/up/out.bak", "'pages/up/out.bak': is a file the league keeps"},
       {"../" + here + "/history.txt", "'../" + here + "/history.txt': is a file the league keeps"},
-      {".league-commit.tmp", "'.league-commit.tmp': is a file the league keeps"},
+      {".league/commit.tmp", "'.league/commit.tmp': is a file the league keeps"},
       {"pages/roster.html", "'pages/roster.html': is a file the league keeps (under another name)"},
       {"roster-link.html", "'roster-link.html': is a symbolic link; name the file itself"},
       {"none/page.html", "'none/page.html': cannot use its directory none: No such file or directory (no file was written)"},

@@ -3,17 +3,20 @@
 // league files and known steps, and every staged file it names holds the bytes it says: anything
 // else was not written by a run and is left alone, as a database checks its journal before it
 // rolls anything back.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/content_hash.h"
 #include "base/fatal.h"
+#include "base/files.h"
 #include "journal/commit_record.h"
 #include "journal/posix_file.h"
 #include "journal/run_files.h"
@@ -149,43 +152,99 @@ std::optional<CommitRecord> committedFirstRecord() {
   return record;
 }
 
+// The run files of a league made before the hidden folder, moved into it under their names of
+// now, so that one recovery serves both. Renaming moves a FIFO or a link as it is, unopened;
+// what is found at the new names is then checked as any run file is.
+void moveOlderRunFiles() {
+  std::vector<std::pair<std::string, std::string>> moves;
+  DIR* dir = ::opendir(".");
+  if (!dir) failWith(".", "cannot list the directory: " + errorText());
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.rfind(kOlderRunFilePrefix, 0) != 0) continue;
+    const std::string rest = name.substr(std::strlen(kOlderRunFilePrefix));
+    if (rest == "run") moves.push_back({name, kRunMarker});
+    else if (rest == "commit") moves.push_back({name, kCommitRecord});
+    else if (rest == "commit.tmp") moves.push_back({name, kCommitTemp});
+    else if (rest.rfind("new.", 0) == 0) moves.push_back({name, stagedName(rest.substr(4))});
+  }
+  ::closedir(dir);
+  if (moves.empty()) return;
+  ensureStateDir();
+  for (const auto& [from, to] : moves) {
+    if (exists(to)) distrust(from, "is a run file of an older version, and " + to + " is there too");
+    if (::rename(from.c_str(), to.c_str()) != 0) failWith(from, "cannot move into " + std::string(kStateDir) + ": " + errorText());
+  }
+  syncFileSystem(".");
+}
+
+// The bookkeeping of a league made before the hidden folder, moved into it: the index of the
+// undo levels last, so that a move cut short by a crash is finished by the next start. A file
+// already in the folder is kept and its older copy left where it is.
+void takeOverOlderBookkeeping(const char* program) {
+  std::vector<std::string> moved;
+  for (const OlderPlace& place : kOlderPlaces) {
+    const auto st = statNoFollow(place.older);
+    if (!st || !S_ISREG(st->st_mode) || exists(place.now)) continue;
+    if (moved.empty()) ensureStateDir();
+    if (::rename(place.older, place.now) != 0) {
+      failWith(place.older, "cannot move into " + std::string(kStateDir) + ": " + errorText());
+    }
+    moved.push_back(place.older);
+  }
+  if (moved.empty()) return;
+  syncFileSystem(".");
+  std::string names;
+  for (const std::string& name : moved) names += (names.empty() ? "" : ", ") + name;
+  say(program, "the league's own files (" + names + ") were moved into its hidden folder " + kStateDir +
+                   ", where the league keeps them from now on");
+}
+
+// What a start does about an interrupted run; whether there was one.
+bool completeOrRollBack(const char* program) {
+  // A committed record not yet renamed is given its name first, so that from here on it is
+  // handled, and distrusted if need be, as any committed record is.
+  if (!exists(kCommitRecord) && committedFirstRecord()) {
+    if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot complete a run: " + errorText());
+    syncDirectory(kStateDir);
+  }
+  if (const auto record = checkedRecord()) {
+    const std::vector<std::string> rest = leftovers();
+    expectRegularRunFiles(rest);
+    try {
+      rollForward(*record);
+      removeAll(leftovers());
+      finishCommitted();
+    } catch (const FatalError& e) {
+      throw FatalError(std::string(e.what()) + "; the interrupted run of " + record->program +
+                       " is committed: once that is put right, any league program started here completes it");
+    }
+    say(program, "the interrupted run of " + record->program +
+                     " was completed: the league is as that run left it");
+    return true;
+  }
+  std::vector<std::string> rest = leftovers();
+  if (rest.empty()) return false;
+  expectRegularRunFiles(rest);
+  std::string interrupted = programOfMarker();
+  if (interrupted.empty()) interrupted = "a league program";
+  removeAll(rest);
+  syncDirectory(kStateDir);
+  // Without a record nothing was rolled forward or back, and whether the run had finished
+  // before its last files went cannot be told: only what was found is said.
+  say(program, "an interrupted run of " + interrupted +
+                   " left run files but no commit record; they were removed and no league file was changed");
+  return true;
+}
+
 }  // namespace
 
 bool recoverInterruptedRun(const char* program) {
   try {
-    // A committed record not yet renamed is given its name first, so that from here on it is
-    // handled, and distrusted if need be, as any committed record is.
-    if (!exists(kCommitRecord) && committedFirstRecord()) {
-      if (::rename(kCommitTemp, kCommitRecord) != 0) failWith(kCommitRecord, "cannot complete a run: " + errorText());
-      syncDirectory(".");
-    }
-    if (const auto record = checkedRecord()) {
-      const std::vector<std::string> rest = leftovers();
-      expectRegularRunFiles(rest);
-      try {
-        rollForward(*record);
-        removeAll(leftovers());
-        finishCommitted();
-      } catch (const FatalError& e) {
-        throw FatalError(std::string(e.what()) + "; the interrupted run of " + record->program +
-                         " is committed: once that is put right, any league program started here completes it");
-      }
-      say(program, "the interrupted run of " + record->program +
-                       " was completed: the league is as that run left it");
-      return true;
-    }
-    std::vector<std::string> rest = leftovers();
-    if (rest.empty()) return false;
-    expectRegularRunFiles(rest);
-    std::string interrupted = programOfMarker();
-    if (interrupted.empty()) interrupted = "a league program";
-    removeAll(rest);
-    syncDirectory(".");
-    // Without a record nothing was rolled forward or back, and whether the run had finished
-    // before its last files went cannot be told: only what was found is said.
-    say(program, "an interrupted run of " + interrupted +
-                     " left run files but no commit record; they were removed and no league file was changed");
-    return true;
+    moveOlderRunFiles();
+    const bool recovered = completeOrRollBack(program);
+    takeOverOlderBookkeeping(program);
+    return recovered;
   } catch (const Distrust& d) {
     throw DamagedRunFiles(d.file + ": " + d.problem + "; nothing was changed; " + kRecoverHint);
   }
@@ -213,9 +272,11 @@ std::string setAsideRunFiles() {
   }
   // Renaming moves a FIFO or a directory as it is, without opening it.
   for (const std::string& name : names) {
-    if (::rename(name.c_str(), (dir + "/" + name).c_str()) != 0) failWith(name, "cannot move: " + errorText());
+    const std::string to = dir + "/" + name.substr(name.rfind('/') + 1);
+    if (::rename(name.c_str(), to.c_str()) != 0) failWith(name, "cannot move: " + errorText());
   }
   syncDirectory(dir);
+  syncDirectory(kStateDir);
   syncDirectory(".");
   return dir;
 }

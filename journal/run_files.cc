@@ -7,9 +7,24 @@
 #include <cerrno>
 
 #include "base/fatal.h"
+#include "base/files.h"
 #include "journal/posix_file.h"
 
-std::string stagedName(const std::string& name) { return kStagedPrefix + name; }
+std::string stagedName(const std::string& name) { return kStagedPrefix + name.substr(name.rfind('/') + 1); }
+
+bool isRunFileName(std::string_view name) {
+  return name.rfind(kOlderRunFilePrefix, 0) == 0 || name.rfind(kStagedPrefix, 0) == 0 || name == kRunMarker ||
+         name == kCommitRecord || name == kCommitTemp;
+}
+
+void ensureStateDir() {
+  if (::mkdir(kStateDir, 0777) == 0) return;
+  if (errno != EEXIST) failWith(kStateDir, "cannot create the league's own folder: " + errorText());
+  const auto st = statNoFollow(kStateDir);
+  if (!st || !S_ISDIR(st->st_mode)) {
+    failWith(kStateDir, "is not a directory; it is where the league keeps its own files: move it away");
+  }
+}
 
 std::optional<struct stat> statNoFollow(const std::string& path) {
   struct stat st {};
@@ -78,11 +93,12 @@ void rollForward(const CommitRecord& record) {
 // Names of the transaction's files that a run left in the working directory, staged files first.
 std::vector<std::string> leftovers() {
   std::vector<std::string> found;
-  DIR* dir = ::opendir(".");
-  if (!dir) failWith(".", "cannot list the directory: " + errorText());
+  DIR* dir = ::opendir(kStateDir);
+  if (!dir && errno == ENOENT) return found;
+  if (!dir) failWith(kStateDir, "cannot list the directory: " + errorText());
   bool marker = false;
   while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
+    const std::string name = std::string(kStateDir) + "/" + e->d_name;
     if (name.rfind(kStagedPrefix, 0) == 0 || name == kCommitTemp) found.push_back(name);
     marker = marker || name == kRunMarker;
   }
@@ -101,5 +117,5 @@ void removeAll(const std::vector<std::string>& names) {
 void finishCommitted() {
   // The record goes last: while it exists, the next start completes the run again.
   removeAll({kRunMarker, kCommitRecord});
-  syncDirectory(".");
+  syncDirectory(kStateDir);
 }

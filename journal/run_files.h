@@ -11,18 +11,28 @@
 
 #include "journal/commit_record.h"
 
-inline constexpr const char* kRunMarker = ".league-run";
-inline constexpr const char* kCommitRecord = ".league-commit";
-inline constexpr const char* kCommitTemp = ".league-commit.tmp";
-inline constexpr const char* kStagedPrefix = ".league-new.";
+// In the league's hidden folder (files.h): the marker names the running program, the record is
+// written under its first name and renamed once the run is committed, and the new bytes of a
+// league file are staged under its name after the prefix.
+inline constexpr const char* kRunMarker = ".league/run";
+inline constexpr const char* kCommitRecord = ".league/commit";
+inline constexpr const char* kCommitTemp = ".league/commit.tmp";
+inline constexpr const char* kStagedPrefix = ".league/new.";
+// The same files as a league made before the hidden folder had them, beside its league files.
+inline constexpr const char* kOlderRunFilePrefix = ".league-";
 // The record and the marker hold a few names; anything bigger was not written by a run.
 inline constexpr long long kMaxRecordSize = 64 * 1024;
 // A staged file holds at most a league file; a registry of 10000 entries and years of history
 // stay far below this.
 inline constexpr long long kMaxStagedSize = 1LL << 31;
 
-/// The name under which a run stages the new bytes of a league file.
+/// The name under which a run stages the new bytes of a league file. The league's file names are
+/// unique without their folder, so the last part of the name is enough.
 std::string stagedName(const std::string& name);
+
+/// Creates the league's hidden folder when it is missing; a link or anything but a directory at
+/// its name is refused, since run files written through it would land elsewhere.
+void ensureStateDir();
 
 /// What lstat says about a name: nothing when it does not exist; other failures are fatal.
 std::optional<struct stat> statNoFollow(const std::string& path);

@@ -23,23 +23,23 @@
 #include "journal/transaction_staging.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
-//   1. writes ".league-run" (the program's name), every new file and every appended tail as
-//      ".league-new.NAME", and last the commit record ".league-commit.tmp": every change with the
+//   1. writes, in the hidden folder ".league", "run" (the program's name), every new file and
+//      every appended tail as "new.NAME", and last the commit record "commit.tmp": every change with the
 //      size and checksum of the bytes it brings, and a checksum over the record itself; then one
 //      flush of the file system makes all of them durable (flush 1). The commit point is the
 //      record being whole with every staged file it names: from then on a start completes the
 //      run, before it a start removes what the run wrote;
-//   2. renames the record to ".league-commit", renames each new file over its league file,
+//   2. renames the record to "commit", renames each new file over its league file,
 //      writes each tail at the end of its file, cuts back what the run cut, deletes what the run
 //      deleted, and flushes the file system once (flush 2); only then are the staged tails deleted;
-//   3. deletes the record and the marker and flushes the directory (flush 3), so a file edited
-//      by hand after the run is never met by a replay of it.
+//   3. deletes the record and the marker and flushes the hidden folder (flush 3), so a file
+//      edited by hand after the run is never met by a replay of it.
 // Three flushes whatever the number of files: no file and no rename is flushed on its own. The
 // rename of the record needs no flush before the files are installed: a start that finds the
 // record still under its first name checks that it is whole and that each file it names is
 // staged with its bytes or already holds them, which after flush 1 it always is, and completes
 // the run from it.
-// A start that finds ".league-commit" repeats step 2, which is safe to repeat, and step 3; a
+// A start that finds "commit" repeats step 2, which is safe to repeat, and step 3; a
 // start that finds only staged files, the marker or a record that is not whole deletes them.
 // Either way the league is exactly as before the run or as the whole run leaves it. A record is
 // acted on only when it is whole, names only league files and known steps, and every staged file
@@ -47,8 +47,6 @@
 // a database checks its journal before it rolls anything back.
 
 namespace {
-
-constexpr const char* kRunFilePrefix = ".league-";
 
 // The record of the run's changes: what each file becomes, with the size and checksum of the
 // bytes staged for it.
@@ -101,9 +99,13 @@ std::optional<struct stat> checkChangeable(const StagedFile& f) {
 }  // namespace
 
 bool isLeagueFileName(std::string_view name) {
-  if (name.rfind(kRunFilePrefix, 0) == 0) return true;
+  if (isRunFileName(name)) return true;
   for (const char* file : kLeagueFiles) {
     if (name == file) return true;
+  }
+  // A record or an undo level written before the hidden folder names the older places.
+  for (const OlderPlace& place : kOlderPlaces) {
+    if (name == place.older) return true;
   }
   return false;
 }
@@ -111,12 +113,17 @@ bool isLeagueFileName(std::string_view name) {
 std::optional<std::string> leagueNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return path;
+  // The hidden folder's files are the league's too, named with their folder; the folder itself
+  // may not be there yet, before a league's first run.
+  if (path.compare(0, slash, kStateDir) == 0) return path;
   const std::string name = path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return std::nullopt;
   struct stat dir {}, here {};
-  if (::stat(directoryOf(path).c_str(), &dir) != 0 || ::stat(".", &here) != 0) return std::nullopt;
-  if (dir.st_dev != here.st_dev || dir.st_ino != here.st_ino) return std::nullopt;
-  return name;
+  if (::stat(directoryOf(path).c_str(), &dir) != 0) return std::nullopt;
+  auto same = [&dir](const struct stat& other) { return dir.st_dev == other.st_dev && dir.st_ino == other.st_ino; };
+  if (::stat(".", &here) == 0 && same(here)) return name;
+  if (::stat(kStateDir, &here) == 0 && same(here)) return std::string(kStateDir) + "/" + name;
+  return std::nullopt;
 }
 
 namespace {
@@ -170,6 +177,7 @@ void commitTransaction() {
   bool committed = false;
   try {
     try {
+      ensureStateDir();
       writeUnflushed(kRunMarker, t.program + "\n", kRunMarker);
     } catch (const FatalError& e) {
       failWith(".", std::string("cannot write in the league directory: ") + e.what());

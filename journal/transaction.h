@@ -44,6 +44,9 @@ std::vector<RunFileProblem> runFileProblems();
 /// True for a name the league keeps in its directory: its files and the run's own.
 bool isLeagueFileName(std::string_view name);
 
+/// True for the name of a run file, where a run keeps its own state and no league data.
+bool isRunFileName(std::string_view name);
+
 /// The name under which a run stages `path` when it names a file of the working directory (a
 /// plain name, "./out.txt", or any path to the same directory), or nothing for a file elsewhere.
 std::optional<std::string> leagueNameOf(const std::string& path);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kRunFilePrefix = ".league-";
-
 // Versions are counted for the whole process, so a file of a later run never shows a version
 // that a reader kept from an earlier one.
 uint64_t nextVersion() {
@@ -27,7 +25,7 @@ StagedFile* find(const std::string& name) {
 
 // Only the league's own files go into a commit record, which recovery checks name by name.
 StagedFile newStagedFile(const std::string& name) {
-  if (!isLeagueFileName(name) || name.rfind(kRunFilePrefix, 0) == 0) {
+  if (!isLeagueFileName(name) || isRunFileName(name)) {
     failWith(name, "is not a league file; a run changes only the league's own files");
   }
   StagedFile f;

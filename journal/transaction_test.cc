@@ -38,9 +38,9 @@ void putOnDisk(const std::string& name, const std::string& content) {
 /// Names in the working directory that belong to the transaction.
 std::vector<std::string> transactionFiles() {
   std::vector<std::string> found;
-  for (const auto& e : std::filesystem::directory_iterator(".")) {
-    std::string name = e.path().filename().string();
-    if (name.rfind(".league-", 0) == 0) found.push_back(name);
+  std::error_code missing;
+  for (const auto& e : std::filesystem::directory_iterator(".league", missing)) {
+    found.push_back(".league/" + e.path().filename().string());
   }
   return found;
 }
@@ -101,11 +101,11 @@ const std::string kRecord = sealed("league commit 2\nprogram agerun\nreplace out
 
 // The staged files of a commit of stageRun() that stopped right after its commit point.
 void putCommittedRun() {
-  putOnDisk(".league-run", "agerun\n");
-  putOnDisk(".league-new.out.txt", "new roster\n");
-  putOnDisk(".league-new.data2.txt", "log2\nlog3\n");
-  putOnDisk(".league-new.teamscan.txt", "report\n");
-  putOnDisk(".league-commit", kRecord);
+  putOnDisk(".league/run", "agerun\n");
+  putOnDisk(".league/new.out.txt", "new roster\n");
+  putOnDisk(".league/new.data2.txt", "log2\nlog3\n");
+  putOnDisk(".league/new.teamscan.txt", "report\n");
+  putOnDisk(".league/commit", kRecord);
 }
 
 }  // namespace
@@ -168,17 +168,17 @@ TEST_F(Transaction, StartCompletesACommittedRunWhereverItStopped) {
   const std::vector<Case> cases = {
       {"nothing applied yet", [] {}},
       {"roster renamed into place",
-       [] { std::filesystem::rename(".league-new.out.txt", "out.txt"); }},
+       [] { std::filesystem::rename(".league/new.out.txt", "out.txt"); }},
       {"log tail half written", [] { putOnDisk("data2.txt", "log1\nlog2\nl"); }},
       {"log tail whole, its staged copy not yet deleted", [] { putOnDisk("data2.txt", "log1\nlog2\nlog3\n"); }},
       {"everything applied, record left",
        [] {
-         std::filesystem::rename(".league-new.out.txt", "out.txt");
-         std::filesystem::rename(".league-new.teamscan.txt", "teamscan.txt");
+         std::filesystem::rename(".league/new.out.txt", "out.txt");
+         std::filesystem::rename(".league/new.teamscan.txt", "teamscan.txt");
          putOnDisk("data2.txt", "log1\nlog2\nlog3\n");
-         std::filesystem::remove(".league-new.data2.txt");
+         std::filesystem::remove(".league/new.data2.txt");
          std::filesystem::remove("out2.txt");
-         std::filesystem::remove(".league-run");
+         std::filesystem::remove(".league/run");
        }},
   };
   for (const Case& c : cases) {
@@ -197,9 +197,9 @@ TEST_F(Transaction, StartCompletesACommittedRunWhereverItStopped) {
 
 TEST_F(Transaction, StartRollsBackARunThatDidNotCommit) {
   putLeague();
-  putOnDisk(".league-run", "rookiegen\n");
-  putOnDisk(".league-new.out.txt", "new roster\n");
-  putOnDisk(".league-commit.tmp", "league commit 1\nprogram rook");
+  putOnDisk(".league/run", "rookiegen\n");
+  putOnDisk(".league/new.out.txt", "new roster\n");
+  putOnDisk(".league/commit.tmp", "league commit 1\nprogram rook");
   testing::internal::CaptureStderr();
   recoverInterruptedRun("agerun");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -225,17 +225,17 @@ TEST_F(Transaction, RecordUnderItsFirstNameIsCompletedOnlyWhenItAndAllItNamesAre
   const std::vector<Case> cases = {
       {"every file staged", [] {}, true},
       {"roster renamed into place, the record's rename lost",
-       [] { std::filesystem::rename(".league-new.out.txt", "out.txt"); }, true},
-      {"a staged file cut short", [] { putOnDisk(".league-new.data2.txt", "log2\n"); }, false},
+       [] { std::filesystem::rename(".league/new.out.txt", "out.txt"); }, true},
+      {"a staged file cut short", [] { putOnDisk(".league/new.data2.txt", "log2\n"); }, false},
       {"a staged file missing, its league file as before",
-       [] { std::filesystem::remove(".league-new.teamscan.txt"); }, false},
-      {"the record cut off", [] { putOnDisk(".league-commit.tmp", kRecord.substr(0, kRecord.size() - 9)); }, false},
+       [] { std::filesystem::remove(".league/new.teamscan.txt"); }, false},
+      {"the record cut off", [] { putOnDisk(".league/commit.tmp", kRecord.substr(0, kRecord.size() - 9)); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     putLeague();
     putCommittedRun();
-    std::filesystem::rename(".league-commit", ".league-commit.tmp");
+    std::filesystem::rename(".league/commit", ".league/commit.tmp");
     c.arrange();
     testing::internal::CaptureStderr();
     recoverInterruptedRun("teamscan");
@@ -269,34 +269,34 @@ TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
       {"an older version", sealed("league commit 1\nprogram agerun\nremove data.txt\n"), "it is not a record of this version"},
       {"a path outside", sealed(head + "remove ../out.txt\n"), "line 3 names no league file"},
       {"a file the league does not keep", sealed(head + "remove notes.txt\n"), "line 3 names no league file"},
-      {"a run file", sealed(head + "remove .league-run\n"), "line 3 names no league file"},
+      {"a run file", sealed(head + "remove .league/run\n"), "line 3 names no league file"},
       {"an unknown step", sealed(head + "truncate data.txt\n"), "line 3 is no step a run takes"},
       {"a negative size", sealed(head + "append data2.txt -4 " + sized("x") + "\n"), "line 3 is no step a run takes"},
       {"a file named twice", sealed(head + "remove out2.txt\nremove out2.txt\n"), "line 4 names out2.txt a second time"},
       {"staged bytes that differ", sealed(head + "replace out.txt " + sized("other roster\n") + "\n"),
-       ".league-new.out.txt does not hold what the record says"},
+       ".league/new.out.txt does not hold what the record says"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     putLeague();
     putOnDisk("data.txt", "registry\n");
-    putOnDisk(".league-new.out.txt", "new roster\n");
-    putOnDisk(".league-commit", c.record);
+    putOnDisk(".league/new.out.txt", "new roster\n");
+    putOnDisk(".league/commit", c.record);
     const std::string message = fatalMessage([] { recoverInterruptedRun("agerun"); });
-    EXPECT_EQ(message, ".league-commit: the record of an interrupted run is damaged (" + c.problem +
+    EXPECT_EQ(message, ".league/commit: the record of an interrupted run is damaged (" + c.problem +
                            "); nothing was changed; run 'league recover' to set the run files aside (it deletes "
                            "nothing) and use the league as its files are now");
     expectLeagueUnchanged();
     EXPECT_EQ(onDisk("data.txt"), "registry\n");
-    EXPECT_EQ(onDisk(".league-commit"), c.record);
+    EXPECT_EQ(onDisk(".league/commit"), c.record);
     // league check reads the same problem without changing anything.
     const std::vector<RunFileProblem> problems = runFileProblems();
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].file, ".league-commit");
+    EXPECT_EQ(problems[0].file, ".league/commit");
     EXPECT_EQ(problems[0].problem.rfind("the record of an interrupted run is damaged (" + c.problem + ")", 0), 0u)
         << problems[0].problem;
-    EXPECT_EQ(onDisk(".league-commit"), c.record);
-    std::filesystem::remove(".league-commit");
+    EXPECT_EQ(onDisk(".league/commit"), c.record);
+    std::filesystem::remove(".league/commit");
   }
 }
 
@@ -309,17 +309,17 @@ TEST_F(Transaction, RunFilesThatAreNoFilesAreRefusedAtOnce) {
     std::string problem;
   };
   const std::vector<Case> cases = {
-      {"FIFO as the record", ".league-commit", [] { ASSERT_EQ(::mkfifo(".league-commit", 0644), 0); },
+      {"FIFO as the record", ".league/commit", [] { ASSERT_EQ(::mkfifo(".league/commit", 0644), 0); },
        "is not a regular file, so no run wrote it"},
-      {"FIFO as the marker", ".league-run", [] { ASSERT_EQ(::mkfifo(".league-run", 0644), 0); },
+      {"FIFO as the marker", ".league/run", [] { ASSERT_EQ(::mkfifo(".league/run", 0644), 0); },
        "is not a regular file, so no run wrote it"},
-      {"link as the record", ".league-commit", [] { std::filesystem::create_symlink("out.txt", ".league-commit"); },
+      {"link as the record", ".league/commit", [] { std::filesystem::create_symlink("out.txt", ".league/commit"); },
        "is a symbolic link, not a file a run wrote"},
-      {"directory as a staged file", ".league-new.out.txt",
-       [] { std::filesystem::create_directory(".league-new.out.txt"); }, "is not a regular file, so no run wrote it"},
-      {"huge record", ".league-commit", [] { putOnDisk(".league-commit", std::string(100000, 'x')); },
+      {"directory as a staged file", ".league/new.out.txt",
+       [] { std::filesystem::create_directory(".league/new.out.txt"); }, "is not a regular file, so no run wrote it"},
+      {"huge record", ".league/commit", [] { putOnDisk(".league/commit", std::string(100000, 'x')); },
        "is larger than any run writes (100000 bytes)"},
-      {"huge marker", ".league-run", [] { putOnDisk(".league-run", std::string(100000, 'x')); },
+      {"huge marker", ".league/run", [] { putOnDisk(".league/run", std::string(100000, 'x')); },
        "is larger than any run writes (100000 bytes)"},
   };
   for (const Case& c : cases) {
@@ -350,7 +350,7 @@ TEST_F(Transaction, EveryByteOfTheProgramNameRoundTripsThroughTheRecord) {
   putCommittedRun();
   const std::string program = "league 100%\n\x8d\x60 view";
   const std::string escaped = "league%20100%25%0A%8D%60%20view";
-  putOnDisk(".league-commit", sealed("league commit 2\nprogram " + escaped + kRecord.substr(kRecord.find("\nreplace"),
+  putOnDisk(".league/commit", sealed("league commit 2\nprogram " + escaped + kRecord.substr(kRecord.find("\nreplace"),
                                                                                             kRecord.rfind("end ") - kRecord.find("\nreplace"))));
   testing::internal::CaptureStderr();
   EXPECT_TRUE(recoverInterruptedRun("teamscan"));
@@ -428,8 +428,8 @@ TEST_F(Transaction, APathToALeagueFileIsStagedUnderItsNameAndOtherFilesAreRefuse
   // A file of the directory that is no league file has no place in a run.
   EXPECT_EQ(fatalMessage([] { replaceFile("notes.txt", "x"); }),
             "notes.txt: is not a league file; a run changes only the league's own files");
-  EXPECT_EQ(fatalMessage([] { appendToFile("./.league-run", "x"); }),
-            ".league-run: is not a league file; a run changes only the league's own files");
+  EXPECT_EQ(fatalMessage([] { appendToFile("./.league/run", "x"); }),
+            ".league/run: is not a league file; a run changes only the league's own files");
   abortTransaction();
   EXPECT_EQ(onDisk("notes.txt"), "<missing>");
 }

@@ -20,10 +20,10 @@ const CommandSyntax kSyntax = {
     "players with better prospects, who become prospects themselves. A prospect\n"
     "unsigned for prospect-seasons seasons leaves the league. Whoever retires or\n"
     "leaves goes from data.txt to archive.txt; his history stays.\n"
-    "Reads    league.conf, out.txt, data.txt, prospects.txt, prospects.since,\n"
-    "         history.txt (its end)\n"
-    "Writes   out.txt, prospects.txt, prospects.since, data.txt (the departed\n"
-    "         removed), archive.txt (appended)\n"
+    "Reads    league.conf, out.txt, data.txt, prospects.txt,\n"
+    "         .league/prospects.since, history.txt (its end)\n"
+    "Writes   out.txt, prospects.txt, .league/prospects.since, data.txt (the\n"
+    "         departed removed), archive.txt (appended)\n"
     "Exit status 0 when done, 1 when refused (nothing is changed then), 2 for a bad\n"
     "command line.\n"};
 

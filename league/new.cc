@@ -143,6 +143,10 @@ void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs
     } catch (const std::exception& e) {
       throw std::runtime_error(std::string("cannot write ") + kSettingsFile + ": " + e.what());
     }
+    // The league's own folder, where its runs keep their bookkeeping.
+    if (::mkdir((building / kStateDir).c_str(), 0777) != 0) {
+      throw std::runtime_error(std::string("cannot create ") + kStateDir + ": " + errorText());
+    }
     syncDirectory(building.string());
     if (::rename(building.c_str(), dir.c_str()) != 0) throw std::runtime_error(errorText());
   } catch (const std::exception& e) {

@@ -24,9 +24,9 @@ const CommandSyntax kSyntax = {
     "younger, then the newer), as 'league moves' fills a retired player's slot, by\n"
     "either kind of moves; when there is none, he stays and 'league sign' is the\n"
     "way. 'league undo' takes it back.\n"
-    "Reads    league.conf, out.txt, data.txt, prospects.txt, prospects.since\n"
-    "Writes   out.txt, prospects.txt, prospects.since, data.txt (he is removed),\n"
-    "         archive.txt (appended)\n"
+    "Reads    league.conf, out.txt, data.txt, prospects.txt, .league/prospects.since\n"
+    "Writes   out.txt, prospects.txt, .league/prospects.since, data.txt (he is\n"
+    "         removed), archive.txt (appended)\n"
     "Exit status 0 when he retired, 1 when refused (nothing is changed then), 2 for a\n"
     "bad command line.\n"};
 

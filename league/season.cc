@@ -20,8 +20,8 @@ namespace {
 const OptionSpec kOptions[] = {
     {"--new-seed", nullptr,
      "draw a new seed for the first season played even when\n"
-     "season.seeds records one (after an undo, a season played\n"
-     "again is otherwise the same season)"},
+     ".league/season.seeds records one (after an undo, a season\n"
+     "played again is otherwise the same season)"},
     {"--quiet", nullptr,
      "print one line for the whole run instead of each season's\n"
      "summary ('league log --season K' shows it)", 'q'},
@@ -34,14 +34,15 @@ const CommandSyntax kSyntax = {
     "foreign-class say), the clubs' moves (as 'league moves'), the growth (as agerun)\n"
     "and the club report (as teamscan). A season that fails leaves the league as it\n"
     "was before that season; the seasons before it stay played. Each season's draws\n"
-    "come from one seed, recorded in season.seeds, so a season played again after\n"
-    "'league undo' is the same season. A summary of each season, by club, goes to\n"
-    "standard output, wrapped to the terminal's width, and is kept in seasons.txt;\n"
+    "come from one seed, recorded in .league/season.seeds, so a season played again\n"
+    "after 'league undo' is the same season. A summary of each season, by club, goes\n"
+    "to standard output, wrapped to the terminal's width, and is kept in seasons.txt;\n"
     "for N > 1 on a terminal, a progress bar goes to standard error. Between two\n"
     "seasons the league is let go, so that 'league show', 'league log' and the other\n"
     "commands that only read it answer meanwhile, from the last whole season.\n",
-    "Reads    every file the five steps read, season.seeds\n"
-    "Writes   every file the five steps write; season.seeds, seasons.txt (appended)\n"
+    "Reads    every file the five steps read, .league/season.seeds\n"
+    "Writes   every file the five steps write; .league/season.seeds, seasons.txt\n"
+    "         (appended)\n"
     "Exit status 0 when every season was played, 1 when a season is refused or fails\n"
     "(that season changes nothing), 2 for a bad command line.\n"};
 

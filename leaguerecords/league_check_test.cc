@@ -241,7 +241,7 @@ TEST_F(LeagueCheck, ADamagedSeedRecordIsListedAsLeagueSeasonWouldRefuseIt) {
   } cases[] = {
       {"season 1 seed 5\nseason 2 seed 6\n", {}},
       {"season 1 seed 5\nseason 2 seed six\n",
-       {"error season.seeds:2: not a line \"season N seed S\" (N a season from 1, S a number below 2^32)"}},
+       {"error .league/season.seeds:2: not a line \"season N seed S\" (N a season from 1, S a number below 2^32)"}},
   };
   for (const auto& c : cases) {
     put(kSeasonSeedFile, c.seeds);

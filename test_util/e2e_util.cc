@@ -99,14 +99,19 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-bool isJournalFile(const std::string& name) { return name == kLeagueLog || name.rfind(".undo-", 0) == 0; }
+bool isJournalFile(const std::string& name) { return name == kLeagueLog || name.rfind(".league/undo-", 0) == 0; }
 
 FileSnapshot snapshotLeagueFiles(const std::string& dir) {
   FileSnapshot files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (isJournalFile(name)) continue;
-    if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
+  // The hidden folder's files count under their folder's name: the seeds and the prospects'
+  // seasons are league state, and a run file left behind must show.
+  for (const std::string& sub : {std::string(), std::string(kStateDir) + "/"}) {
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "/" + sub, missing)) {
+      const std::string name = sub + entry.path().filename().string();
+      if (isJournalFile(name)) continue;
+      if (entry.is_regular_file()) files[name] = readFile(entry.path().string());
+    }
   }
   return files;
 }

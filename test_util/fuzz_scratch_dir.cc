@@ -9,11 +9,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/files.h"
 #include "test_util/scratch_directory.h"
 
 void enterScratchDirectory() {
   // Lives until the process exits, which then leaves and removes the directory.
   static ScratchWorkDir scratch;
+  // A league directory has its hidden folder from `league new` on.
+  std::error_code failed;
+  std::filesystem::create_directory(kStateDir, failed);
+  if (failed) finding("cannot create the scratch league's " + std::string(kStateDir));
   int null = ::open("/dev/null", O_WRONLY);
   if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0) finding("cannot silence standard output");
   ::close(null);

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "base/fatal.h"
+#include "base/files.h"
 #include "journal/fileio.h"
 #include "test_util/scratch_directory.h"
 
@@ -15,7 +17,11 @@
 /// so the league's fixed file names never meet files of another test or of the user.
 class ScratchDir : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = std::make_unique<ScratchWorkDir>(); }
+  void SetUp() override {
+    dir_ = std::make_unique<ScratchWorkDir>();
+    // As `league new` makes it, with the hidden folder the league keeps its own files in.
+    std::filesystem::create_directory(kStateDir);
+  }
   void TearDown() override { dir_.reset(); }
 
   /// Writes a file of the scratch directory in one piece.

@@ -85,7 +85,7 @@ def contents(directory):
     files = {}
     for name in os.listdir(directory):
         # The transaction's own hidden files come and go with every run.
-        if name.startswith(".league-") or not os.path.isfile(os.path.join(directory, name)):
+        if name.startswith(".league") or not os.path.isfile(os.path.join(directory, name)):
             continue
         with open(os.path.join(directory, name), "rb") as f:
             files[name] = f.read()

@@ -400,7 +400,7 @@ TEST(FrontDoorFiles, AFileThatIsNoRegularFileIsRefusedAtOnce) {
   };
   const std::vector<Case> cases = {
       {"league.conf", {"league", "season"}},   {"league.conf", {"league", "view", "-o", "../page.html"}},
-      {"season.seeds", {"league", "season"}},  {"season.seeds", {"league", "check"}},
+      {".league/season.seeds", {"league", "season"}},  {".league/season.seeds", {"league", "check"}},
       {"archive.txt", {"league", "check"}},    {"league.log", {"league", "log"}},
       {"prospects.txt", {"agerun"}},           {"data.txt", {"teamscan"}},
   };

@@ -93,7 +93,7 @@ TEST(FrontDoorConfig, CheckListsEveryBadSettingAndOnlyCommandsThatUseThemRefuse)
   // A log line without its tabs and a seeds line that is no season's: the other two readers.
   writeFile(l.file("league.log"), readFile(l.file("league.log")) + "a line by hand\n");
   const std::string logLine = std::to_string(splitLines(readFile(l.file("league.log"))).size());
-  writeFile(l.file("season.seeds"), "season 1 seed 5\nseason two seed 6\n");
+  writeFile(l.file(".league/season.seeds"), "season 1 seed 5\nseason two seed 6\n");
 
   const RunResult check = l.run({"league", "check"});
   EXPECT_EQ(check.status, 1);
@@ -102,12 +102,12 @@ TEST(FrontDoorConfig, CheckListsEveryBadSettingAndOnlyCommandsThatUseThemRefuse)
            "league.conf:" + lineOf("rookie-class") + ": error: rookie-class is yes or no",
            "league.conf:" + lineOf("retirment-age") + ": error: 'retirment-age' is not a setting",
            "league.log:" + logLine + ": error: the line has 1 of its 4 fields",
-           std::string("season.seeds:2: error: not a line"),
+           std::string(".league/season.seeds:2: error: not a line"),
        }) {
     EXPECT_TRUE(holdsLineStartingWith(check.out, finding)) << finding << "\n" << check.out;
   }
 
-  writeFile(l.file("season.seeds"), "season 1 seed 5\n");
+  writeFile(l.file(".league/season.seeds"), "season 1 seed 5\n");
   const RunResult season = l.run({"league", "season"});
   EXPECT_EQ(season.status, 1);
   EXPECT_NE(season.err.find("league.conf:" + lineOf("moves =") + ": moves is auto or manual"), std::string::npos)

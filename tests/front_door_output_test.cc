@@ -46,7 +46,7 @@ TEST(FrontDoorOutput, OutputThatIsNoPlainFileOfTheUserIsRefusedAndLocksNothing) 
        std::string("'out.bak': ") + kLeagueKeeps},
       {"the season's seeds", {}, {"league", "view", "-o", "season.seeds"}, 1, kLeagueKeeps},
       {"the prospects through ..", {}, {"league", "view", "-o", "../league/prospects.txt"}, 1, kLeagueKeeps},
-      {"a run file", {}, {"league", "view", "-o", ".league-commit"}, 1, kLeagueKeeps},
+      {"a run file", {}, {"league", "view", "-o", ".league/commit"}, 1, kLeagueKeeps},
       {"a template", {}, {"league", "export", "--format", "csv", "-o", "teamdata.txt"}, 1, kLeagueKeeps},
       {"the registry as a database", {}, {"league", "export", "--format", "sqlite", "-o", "data.txt"}, 1,
        std::string("'data.txt': ") + kLeagueKeeps},
@@ -123,24 +123,24 @@ TEST(FrontDoorOutput, OutputIsWrittenThroughAUniqueTemporaryFileAndKeepsItsMode)
 // might leave one by hand.
 const char kForgedRecord[] = "league commit 2\nprogram agerun\nremove data.txt\nend 0123456789abcdef\n";
 
-void forgeRecord(DoorLeague& l) { writeFile(l.file(".league-commit"), kForgedRecord); }
+void forgeRecord(DoorLeague& l) { writeFile(l.file(".league/commit"), kForgedRecord); }
 
 TEST(FrontDoorOutput, RunFilesNoRunWroteAreLeftAloneWithTheCommandThatGetsTheLeagueGoing) {
   const std::string hint = "run 'league recover' to set the run files aside";
   const std::vector<DoorCase> refused = {
       {"a forged record that would delete the registry", forgeRecord, {"agerun"}, 1,
-       "agerun: .league-commit: the record of an interrupted run is damaged (its checksum does not match); nothing "
+       "agerun: .league/commit: the record of an interrupted run is damaged (its checksum does not match); nothing "
        "was changed; " + hint},
-      {"a FIFO as the run marker", [](DoorLeague& l) { ASSERT_EQ(::mkfifo(l.file(".league-run").c_str(), 0644), 0); },
-       {"teamscan"}, 1, ".league-run: is not a regular file, so no run wrote it; nothing was changed; " + hint},
-      {"a huge record", [](DoorLeague& l) { writeFile(l.file(".league-commit"), std::string(1 << 20, '\n')); },
-       {"league", "show", "1"}, 1, ".league-commit: is larger than any run writes (1048576 bytes)"},
+      {"a FIFO as the run marker", [](DoorLeague& l) { ASSERT_EQ(::mkfifo(l.file(".league/run").c_str(), 0644), 0); },
+       {"teamscan"}, 1, ".league/run: is not a regular file, so no run wrote it; nothing was changed; " + hint},
+      {"a huge record", [](DoorLeague& l) { writeFile(l.file(".league/commit"), std::string(1 << 20, '\n')); },
+       {"league", "show", "1"}, 1, ".league/commit: is larger than any run writes (1048576 bytes)"},
   };
   for (const DoorCase& c : refused) runDoorCase(c);
 
   DoorCase check{"league check names the damaged record", forgeRecord, {"league", "check"}, 1};
   check.check = [&](const DoorLeague&, const RunResult& r) {
-    EXPECT_EQ(r.out.rfind(".league-commit: error: the record of an interrupted run is damaged (its checksum does not "
+    EXPECT_EQ(r.out.rfind(".league/commit: error: the record of an interrupted run is damaged (its checksum does not "
                           "match); every program refuses to start: " + hint, 0),
               0u)
         << r.out;
@@ -150,11 +150,11 @@ TEST(FrontDoorOutput, RunFilesNoRunWroteAreLeftAloneWithTheCommandThatGetsTheLea
   // The one command: it deletes nothing, and afterwards every program runs again.
   const std::string aside = "league/league-interrupted-run-1";
   DoorCase recover{"league recover sets the record aside", forgeRecord, {"league", "recover"}, 0,
-                   "league recover: .league-commit: the record of an interrupted run is damaged",
-                   {"league/.league-commit", aside, aside + "/.league-commit", "league/teamscan.txt"}};
+                   "league recover: .league/commit: the record of an interrupted run is damaged",
+                   {"league/.league/commit", aside, aside + "/.league/commit", "league/teamscan.txt"}};
   recover.check = [](const DoorLeague& l, const RunResult& r) {
     EXPECT_NE(r.out.find("moved, unchanged, to league-interrupted-run-1/"), std::string::npos) << r.out;
-    EXPECT_EQ(readFile(l.file("league-interrupted-run-1/.league-commit")), kForgedRecord);
+    EXPECT_EQ(readFile(l.file("league-interrupted-run-1/.league/commit")), kForgedRecord);
     leagueStillRuns(l, r);
   };
   runDoorCase(recover);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "playercore/roster.h"
 #include "tests/front_door.h"
@@ -42,10 +44,10 @@ void unregisterTheRoster(const DoorLeague& l) {
 
 // The newest undo level's file, as the index lists it last.
 std::string newestLevel(const DoorLeague& l) {
-  const std::string index = readFile(l.file(".undo-levels"));
+  const std::string index = readFile(l.file(".league/undo-levels"));
   const std::size_t last = index.find_last_of("0123456789");
   EXPECT_NE(last, std::string::npos) << index;
-  return ".undo-" + index.substr(last == std::string::npos ? 0 : last, 1);
+  return ".league/undo-" + index.substr(last == std::string::npos ? 0 : last, 1);
 }
 
 // The files an undo of a season may change; a case that must leave one alone says so through
@@ -226,8 +228,8 @@ TEST(FrontDoorUndo, RefusesWhatIsNotItsOwnAndChangesNothing) {
        [](DoorLeague& l) {
          oneSeason(l);
          const std::string newest = newestLevel(l);
-         const std::string index = readFile(l.file(".undo-levels"));
-         const std::string before = ".undo-" + std::string(1, index[index.size() - 4]);
+         const std::string index = readFile(l.file(".league/undo-levels"));
+         const std::string before = ".league/undo-" + std::string(1, index[index.size() - 4]);
          const std::string text = readFile(l.file(newest));
          writeFile(l.file(newest), readFile(l.file(before)));
          writeFile(l.file(before), text);
@@ -301,10 +303,10 @@ TEST(FrontDoorUndo, CheckReportsALevelThatUndoWouldRefuse) {
     c.timeLimit = 120;
     c.check = [finding = k.finding](const DoorLeague&, const RunResult& r) {
       if (finding.empty()) {
-        EXPECT_EQ(r.out.find(".undo-"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(".league/undo-"), std::string::npos) << r.out;
       } else {
         EXPECT_NE(r.out.find(finding), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(".undo-"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(".league/undo-"), std::string::npos) << r.out;
       }
     };
     runDoorCase(c);
@@ -312,3 +314,47 @@ TEST(FrontDoorUndo, CheckReportsALevelThatUndoWouldRefuse) {
 }
 
 }  // namespace
+
+// A league directory kept by an older version: its bookkeeping beside the league files, and the
+// leftovers of a run interrupted before its commit point. The first program run there moves it
+// all into the hidden folder, says so once, and the undo levels it kept still take back their
+// changes.
+TEST(FrontDoorUndo, AnOlderLeagueIsTakenOverWithItsUndoLevels) {
+  DoorLeague l;
+  mustRun(l, {"league", "season", "--quiet"});
+  const DirSnapshot beforeSecond = snapshotDir(l.path);
+  mustRun(l, {"league", "season", "--quiet"});
+
+  namespace fs = std::filesystem;
+  for (const OlderPlace& place : kOlderPlaces) {
+    if (fs::exists(l.file(place.now))) fs::rename(l.file(place.now), l.file(place.older));
+  }
+  fs::remove(l.file(".league"));  // empty now: fails the test below if anything stayed
+  ASSERT_FALSE(fs::exists(l.file(".league")));
+  writeFile(l.file(".league-run"), "agerun\n");
+  writeFile(l.file(".league-new.out.txt"), "half a roster\n");
+
+  const RunResult first = l.run({"league", "log", "-n", "1"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.err.find("an interrupted run of agerun left run files but no commit record"), std::string::npos)
+      << first.err;
+  EXPECT_NE(first.err.find("league log: the league's own files (prospects.since, season.seeds, .undo-"),
+            std::string::npos)
+      << first.err;
+  for (const auto& [name, state] : snapshotDir(l.path)) {
+    const bool atTop = name.find('/') == std::string::npos;
+    EXPECT_FALSE(atTop && name != ".league" && name.rfind(".", 0) == 0) << name << " stayed where it was";
+    EXPECT_NE(name, "prospects.since");
+    EXPECT_NE(name, "season.seeds");
+  }
+  EXPECT_EQ(l.run({"league", "check"}).status, 0);
+
+  // The level kept before the move takes back the second season, to the byte and the mode.
+  const RunResult undo = l.run({"league", "undo"});
+  ASSERT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(undo.err, "");
+  // The seeds are never taken back: the season undone keeps its seed for when it is played again.
+  DirSnapshot expected = beforeSecond;
+  expected[".league/season.seeds"] = snapshotDir(l.path).at(".league/season.seeds");
+  expectAsBeforeTheSeason(expected, l);
+}

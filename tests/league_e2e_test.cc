@@ -339,7 +339,7 @@ TEST(LeagueCommands, RefusalsAndBadCommandLinesChangeNothing) {
       {"no command", {}, 2, "usage: league COMMAND"},
   };
   // As a league whose kept changes were all taken back or given up.
-  std::filesystem::remove(d.path + "/.undo-levels");
+  std::filesystem::remove(d.path + "/.league/undo-levels");
   const std::string roster = d.read("out.txt"), prospects = d.read("prospects.txt"), registry = d.read("data.txt");
   for (const Case& c : cases) {
     RunResult r = d.league(c.args);

@@ -94,8 +94,8 @@ TEST(LeagueSeason, GivesTheFilesOfTheProgramsRunOneByOneWithTheSameDraws) {
   const std::vector<uint32_t> seeds = {20261214u, 7u, 4000000000u};
   std::string recorded;
   for (std::size_t s = 0; s < seeds.size(); ++s) recorded += formatText("season %zu seed %u\n", s + 1, seeds[s]);
-  writeFile(bySeason.dir + "/season.seeds", recorded);
-  writeFile(byPrograms.dir + "/season.seeds", recorded);
+  writeFile(bySeason.dir + "/.league/season.seeds", recorded);
+  writeFile(byPrograms.dir + "/.league/season.seeds", recorded);
   ASSERT_EQ(snapshot(bySeason.dir), snapshot(byPrograms.dir));
 
   const RunResult played = runIn(bySeason.dir, kLeague, {"season", std::to_string(seeds.size())});
@@ -110,7 +110,7 @@ TEST(LeagueSeason, GivesTheFilesOfTheProgramsRunOneByOneWithTheSameDraws) {
   EXPECT_EQ(season.erase("seasons.txt"), 1u);
   EXPECT_EQ(differences(season, programs), "");
   // The recorded seeds were used, not new ones: the file is as it was written.
-  EXPECT_EQ(season.at("season.seeds"), recorded);
+  EXPECT_EQ(season.at(".league/season.seeds"), recorded);
   // One summary per season, in order, naming its seed.
   std::vector<std::string> heads;
   for (const std::string& line : splitLines(played.out))
@@ -133,7 +133,7 @@ TEST(LeagueSeason, UndoneAndPlayedAgainIsTheSameSeason) {
   // The log and the undo name the commit by the season it played.
   EXPECT_EQ(undone.out.rfind("undone: season 2 (league season, ", 0), 0u) << undone.out;
   Snapshot expected = before;
-  expected["season.seeds"] = after.at("season.seeds");
+  expected[".league/season.seeds"] = after.at(".league/season.seeds");
   EXPECT_EQ(differences(snapshot(l.dir), expected), "");
 
   const RunResult again = runIn(l.dir, kLeague, {"season"});
@@ -149,10 +149,10 @@ TEST(LeagueSeason, PlayedAgainFromItsRecordedSeedIsTheSameSeasonUnlessANewSeedIs
   const RunResult first = runIn(l.dir, kLeague, {"season"});
   ASSERT_EQ(first.status, 0) << first.err;
   const Snapshot after = snapshot(l.dir);
-  ASSERT_EQ(splitLines(after.at("season.seeds")).size(), 2u);
+  ASSERT_EQ(splitLines(after.at(".league/season.seeds")).size(), 2u);
 
   // Taken back whole, as an undo of the season does, with the recorded seeds kept.
-  before["season.seeds"] = after.at("season.seeds");
+  before[".league/season.seeds"] = after.at(".league/season.seeds");
   restore(l.dir, before);
   const RunResult again = runIn(l.dir, kLeague, {"season"});
   ASSERT_EQ(again.status, 0) << again.err;
@@ -165,7 +165,7 @@ TEST(LeagueSeason, PlayedAgainFromItsRecordedSeedIsTheSameSeasonUnlessANewSeedIs
   const Snapshot rerolled = snapshot(l.dir);
   EXPECT_NE(rerolled.at("data.txt"), after.at("data.txt"));
   // The new seed is recorded after the old one and is the one that counts from now on.
-  const std::vector<std::string> seeds = splitLines(rerolled.at("season.seeds"));
+  const std::vector<std::string> seeds = splitLines(rerolled.at(".league/season.seeds"));
   ASSERT_EQ(seeds.size(), 3u);
   EXPECT_EQ(seeds[2].rfind("season 2 seed ", 0), 0u) << seeds[2];
   EXPECT_NE(reroll.out.find("(seed " + seeds[2].substr(14) + ")"), std::string::npos) << reroll.out;
@@ -189,11 +189,11 @@ TEST(LeagueSeason, ARefusedSeasonChangesNothingAndTheEarlierOnesStay) {
   ASSERT_EQ(runIn(l.dir, kLeague, {"season"}).status, 0);
   const Snapshot afterOne = snapshot(l.dir);
   // A damaged seeds file is found in the second season, before it changes anything.
-  writeFile(l.dir + "/season.seeds", afterOne.at("season.seeds") + "season two seed 5\n");
+  writeFile(l.dir + "/.league/season.seeds", afterOne.at(".league/season.seeds") + "season two seed 5\n");
   const Snapshot damaged = snapshot(l.dir);
   const RunResult r = runIn(l.dir, kLeague, {"season", "3"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("league season: season.seeds:2: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("league season: .league/season.seeds:2: "), std::string::npos) << r.err;
   EXPECT_EQ(differences(snapshot(l.dir), damaged), "");
 }
 
@@ -477,7 +477,7 @@ TEST(LeagueSeason, KilledAtEveryRenameLeavesWholeSeasonsOnly) {
   const std::string strace = findProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed (the test command installs it)";
   NewLeague reference;
-  writeFile(reference.dir + "/season.seeds", "season 1 seed 11\nseason 2 seed 22\n");
+  writeFile(reference.dir + "/.league/season.seeds", "season 1 seed 11\nseason 2 seed 22\n");
   std::vector<Snapshot> states = {snapshot(reference.dir)};
   for (int s = 1; s <= 2; ++s) {
     ASSERT_EQ(runIn(reference.dir, kLeague, {"season"}).status, 0);

@@ -133,8 +133,8 @@ TEST(Lifecycle, MovesRefuseADamagedPoolOrPolicyAndChangeNothing) {
     std::string content;
     std::string message;
   } cases[] = {
-      {"prospects.since", "Someone 3\nNoSeason\n",
-       "league moves: prospects.since:2: a line holds a prospect's name and the season he joined the pool\n"},
+      {".league/prospects.since", "Someone 3\nNoSeason\n",
+       "league moves: .league/prospects.since:2: a line holds a prospect's name and the season he joined the pool\n"},
       {"league.conf", conf + "retirement-age = 7\n", "league moves: league.conf:"},
   };
   for (const auto& c : cases) {

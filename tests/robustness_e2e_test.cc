@@ -309,7 +309,8 @@ std::vector<std::pair<std::string, int>> killPoints(const Program& p, int olderE
 std::vector<std::string> transactionLeftovers(const std::string& dir) {
   std::vector<std::string> found;
   for (const auto& [name, content] : snapshot(dir)) {
-    if (name.rfind(".league-", 0) == 0 || (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)) {
+    if (name == ".league/run" || name.rfind(".league/commit", 0) == 0 || name.rfind(".league/new.", 0) == 0 ||
+        (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)) {
       found.push_back(name);
     }
   }
@@ -326,7 +327,7 @@ TEST(Crash, KilledAtEveryStepOfItsCommitEachProgramLeavesBeforeOrAfter) {
       const Snapshot start = snapshot(d.dir.path());
       RunResult killed = runInjected(d.dir.path(), p, syscall, syscall + ":signal=KILL:when=" + std::to_string(n));
       EXPECT_EQ(killed.status, 128 + SIGKILL) << what << ": " << killed.err;
-      const bool committed = snapshot(d.dir.path()).count(".league-commit") > 0;
+      const bool committed = snapshot(d.dir.path()).count(".league/commit") > 0;
       const std::string said = recoverOnly(d.dir.path());
       const Snapshot now = snapshot(d.dir.path());
       if (expectBeforeOrAfter(p, start, now, what)) {
@@ -391,7 +392,7 @@ TEST(Crash, KilledRecoveryIsRecoveredNextTime) {
       LeagueDir d;
       const Snapshot start = snapshot(d.dir.path());
       ASSERT_EQ(runInjected(d.dir.path(), kAgerun, "rename", "rename:signal=KILL:when=2").status, 128 + SIGKILL);
-      ASSERT_NE(snapshot(d.dir.path()).count(".league-commit"), 0u) << what;
+      ASSERT_NE(snapshot(d.dir.path()).count(".league/commit"), 0u) << what;
       runInjected(d.dir.path(), kTeamscan, syscall, std::string(syscall) + ":signal=KILL:when=" + std::to_string(n));
       recoverOnly(d.dir.path());
       // Kills past the recovery land in the report's own run, which only adds its report.
@@ -411,9 +412,9 @@ TEST(Crash, UncommittedRunIsRolledBackAndSaidSo) {
   // appended tail: killed as it reserves the first, the run never committed.
   ASSERT_EQ(runInjected(d.dir.path(), kRookiegen, "fallocate", "fallocate:signal=KILL:when=1").status, 128 + SIGKILL);
   const Snapshot killed = snapshot(d.dir.path());
-  EXPECT_TRUE(std::any_of(killed.begin(), killed.end(), [](const auto& f) { return f.first.rfind(".league-new.", 0) == 0; }))
+  EXPECT_TRUE(std::any_of(killed.begin(), killed.end(), [](const auto& f) { return f.first.rfind(".league/new.", 0) == 0; }))
       << "the run was killed before it staged anything";
-  EXPECT_NE(snapshot(d.dir.path()).count(".league-run"), 0u);
+  EXPECT_NE(snapshot(d.dir.path()).count(".league/run"), 0u);
   RunResult next = runIn(d.dir.path(), kTeamscan);
   ASSERT_EQ(next.status, 0) << next.err;
   EXPECT_NE(next.err.find("teamscan: an interrupted run of rookiegen left run files but no commit record"), std::string::npos) << next.err;

@@ -456,14 +456,16 @@ def materialize(entries, top):
 
 
 def league_view(top):
-    """The files a keeper sees, with their modes: no hidden bookkeeping, no set-aside runs."""
+    """The league's files with their modes: what the keeper sees and the league state kept in its
+    hidden folder, without the undo levels (the undo run after each state checks those) and
+    without set-aside runs."""
     view = {}
     for dirpath, dirnames, filenames in os.walk(top):
         rel_dir = os.path.relpath(dirpath, top)
-        dirnames[:] = [d for d in dirnames if not d.startswith(".") and
-                       not (rel_dir == "." and d.startswith("league-interrupted-run-"))]
+        dirnames[:] = [d for d in dirnames if rel_dir == "." and (d == ".league" or not (
+                       d.startswith(".") or d.startswith("league-interrupted-run-")))]
         for name in filenames:
-            if name.startswith("."):
+            if name.startswith(".") or (rel_dir == ".league" and name.startswith("undo-")):
                 continue
             full = os.path.join(dirpath, name)
             st = os.lstat(full)
