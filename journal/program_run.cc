@@ -1,9 +1,9 @@
 #include "journal/program_run.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "base/text.h"
 #include "journal/journal.h"
@@ -61,24 +61,36 @@ int runProgram(const char* program, const std::function<void()>& steps) {
   }
 }
 
-int runProgram(const char* program, int argc, char** argv, const char* usage,
-               const std::function<void()>& steps) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+int runProgram(const char* program, int argc, char** argv, const char* usage, std::span<const OptionSpec> options,
+               const std::function<void(const ParsedArgs&)>& steps) {
+  // Every program answers these; a program's own options only add to them.
+  std::vector<OptionSpec> table = {{.name = "--help", .shortName = 'h'}, {.name = "--version"}};
+  table.insert(table.end(), options.begin(), options.end());
+  const CommandSyntax syntax = {program, "", table, usage};
+  std::optional<ParsedArgs> args;
+  try {
+    args = parseArgs({argv + 1, argv + argc}, syntax);
+    expectOperands(*args, 0, 0);
+  } catch (const UsageError& e) {
+    // The message names the argument as it was typed, bytes and all, as the shell passed it.
+    std::fprintf(stderr, "%s: unexpected argument '%s'%s (see %s --help)\n", program, e.argument().c_str(),
+                 options.empty() ? "; the program takes none" : "", program);
+    return 2;
+  }
+  // Help wins over the other options of a line that fits: it is asked for by someone who is not
+  // sure what the rest would do.
+  if (args->has("--help")) {
     std::printf("%s", usage);
     return answered(program);
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (args->has("--version")) {
     std::printf("%s %s\n", program, LEAGUE_VERSION);
     return answered(program);
   }
-  if (argc > 1) {
-    // The synopsis shows the options a program takes, bracketed; a program without them takes none.
-    const char* synopsisEnd = std::strchr(usage, '\n');
-    const bool takesOptions = std::find(usage, synopsisEnd ? synopsisEnd : usage + std::strlen(usage), '[') !=
-                              (synopsisEnd ? synopsisEnd : usage + std::strlen(usage));
-    std::fprintf(stderr, "%s: unexpected argument '%s'%s (see %s --help)\n", program, argv[1],
-                 takesOptions ? "" : "; the program takes none", program);
-    return 2;
-  }
-  return runProgram(program, steps);
+  return runProgram(program, [&] { steps(*args); });
+}
+
+int runProgram(const char* program, int argc, char** argv, const char* usage,
+               const std::function<void()>& steps) {
+  return runProgram(program, argc, argv, usage, {}, [&](const ParsedArgs&) { steps(); });
 }

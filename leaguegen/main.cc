@@ -1,6 +1,5 @@
 // leaguegen: creates a whole league from the league template.
 #include <array>
-#include <cstring>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -29,21 +28,20 @@ const std::string kUsage = formatText(
     "(nothing is changed then), 2 for a bad command line.\n",
     kLeagueFielders, kLeaguePitchers, kSurnamePoolNames, kGivenNamePoolNames);
 
+const OptionSpec kOptions[] = {{.name = "--replace"}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   static LeagueRecords run;
-  static bool replace = argc == 2 && std::strcmp(argv[1], "--replace") == 0;
-  const auto steps = [] {
+  return runProgram("leaguegen", argc, argv, kUsage.c_str(), kOptions, [](const ParsedArgs& args) {
     seedRandomSourceFromClock();
     const FamilyGivenPools pools = loadFamilyGivenPools();
     checkRegistryReadable();
-    guardExistingRoster(replace);
+    guardExistingRoster(args.has("--replace"));
     readLeagueTemplate(run.league);
     for (int d = 0; d < kLeagueFielders; ++d) createLeagueFielder(d, run.fielders[d], pools, run.league);
     for (int p = 0; p < kLeaguePitchers; ++p) createLeaguePitcher(p, run.pitchers[p], pools, run.league);
     writeRoster(run.league);
-  };
-  // --replace is the one argument; runProgram answers --help and --version and refuses the rest.
-  return replace ? runProgram("leaguegen", steps) : runProgram("leaguegen", argc, argv, kUsage.c_str(), steps);
+  });
 }

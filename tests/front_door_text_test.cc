@@ -534,6 +534,8 @@ TEST(FrontDoorText, HelpIsAskedForAndFitsTheTerminal) {
   };
   const Help helps[] = {
       {{"leaguegen", "-h"}, {"usage: leaguegen [--replace]", "--replace"}},
+      // Asked for beside an option the program takes, help is all that is done.
+      {{"leaguegen", "--replace", "-h"}, {"usage: leaguegen [--replace]"}},
       {{"agerun", "-h"}, {"usage: agerun"}},
       {{"teamscan", "-h"}, {"usage: teamscan"}},
       {{"rookiegen", "-h"}, {"usage: rookiegen"}},
@@ -557,9 +559,31 @@ TEST(FrontDoorText, HelpIsAskedForAndFitsTheTerminal) {
     };
     runDoorCase(c);
   }
-  // The one program that takes an option does not say it takes none.
-  DoorCase odd{"leaguegen --x", nullptr, {"leaguegen", "--x"}, 2, "leaguegen: unexpected argument '--x' (see leaguegen --help)\n"};
-  runDoorCase(odd);
+  // A program's command line is read by its table of options: the argument named is the one that
+  // does not fit, and the one program that takes an option does not say it takes none.
+  const struct {
+    std::vector<std::string> commandLine;
+    std::string err;
+  } refused[] = {
+      {{"leaguegen", "--x"}, "leaguegen: unexpected argument '--x' (see leaguegen --help)\n"},
+      {{"leaguegen", "--replace", "now"}, "leaguegen: unexpected argument 'now' (see leaguegen --help)\n"},
+      {{"leaguegen", "--replace=yes"}, "leaguegen: unexpected argument '--replace=yes' (see leaguegen --help)\n"},
+      {{"agerun", "--replace"}, "agerun: unexpected argument '--replace'; the program takes none (see agerun --help)\n"},
+      {{"teamscan", "1"}, "teamscan: unexpected argument '1'; the program takes none (see teamscan --help)\n"},
+      {{"importgen", "--help=all"},
+       "importgen: unexpected argument '--help=all'; the program takes none (see importgen --help)\n"},
+  };
+  for (const auto& r : refused) {
+    DoorCase c;
+    for (const std::string& arg : r.commandLine) c.name += (c.name.empty() ? "" : " ") + arg;
+    c.commandLine = r.commandLine;
+    c.status = 2;
+    c.check = [r](const DoorLeague&, const RunResult& result) {
+      EXPECT_EQ(result.err, r.err);
+      EXPECT_EQ(result.out, "");
+    };
+    runDoorCase(c);
+  }
 }
 
 // Outside a league directory every command that works on a league says so, and how to start one,
