@@ -336,7 +336,8 @@ TEST_F(Transaction, RunFilesThatAreNoFilesAreRefusedAtOnce) {
     // Setting the run files aside moves them, whatever they are, and the league starts again.
     const std::string dir = setAsideRunFiles();
     EXPECT_EQ(dir, "league-interrupted-run-1");
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/" + c.name)));
+    const std::string asideName = std::filesystem::path(c.name).filename().string();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/" + asideName))) << asideName;
     EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
     EXPECT_FALSE(recoverInterruptedRun("agerun"));
     EXPECT_EQ(runFileProblems().size(), 0u);
