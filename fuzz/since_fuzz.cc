@@ -6,7 +6,7 @@
 
 #include "base/fatal.h"
 #include "base/files.h"
-#include "growthcore/club_policy.h"
+#include "leaguerecords/prospects.h"
 #include "test_util/fuzz_scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

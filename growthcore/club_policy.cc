@@ -1,18 +1,12 @@
 #include "growthcore/club_policy.h"
 
-#include <charconv>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <tuple>
 
-#include "base/diagnostics.h"
 #include "base/fatal.h"
-#include "base/files.h"
 #include "base/text.h"
 #include "growthcore/fielder_growth.h"
 #include "growthcore/pitcher_growth.h"
-#include "journal/fileio.h"
 #include "playercore/rating_codes.h"
 #include "playercore/registry.h"
 #include "playercore/roster.h"
@@ -256,18 +250,6 @@ class Step {
   ClubMovesOutcome out_;
 };
 
-std::string joinedPoolText(const ClubMovesState& state) {
-  std::string text;
-  std::set<std::string> written;
-  for (const Prospect& p : state.prospects) {
-    const std::string name(p.name());
-    auto it = state.joinedPool.find(name);
-    if (it == state.joinedPool.end() || !written.insert(name).second) continue;
-    text += name + formatText(" %d\n", it->second);
-  }
-  return text;
-}
-
 }  // namespace
 
 ClubMovesOutcome applyClubMoves(ClubMovesState& state, const RegistryIndex& registry,
@@ -291,76 +273,7 @@ std::set<std::string> playersWhoDeclined(const std::vector<HistoryRecord>& recen
   return declined;
 }
 
-std::map<std::string, int> readJoinedPool() {
-  std::map<std::string, int> pool;
-  const std::optional<std::string> content = readFileIfExists(kProspectSinceFile);
-  if (!content) return pool;
-  std::string_view text = *content;
-  for (int lineNumber = 1; !text.empty(); ++lineNumber) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const std::size_t blank = line.rfind(' ');
-    int season = -1;
-    if (blank != std::string_view::npos && blank > 0) {
-      const std::string_view number = line.substr(blank + 1);
-      auto [stop, ec] = std::from_chars(number.data(), number.data() + number.size(), season);
-      if (ec != std::errc() || stop != number.data() + number.size()) season = -1;
-    }
-    if (season < 0) failAt(kProspectSinceFile, lineNumber, "a line holds a prospect's name and the season he joined the pool");
-    pool[std::string(line.substr(0, blank))] = season;
-  }
-  return pool;
-}
-
-namespace {
-
-// Reads the league's files a club step works on, applies `apply` to them and writes back what it
-// changed: the roster, the prospects and their pool, the registry without the departed, the
-// archive with them.
-ClubMovesOutcome onLeagueFiles(
-    const char* program,
-    const std::function<ClubMovesOutcome(ClubMovesState&, const RegistryIndex&, const LeagueSettings&, int)>& apply) {
-  const LeagueSettings settings = readLeagueSettings();
-  auto state = std::make_unique<ClubMovesState>();
-  readRoster(state->league);
-  const RegistryIndex registry(readRegistry(kRegistryFile));
-  state->prospects = readAllProspects(program);
-  state->joinedPool = readJoinedPool();
-  const int season = recordedSeasons();
-  ClubMovesOutcome outcome = apply(*state, registry, settings, season);
-
-  writeRoster(state->league);
-  writeProspects(state->prospects);
-  replaceFile(kProspectSinceFile, joinedPoolText(*state));
-  std::vector<std::string> gone;
-  for (const ArchiveRecord& r : outcome.archived)
-    if (r.entry) gone.emplace_back(r.line.name());
-  removeRegistryEntries(kRegistryFile, gone);
-  appendToArchive(outcome.archived);
-  return outcome;
-}
-
-}  // namespace
-
-ClubMovesOutcome runClubMoves(const char* program) {
-  return onLeagueFiles(program, [](ClubMovesState& state, const RegistryIndex& registry,
-                                   const LeagueSettings& settings, int season) {
-    const std::set<std::string> declined = playersWhoDeclined(recentHistory(season - 1));
-    return applyClubMoves(state, registry, declined, settings, season);
-  });
-}
-
 ClubMovesOutcome retirePlayer(ClubMovesState& state, const RegistryIndex& registry, const std::string& name,
                               const LeagueSettings& settings, int season) {
   return Step(state, registry, {}, settings, season).retireByHand(name);
-}
-
-ClubMovesOutcome runRetirement(const char* program, const std::string& name) {
-  return onLeagueFiles(program, [&](ClubMovesState& state, const RegistryIndex& registry,
-                                    const LeagueSettings& settings, int season) {
-    return retirePlayer(state, registry, name, settings, season);
-  });
 }

@@ -64,25 +64,9 @@ ClubMovesOutcome applyClubMoves(ClubMovesState& state, const RegistryIndex& regi
 /// records of `recent` (file order), the later one a season's, compared.
 std::set<std::string> playersWhoDeclined(const std::vector<HistoryRecord>& recent);
 
-/// The pool file prospects.since: for each prospect, the season he joined the pool. A prospect
-/// the file does not name (a list from before it was kept, or one released by `league sign`)
-/// joins at the next step. Missing: empty. A malformed line is a FatalError "file:line: ...".
-std::map<std::string, int> readJoinedPool();
-
-/// The step on the league's files, inside the caller's run: reads out.txt, data.txt,
-/// prospects.txt, prospects.since, league.conf and the history's last seasons; writes out.txt,
-/// prospects.txt and prospects.since, removes the departed from data.txt and appends them to
-/// archive.txt. Players of newdata.txt missing from the list count as prospects, as for
-/// `league sign`; `program` names the run in a warning about that file.
-ClubMovesOutcome runClubMoves(const char* program);
-
 /// The keeper retires one player, rostered or a prospect, as a season retires one: he goes to
 /// the archive (his history stays), a rostered player's slot is taken by the best prospect of his
 /// kind, as a season's retirement fills it. A rostered player for whom no such prospect is there
 /// stays, and so does a name that is neither rostered nor a prospect: a FatalError each.
 ClubMovesOutcome retirePlayer(ClubMovesState& state, const RegistryIndex& registry, const std::string& name,
                               const LeagueSettings& settings, int season);
-
-/// retirePlayer on the league's files, inside the caller's run, reading and writing what
-/// runClubMoves does.
-ClubMovesOutcome runRetirement(const char* program, const std::string& name);

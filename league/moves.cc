@@ -1,8 +1,8 @@
 // league moves: the clubs' moves between seasons, by the policy of league.conf.
 #include <memory>
 
-#include "growthcore/club_policy.h"
 #include "journal/journal.h"
+#include "league/club_moves_run.h"
 #include "league/commands.h"
 #include "league/moves_report.h"
 #include "league/options.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/fatal.h"
-#include "growthcore/club_policy.h"
 #include "journal/journal.h"
+#include "league/club_moves_run.h"
 #include "league/commands.h"
 #include "league/moves_report.h"
 #include "league/name_match.h"

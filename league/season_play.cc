@@ -8,11 +8,11 @@
 
 #include "agerun/season_run.h"
 #include "base/text.h"
-#include "growthcore/club_policy.h"
 #include "growthcore/fielder_growth.h"
 #include "growthcore/pitcher_growth.h"
 #include "importgen/import_run.h"
 #include "journal/journal.h"
+#include "league/club_moves_run.h"
 #include "league/moves_report.h"
 #include "league/season_summary.h"
 #include "leaguepage/roster_view.h"

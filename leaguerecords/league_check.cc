@@ -324,6 +324,7 @@ std::vector<Finding> checkLeagueDirectory() {
     void (*read)();
   } kReadWhole[] = {
       {kProspectFile, [] { readProspects(); }},
+      {kProspectSinceFile, [] { readJoinedPool(); }},
       {kHistoryFile, [] { forEachHistoryRecord([](const HistoryRecord&) {}); }},
       {kArchiveFile, [] { forEachArchiveRecord([](const ArchiveRecord&) {}); }},
       {kSeasonSeedFile, [] { recordedSeasonSeed(1); }},

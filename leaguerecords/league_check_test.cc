@@ -231,22 +231,27 @@ TEST_F(LeagueCheck, TheArchiveIsReadAsTheExportReadsIt) {
   }
 }
 
-TEST_F(LeagueCheck, ADamagedSeedRecordIsListedAsLeagueSeasonWouldRefuseIt) {
+TEST_F(LeagueCheck, TheLeaguesOwnRecordsAreListedAsTheRunsThatReadThemWouldRefuseThem) {
   const League league = cleanLeague();
   put("out.txt", rosterText(league));
   put("data.txt", registryOf(league));
   const struct {
-    std::string seeds;
+    const char* file;
+    std::string content;
     std::vector<std::string> findings;
   } cases[] = {
-      {"season 1 seed 5\nseason 2 seed 6\n", {}},
-      {"season 1 seed 5\nseason 2 seed six\n",
+      {kSeasonSeedFile, "season 1 seed 5\nseason 2 seed 6\n", {}},
+      {kSeasonSeedFile, "season 1 seed 5\nseason 2 seed six\n",
        {"error .league/season.seeds:2: not a line \"season N seed S\" (N a season from 1, S a number below 2^32)"}},
+      {kProspectSinceFile, "Someone 3\n", {}},
+      {kProspectSinceFile, "Someone 3\nNoSeason\n",
+       {"error .league/prospects.since:2: a line holds a prospect's name and the season he joined the pool"}},
   };
   for (const auto& c : cases) {
-    put(kSeasonSeedFile, c.seeds);
-    EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.seeds;
-    EXPECT_EQ(contentOf(kSeasonSeedFile), c.seeds);
+    put(c.file, c.content);
+    EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.content;
+    EXPECT_EQ(contentOf(c.file), c.content);
+    removeFileIfExists(c.file);
   }
 }
 

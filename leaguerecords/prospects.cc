@@ -1,6 +1,7 @@
 #include "leaguerecords/prospects.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -316,4 +317,40 @@ void keepUnlistedNewPlayers(const char* program) {
   std::string lines;
   for (const Prospect& p : unlistedNewPlayers(readProspects(), program)) lines += prospectLine(p);
   if (!lines.empty()) appendLines(kProspectFile, lines);
+}
+
+std::map<std::string, int> readJoinedPool() {
+  std::map<std::string, int> pool;
+  const std::optional<std::string> content = readFileIfExists(kProspectSinceFile);
+  if (!content) return pool;
+  std::string_view text = *content;
+  for (int lineNumber = 1; !text.empty(); ++lineNumber) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::size_t blank = line.rfind(' ');
+    int season = -1;
+    if (blank != std::string_view::npos && blank > 0) {
+      const std::string_view number = line.substr(blank + 1);
+      auto [stop, ec] = std::from_chars(number.data(), number.data() + number.size(), season);
+      if (ec != std::errc() || stop != number.data() + number.size()) season = -1;
+    }
+    if (season < 0) failAt(kProspectSinceFile, lineNumber, "a line holds a prospect's name and the season he joined the pool");
+    pool[std::string(line.substr(0, blank))] = season;
+  }
+  return pool;
+}
+
+std::string joinedPoolText(const std::vector<Prospect>& prospects, const std::map<std::string, int>& joined) {
+  std::string text;
+  std::set<std::string> written;
+  for (const Prospect& p : prospects) {
+    const std::string name(p.name());
+    auto it = joined.find(name);
+    if (it == joined.end() || !written.insert(name).second) continue;
+    text += name + formatText(" %d\n", it->second);
+  }
+  return text;
 }

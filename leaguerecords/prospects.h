@@ -2,6 +2,7 @@
 // as the roster line that puts him on one.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,3 +63,12 @@ std::vector<Prospect> readAllProspects(const char* program);
 /// Appends the unlisted players of newdata.txt to prospects.txt; a generator calls it before it
 /// rebuilds newdata.txt, so no earlier player's ratings are lost with the old file.
 void keepUnlistedNewPlayers(const char* program);
+
+/// The pool file prospects.since: for each prospect, the season he joined the pool. A prospect
+/// the file does not name (a list from before it was kept, or one released by `league sign`)
+/// joins at the next club moves. Missing: empty. A malformed line is a FatalError "file:line: ...".
+std::map<std::string, int> readJoinedPool();
+
+/// The text of prospects.since for `prospects`, in their order, each once: the season each
+/// joined the pool as `joined` has it; a prospect it does not name is left out.
+std::string joinedPoolText(const std::vector<Prospect>& prospects, const std::map<std::string, int>& joined);
