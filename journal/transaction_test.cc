@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/content_hash.h"
 #include "journal/fileio.h"
 #include "playercore/registry.h"
 #include "test_util/file_size_limit.h"
@@ -76,18 +77,9 @@ void expectLeagueUnchanged() {
   EXPECT_EQ(onDisk("teamscan.txt"), "<missing>");
 }
 
-// The commit record's checksum, computed here on its own (FNV-1a, 64 bits) so that a change of
-// the record's format shows up as a failing test.
-std::string sumOf(const std::string& bytes) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
-}
+// The commit record's checksum: the project's one content hash, itself checked against published
+// values where it is defined.
+std::string sumOf(const std::string& bytes) { return hashText(contentHash(bytes)); }
 
 std::string sized(const std::string& bytes) { return std::to_string(bytes.size()) + " " + sumOf(bytes); }
 
