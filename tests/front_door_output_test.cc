@@ -46,7 +46,8 @@ TEST(FrontDoorOutput, OutputThatIsNoPlainFileOfTheUserIsRefusedAndLocksNothing) 
        std::string("'out.bak': ") + kLeagueKeeps},
       {"the season's seeds", {}, {"league", "view", "-o", "season.seeds"}, 1, kLeagueKeeps},
       {"the prospects through ..", {}, {"league", "view", "-o", "../league/prospects.txt"}, 1, kLeagueKeeps},
-      {"a run file", {}, {"league", "view", "-o", ".league/commit"}, 1, kLeagueKeeps},
+      {"a run file", {}, {"league", "view", "-o", ".league/commit"}, 1,
+       "'.league/commit': is in .league, where the league keeps its own files"},
       {"a template", {}, {"league", "export", "--format", "csv", "-o", "teamdata.txt"}, 1, kLeagueKeeps},
       {"the registry as a database", {}, {"league", "export", "--format", "sqlite", "-o", "data.txt"}, 1,
        std::string("'data.txt': ") + kLeagueKeeps},
@@ -151,10 +152,10 @@ TEST(FrontDoorOutput, RunFilesNoRunWroteAreLeftAloneWithTheCommandThatGetsTheLea
   const std::string aside = "league/league-interrupted-run-1";
   DoorCase recover{"league recover sets the record aside", forgeRecord, {"league", "recover"}, 0,
                    "league recover: .league/commit: the record of an interrupted run is damaged",
-                   {"league/.league/commit", aside, aside + "/.league/commit", "league/teamscan.txt"}};
+                   {"league/.league/commit", aside, aside + "/commit", "league/teamscan.txt"}};
   recover.check = [](const DoorLeague& l, const RunResult& r) {
     EXPECT_NE(r.out.find("moved, unchanged, to league-interrupted-run-1/"), std::string::npos) << r.out;
-    EXPECT_EQ(readFile(l.file("league-interrupted-run-1/.league/commit")), kForgedRecord);
+    EXPECT_EQ(readFile(l.file("league-interrupted-run-1/commit")), kForgedRecord);
     leagueStillRuns(l, r);
   };
   runDoorCase(recover);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "leaguerecords/prospects.h"
 #include "playercore/registry.h"
@@ -328,7 +329,8 @@ namespace {
 const char* const kBundled[] = {"teamdata.txt", "SEdata.txt", "NAdata.txt", "importgen.txt", "league.conf"};
 
 std::set<std::string> bundledIn(const std::string& dir) {
-  std::set<std::string> files = {dir};
+  // The league's hidden folder comes with it, empty.
+  std::set<std::string> files = {dir, dir + "/" + kStateDir};
   for (const char* name : kBundled) files.insert(dir + "/" + name);
   return files;
 }

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "agerun/season_run.h"
+#include "base/files.h"
 #include "base/text.h"
 #include "importgen/import_run.h"
 #include "journal/program_run.h"
@@ -48,9 +49,18 @@ Snapshot snapshot(const std::string& dir) { return snapshotLeagueFiles(dir); }
 std::string differences(const Snapshot& a, const Snapshot& b) { return differingFiles(a, b); }
 
 void restore(const std::string& dir, const Snapshot& files) {
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (!files.count(entry.path().filename().string())) std::filesystem::remove(entry.path());
-  for (const auto& [name, content] : files) writeFile(dir + "/" + name, content);
+  namespace fs = std::filesystem;
+  for (const std::string& sub : {std::string(), std::string(kStateDir) + "/"}) {
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(dir + "/" + sub, missing)) {
+      const std::string name = sub + entry.path().filename().string();
+      if (name != kStateDir && !files.count(name)) fs::remove_all(entry.path());
+    }
+  }
+  for (const auto& [name, content] : files) {
+    fs::create_directories(fs::path(dir + "/" + name).parent_path());
+    writeFile(dir + "/" + name, content);
+  }
 }
 
 /// A league made as a keeper makes one: `league new`, then leaguegen.
