@@ -1,11 +1,10 @@
 #include "growthcore/aptitude_draw.h"
 
 #include <array>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ using Aptitudes = std::array<int32_t, kAptitudes>;
 struct Case {
   const char* what;
   Aptitudes before;
-  std::vector<int32_t> draws;  // one per candidate aptitude 1 to 6
+  Draws draws;  // one per candidate aptitude 1 to 6
   Aptitudes after;
 };
 
@@ -40,22 +39,14 @@ TEST(AptitudeDrawTest, SecondaryAptitudes) {
     SCOPED_TRACE(c.what);
     FielderRecord record;
     record.aptitudes = c.before;
-    ScriptedRandom random(c.draws);
-    {
-      ScopedRandomSource scope(random);
-      drawSecondaryAptitudes(record);
-    }
-    EXPECT_TRUE(random.exhausted());
+    withDraws(c.draws, [&] { drawSecondaryAptitudes(record); });
     EXPECT_EQ(record.aptitudes, c.after);
   }
 }
 
 TEST(AptitudeDrawTest, NoMainAptitudeDrawsNothing) {
   FielderRecord record;
-  ScriptedRandom random({});
-  ScopedRandomSource scope(random);
-  drawSecondaryAptitudes(record);
-  EXPECT_EQ(random.used(), 0u);
+  withDraws({}, [&] { drawSecondaryAptitudes(record); });
   EXPECT_EQ(record.aptitudes, Aptitudes{});
 }
 

@@ -8,6 +8,7 @@
 #include "growthcore/fielder_growth.h"
 #include "growthcore/pitcher_growth.h"
 #include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 
 namespace {
 
@@ -121,12 +122,12 @@ TEST(Projection, PeakIsTheHighestMedianAtItsFirstAge) {
 
 TEST(Projection, LeavesTheSharedSequenceAlone) {
   // An empty script throws on the first draw that reaches the shared source.
-  ScriptedRandom shared({});
-  ScopedRandomSource scope(shared);
-  const Projection a = projectFielder(youngFielder(), 99, 40);
-  const Projection b = projectFielder(youngFielder(), 99, 40);
-  projectPitcher(veteranPitcher(), 99, 40);
-  EXPECT_EQ(shared.used(), 0u);
+  Projection a, b;
+  withDraws({}, [&] {
+    a = projectFielder(youngFielder(), 99, 40);
+    b = projectFielder(youngFielder(), 99, 40);
+    projectPitcher(veteranPitcher(), 99, 40);
+  });
   ASSERT_EQ(a.ages.size(), b.ages.size());
   for (std::size_t i = 0; i < a.ages.size(); ++i) EXPECT_EQ(a.ages[i].mean, b.ages[i].mean);
 }

@@ -15,6 +15,7 @@
 #include "playercore/random_source.h"
 #include "playercore/rating_codes.h"
 #include "playercore/registry.h"
+#include "test_util/draw_script.h"
 #include "test_util/scratch_dir_fixture.h"
 
 namespace {
@@ -40,8 +41,8 @@ Prospect pitcherNamed(const std::string& name) {
 }
 
 // A draw sequence that varies, so that a draw taken out of turn changes the result.
-std::vector<int32_t> draws(std::size_t count, int32_t first) {
-  std::vector<int32_t> d(count);
+Draws draws(std::size_t count, int32_t first) {
+  Draws d(count);
   for (std::size_t i = 0; i < count; ++i) d[i] = static_cast<int32_t>((first + 37 * i) % 100);
   return d;
 }
@@ -56,7 +57,7 @@ TEST_F(ProspectGrowth, RegisteredProspectsOnNoSquadGrowInListOrderWithTheSeasonS
   put("history.txt", "F 3 2026-01-01 season 0 0 Signed 25 12 1.00 0 0 0 0 0 3 0 0 0 3 3 3 3 3 3 3 0 0 30\n");
 
   // What the season step does to each of them, on a long sequence: how many draws it takes.
-  const std::vector<int32_t> script = draws(400, 11);
+  const Draws script = draws(400, 11);
   ScriptedRandom reference(script);
   FielderRecord rookie;
   PitcherRecord arm;
@@ -70,14 +71,9 @@ TEST_F(ProspectGrowth, RegisteredProspectsOnNoSquadGrowInListOrderWithTheSeasonS
     growPitcherSeason(arm, 0.80, 16, 22);
     formatPitcher(arm, armAfter.pitcher, Variant::Season);
   }
-  const std::vector<int32_t> exact(script.begin(), script.begin() + static_cast<long>(reference.used()));
+  const Draws exact(script.begin(), script.begin() + static_cast<long>(reference.used()));
 
-  ScriptedRandom random(exact);
-  {
-    ScopedRandomSource scope(random);
-    growProspects(*league);
-  }
-  EXPECT_TRUE(random.exhausted()) << random.used() << " of " << exact.size();
+  withDraws(exact, [&] { growProspects(*league); });
 
   EXPECT_EQ(contentOf("data.txt"), "Rookie 14 19 1.20\nSigned 12 25 1.00\nArm 16 23 0.80\n");
   EXPECT_EQ(contentOf("data2.txt"), "Rookie 14 19 1.20\nArm 16 23 0.80\n");
@@ -104,9 +100,7 @@ TEST_F(ProspectGrowth, RegisteredProspectsOnNoSquadGrowInListOrderWithTheSeasonS
 TEST_F(ProspectGrowth, NoProspectsChangesNothing) {
   auto league = std::make_unique<League>();
   put("data.txt", "Rookie 14 18 1.20\n");
-  ScriptedRandom random({});
-  ScopedRandomSource scope(random);
-  growProspects(*league);
+  withDraws({}, [&] { growProspects(*league); });
   EXPECT_EQ(contentOf("data.txt"), "Rookie 14 18 1.20\n");
   EXPECT_EQ(contentOf("prospects.txt"), "<missing>");
   EXPECT_EQ(contentOf("history.txt"), "<missing>");

@@ -15,7 +15,7 @@
 #include "growthcore/fielder_growth.h"
 #include "growthcore/pitcher_growth.h"
 #include "journal/fileio.h"
-#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 #include "test_util/scratch_dir_fixture.h"
 
 namespace {
@@ -37,11 +37,8 @@ FielderRecord fielderNamed(const std::string& name) {
   return record;
 }
 
-FielderRecord grownFielder(FielderRecord record, const std::vector<int32_t>& draws, double potential,
-                           int years, int age) {
-  ScriptedRandom random(draws);
-  ScopedRandomSource scope(random);
-  growFielderSeason(record, potential, years, age);
+FielderRecord grownFielder(FielderRecord record, const Draws& draws, double potential, int years, int age) {
+  withDraws(draws, [&] { growFielderSeason(record, potential, years, age); });
   return record;
 }
 
@@ -52,7 +49,7 @@ TEST_F(SeasonUpdateTest, FielderGrowsWithTheEntryAsReadAndTheEntryAges) {
   // A season step with an aptitude draws 11 numbers. At potential 1.37 and age 24 the aptitude
   // (chance 22), ability 1 (13), the pair (19) and tenfold (24) rise and ability 2 holds at its
   // threshold 91; at age 25 or potential 1.00 these chances are lower and the threshold is 90.
-  const std::vector<int32_t> draws = {20, 0, 12, 91, 50, 50, 50, 18, 50, 50, 22};
+  const Draws draws = {20, 0, 12, 91, 50, 50, 50, 18, 50, 50, 22};
   FielderRecord record = fielderNamed(name);
 
   FielderRecord expected = grownFielder(record, draws, 1.37, 15, 24);
@@ -62,12 +59,7 @@ TEST_F(SeasonUpdateTest, FielderGrowsWithTheEntryAsReadAndTheEntryAges) {
   expected.age = 25;
   expected.growthYears = 15;
 
-  ScriptedRandom random(draws);
-  {
-    ScopedRandomSource scope(random);
-    updateFielderFromRegistry("data.txt", record);
-  }
-  EXPECT_TRUE(random.exhausted());
+  withDraws(draws, [&] { updateFielderFromRegistry("data.txt", record); });
   EXPECT_EQ(record, expected);
   EXPECT_EQ(contentOf("data.txt"), "Other 14 20 0.88\n" + name + " 15 25 1.37\nLast 12 30 2.00\n");
   EXPECT_EQ(contentOf("data2.txt"), "Older 1 2 0.50\n" + name + " 15 25 1.37\n");
@@ -80,24 +72,15 @@ TEST_F(SeasonUpdateTest, PitcherKeepsThePotentialAsReadWhileTheFilesRoundIt) {
   record.doubledRating = 70;
   record.ratings = {3, 3, 3, 3, 3, 3};
   record.shiftedRating = 3;
-  const std::vector<int32_t> draws(8, 10);
+  const Draws draws = repeatedDraws(8, 10);
 
   PitcherRecord expected = record;
-  {
-    ScriptedRandom random(draws);
-    ScopedRandomSource scope(random);
-    growPitcherSeason(expected, 1.376, 16, 30);
-  }
+  withDraws(draws, [&] { growPitcherSeason(expected, 1.376, 16, 30); });
   expected.potential = 1.376;
   expected.age = 31;
   expected.growthYears = 16;
 
-  ScriptedRandom random(draws);
-  {
-    ScopedRandomSource scope(random);
-    updatePitcherFromRegistry("data.txt", record);
-  }
-  EXPECT_TRUE(random.exhausted());
+  withDraws(draws, [&] { updatePitcherFromRegistry("data.txt", record); });
   EXPECT_EQ(record, expected);
   EXPECT_EQ(contentOf("data.txt"), "Ace 16 31 1.38\n");
   EXPECT_EQ(contentOf("data2.txt"), "Ace 16 31 1.38\n");
@@ -110,12 +93,7 @@ TEST_F(SeasonUpdateTest, UnregisteredPlayerChangesNothing) {
     if (withRegistry) replaceFile("data.txt", registry);
     FielderRecord record = fielderNamed("Othe");  // a prefix of a registered name is no match
     const FielderRecord before = record;
-    ScriptedRandom random({});
-    {
-      ScopedRandomSource scope(random);
-      updateFielderFromRegistry("data.txt", record);
-    }
-    EXPECT_EQ(random.used(), 0u);
+    withDraws({}, [&] { updateFielderFromRegistry("data.txt", record); });
     EXPECT_EQ(record, before);
     EXPECT_EQ(contentOf("data.txt"), withRegistry ? registry : "<missing>");
     EXPECT_EQ(contentOf("data2.txt"), "<missing>");

@@ -4,9 +4,9 @@
 
 #include "base/fatal.h"
 #include "base/text.h"
-#include "playercore/random_source.h"
 #include "test_util/draw_script.h"
 #include "test_util/generator_test_util.h"
+#include "test_util/parameter_draws.h"
 
 namespace {
 
@@ -17,28 +17,16 @@ std::string foreignPool(int names) {
 }
 
 TEST(ForeignParameters, DrawPotentialGrowthYearsAndAge) {
-  struct Case {
-    bool pitcher;
-    std::vector<int32_t> draws;
-    const char* potential;
-    int growthYears;
-    int age;
+  const ParameterCase fielders[] = {
+      {{0, 0, 6, 0}, "0.52", 18, 29},
+      {{74, 74, 0, 4}, "2.00", 12, 33},
   };
-  const Case cases[] = {
-      {false, {0, 0, 6, 0}, "0.52", 18, 29},
-      {false, {74, 74, 0, 4}, "2.00", 12, 33},
-      {true, {0, 0, 0}, "1.01", 12, 29},
-      {true, {99, 6, 4}, "2.00", 18, 33},
+  expectParameterDraws(drawForeignFielderParameters, fielders);
+  const ParameterCase pitchers[] = {
+      {{0, 0, 0}, "1.01", 12, 29},
+      {{99, 6, 4}, "2.00", 18, 33},
   };
-  for (const Case& c : cases) {
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource use(script);
-    const GrowthParameters p = c.pitcher ? drawForeignPitcherParameters() : drawForeignFielderParameters();
-    EXPECT_EQ(formatText("%1.2f", p.potential), c.potential);
-    EXPECT_EQ(p.growthYears, c.growthYears);
-    EXPECT_EQ(p.age, c.age);
-    EXPECT_TRUE(script.exhausted());
-  }
+  expectParameterDraws(drawForeignPitcherParameters, pitchers);
 }
 
 // A 29-year-old simulates twelve years. At potential 0.52 and 18 growth years no chance of any
@@ -47,7 +35,7 @@ TEST(ForeignParameters, DrawPotentialGrowthYearsAndAge) {
 TEST(ImportRun, OneFielderInDrawOrder) {
   ScratchWorkDir dir;
   dir.write("importgen.txt", foreignPool(kForeignPoolNames));
-  ScriptedRandom script(drawScript({
+  const Draws draws = drawScript({
       {0, 0, 6, 0},                          // potential 0.52, 18 growth years, age 29
       {23, 0},                               // main aptitude 6 at level 2
       {99, 29, 99, 99, 99, 99},              // secondary: aptitude 2 at level 2
@@ -55,11 +43,10 @@ TEST(ImportRun, OneFielderInDrawOrder) {
       repeatedDraws(8, 0), {1},              // starting values; tenfold 26
       repeatedDraws(10 + 11 * 11, 50),       // years 0 to 11
       {5},                                   // Foreigner5
-  }));
-  ScopedRandomSource use(script);
+  });
   FielderRecord f;
-  const std::string console = captureConsole([&] { createForeignFielder(f); });
-  EXPECT_TRUE(script.exhausted());
+  std::string console;
+  withDraws(draws, [&] { console = captureConsole([&] { createForeignFielder(f); }); });
 
   // Ability 7 started one higher; scouting score 2 + 2 + 2 + 3.
   EXPECT_EQ(console, cp932("Foreigner5\t29歳 0.52 18 BS .D...D CCDDCDC  0  0 260 28.857143歳\n"));
@@ -75,17 +62,16 @@ TEST(ImportRun, OnePitcherInDrawOrder) {
   ScratchWorkDir dir;
   dir.write("importgen.txt", foreignPool(kForeignPoolNames));
   dir.write("data.txt", "Foreigner1 15 30 1.20\n");
-  ScriptedRandom script(drawScript({
+  const Draws draws = drawScript({
       {99, 0, 4},                            // potential 2.00, 12 growth years, age 33
       {0, 5, 2},                             // RO, speed 72, grade B
       repeatedDraws(7, 0), {0},              // ratings 2, shifted 2, no stamina bonus
       repeatedDraws(16 * 8, 0),              // years 0 to 15
       {1751 + 7},                            // Foreigner7
-  }));
-  ScopedRandomSource use(script);
+  });
   PitcherRecord p;
-  const std::string console = captureConsole([&] { createForeignPitcher(p); });
-  EXPECT_TRUE(script.exhausted());
+  std::string console;
+  withDraws(draws, [&] { console = captureConsole([&] { createForeignPitcher(p); }); });
 
   EXPECT_EQ(console, cp932("Foreigner7\t33歳 2.00 12 RO B  158 AAAAAA 28 27.000000歳\n"));
   EXPECT_EQ(dir.read("newdata.txt"),

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "playercore/random_source.h"
 #include "test_util/draw_script.h"
 #include "test_util/generator_test_util.h"
 
@@ -19,16 +18,15 @@ TEST(LeagueFielderCareer, PositionChanceScaledByLevel) {
   };
   const Case cases[] = {{4, 0, 5}, {4, 1, 4}, {3, 21, 4}, {3, 22, 3}};
   for (const Case& c : cases) {
-    ScriptedRandom script(drawScript({
-        {0, 0, 0, 50}, repeatedDraws(8, 0), {0},  // P, R, modifiers 0 and 0; starting values; tenfold 25
-        {c.roll, 0}, repeatedDraws(8, 50),        // year 0
-    }));
-    ScopedRandomSource use(script);
+    SCOPED_TRACE(testing::Message() << c.level << ", roll " << c.roll);
     FielderRecord f;
     f.aptitudes = {0, 0, c.level, 0, 0, 0};
-    simulateFielderCareer(f, 0.51, 18, 18, kLeagueFielderCareer);
-    EXPECT_EQ(f.aptitudes[2], c.after) << c.level << ", roll " << c.roll;
-    EXPECT_TRUE(script.exhausted()) << c.level << ", roll " << c.roll;
+    const Draws draws = drawScript({
+        {0, 0, 0, 50}, repeatedDraws(8, 0), {0},  // P, R, modifiers 0 and 0; starting values; tenfold 25
+        {c.roll, 0}, repeatedDraws(8, 50),        // year 0
+    });
+    withDraws(draws, [&] { simulateFielderCareer(f, 0.51, 18, 18, kLeagueFielderCareer); });
+    EXPECT_EQ(f.aptitudes[2], c.after);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "base/fatal.h"
 #include "base/text.h"
-#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 #include "test_util/generator_test_util.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct Case {
   std::vector<std::string> surnames;
   std::vector<std::string> givenNames;
   std::string registry;  // empty: no data.txt
-  std::vector<int32_t> draws;
+  Draws draws;
   std::string name;
 };
 
@@ -54,12 +54,10 @@ TEST(DrawLeagueName, DrawsInOrderUntilTheNameIsFree) {
   for (const Case& c : cases) {
     ScratchWorkDir dir;
     if (!c.registry.empty()) dir.write("data.txt", c.registry);
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource use(script);
+    SCOPED_TRACE(c.what);
     TextField<kNameBytes> name{};
-    drawLeagueName(poolsOf(c.surnames, c.givenNames), name);
-    EXPECT_EQ(std::string(name.data()), c.name) << c.what;
-    EXPECT_TRUE(script.exhausted()) << c.what << ": " << script.used() << " draws";
+    withDraws(c.draws, [&] { drawLeagueName(poolsOf(c.surnames, c.givenNames), name); });
+    EXPECT_EQ(std::string(name.data()), c.name);
   }
 }
 
@@ -77,16 +75,16 @@ TEST(DrawLeagueName, StopsWhenNoFreeNameCanCome) {
   for (const Case& c : cases) {
     ScratchWorkDir dir;
     dir.write("data.txt", c.registry);
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource use(script);
+    SCOPED_TRACE(c.what);
     TextField<kNameBytes> name{};
-    try {
-      drawLeagueName(poolsOf(c.surnames, c.givenNames), name);
-      ADD_FAILURE() << c.what << ": no FatalError, name " << name.data();
-    } catch (const FatalError& e) {
-      EXPECT_NE(std::string(e.what()).find("data.txt"), std::string::npos) << e.what();
-    }
-    EXPECT_TRUE(script.exhausted()) << c.what << ": " << script.used() << " draws";
+    withDraws(c.draws, [&] {
+      try {
+        drawLeagueName(poolsOf(c.surnames, c.givenNames), name);
+        ADD_FAILURE() << "no FatalError, name " << name.data();
+      } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("data.txt"), std::string::npos) << e.what();
+      }
+    });
   }
 }
 

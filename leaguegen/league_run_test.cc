@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "playercore/random_source.h"
 #include "playercore/roster.h"
 #include "test_util/draw_script.h"
 #include "test_util/generator_test_util.h"
@@ -25,15 +24,12 @@ TEST(LeagueParameters, DrawPotentialGrowthYearsAndAge) {
 TEST(SeedLeagueAptitude, SlotChoosesTheAptitude) {
   const int seededOfSlot[kFieldersPerBlock] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 5, 5, 5};
   for (int slot = 0; slot < kFieldersPerBlock; ++slot) {
-    ScriptedRandom script({slot % 2});
-    ScopedRandomSource use(script);
     FielderRecord f;
     f.aptitudes = {4, 4, 4, 4, 4, 4};
-    seedLeagueAptitude(f, slot);
+    withDraws({slot % 2}, [&] { seedLeagueAptitude(f, slot); });
     std::array<int32_t, kAptitudes> expected{};
     expected[seededOfSlot[slot]] = 2 + slot % 2;
     EXPECT_EQ(f.aptitudes, expected) << "slot " << slot;
-    EXPECT_TRUE(script.exhausted());
   }
 }
 
@@ -44,7 +40,7 @@ TEST(LeagueRun, OneFielderInDrawOrder) {
   ScratchWorkDir dir;
   League league;
   std::strcpy(league.blocks[1].fielders[3].mark.data(), "*");
-  ScriptedRandom script(drawScript({
+  const Draws draws = drawScript({
       {49, 3, 0},                      // potential 1.00, 15 growth years, age 18
       {1},                             // aptitude 2 at level 3
       {0, 99, 99, 99, 99, 29},         // secondary: aptitudes 1 and 6 at level 2
@@ -53,11 +49,10 @@ TEST(LeagueRun, OneFielderInDrawOrder) {
       {0},                             // tenfold 25
       {30, 1}, repeatedDraws(8, 50),   // year 0: aptitude 2 rises, its chance 24 (or 23) x 1.5
       {0},                             // Yamada
-  }));
-  ScopedRandomSource use(script);
+  });
   FielderRecord f;
-  const std::string console = captureConsole([&] { createLeagueFielder(19, f, kPools, league); });
-  EXPECT_TRUE(script.exhausted());
+  std::string console;
+  withDraws(draws, [&] { console = captureConsole([&] { createLeagueFielder(19, f, kPools, league); }); });
 
   EXPECT_EQ(fielderLineText(league.blocks[1].fielders[3]),
             "* Yamada           L  S  D B - - - D  C  D  D  D  D  D  D +2 -2  250\n");
@@ -66,7 +61,7 @@ TEST(LeagueRun, OneFielderInDrawOrder) {
   EXPECT_EQ(console, cp932("Yamada\t18歳 1.00 15 LS DB...D CDDDDDD  2 -2 250 28.000000歳\n"));
 }
 
-std::vector<int32_t> pitcherDraws(int32_t name) {
+Draws pitcherDraws(int32_t name) {
   return drawScript({
       {0, 0, 0},                  // potential 0.51, 12 growth years, age 18
       {60, 5, 1},                 // L, speed 71, grade A+
@@ -82,11 +77,9 @@ TEST(LeagueRun, OnePitcherInDrawOrder) {
   League league;
   std::strcpy(league.blocks[11].pitchers[11].mark.data(), "*");
   league.blocks[11].pitchers[11].carriedNumber = 7;
-  ScriptedRandom script(pitcherDraws(1));
-  ScopedRandomSource use(script);
   PitcherRecord p;
-  const std::string console = captureConsole([&] { createLeaguePitcher(143, p, kPools, league); });
-  EXPECT_TRUE(script.exhausted());
+  std::string console;
+  withDraws(pitcherDraws(1), [&] { console = captureConsole([&] { createLeaguePitcher(143, p, kPools, league); }); });
 
   // Grade A+ adds 1 to rating 1; mark and carried number stay from the template.
   EXPECT_EQ(pitcherLineText(league.blocks[11].pitchers[11]), "* Sato             L  A+  142  C  D  D  D  D  C  20    7\n");
@@ -99,14 +92,13 @@ TEST(LeagueRun, EachPlayerIsRegisteredBeforeTheNextNameDraw) {
   ScratchWorkDir dir;
   League league;
   // Both draw Sato first; the second finds him registered and takes a fresh surname.
-  ScriptedRandom script(drawScript({pitcherDraws(1), pitcherDraws(1), {10, 2}}));
-  ScopedRandomSource use(script);
   PitcherRecord first, second;
-  captureConsole([&] {
-    createLeaguePitcher(0, first, kPools, league);
-    createLeaguePitcher(1, second, kPools, league);
+  withDraws(drawScript({pitcherDraws(1), pitcherDraws(1), {10, 2}}), [&] {
+    captureConsole([&] {
+      createLeaguePitcher(0, first, kPools, league);
+      createLeaguePitcher(1, second, kPools, league);
+    });
   });
-  EXPECT_TRUE(script.exhausted());
   EXPECT_EQ(dir.read("data.txt"), "Sato 12 18 0.51\nIto 12 18 0.51\n");
   EXPECT_EQ(std::string(league.blocks[0].pitchers[1].name.data()), "Ito");
 }

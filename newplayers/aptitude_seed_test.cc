@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 
 namespace {
 
@@ -15,28 +15,22 @@ TEST(SeedRookieAptitudes, DrawChoosesTheMainPositionAndItsLevel) {
                         {10, 3}, {12, 3}, {13, 4}, {15, 4}, {16, 5}, {23, 5}};
   for (const Case& c : cases) {
     for (int level : {0, 1}) {
-      // Six 99s: no candidate becomes a secondary aptitude.
-      ScriptedRandom script({c.draw, level, 99, 99, 99, 99, 99, 99});
-      ScopedRandomSource use(script);
       FielderRecord f;
       f.aptitudes = {5, 5, 5, 5, 5, 5};  // a previous player's values must not survive
-      seedRookieAptitudes(f);
+      // Six 99s: no candidate becomes a secondary aptitude.
+      withDraws(drawScript({{c.draw, level}, repeatedDraws(6, 99)}), [&] { seedRookieAptitudes(f); });
       std::array<int32_t, kAptitudes> expected{};
       expected[c.seeded] = 2 + level;
       EXPECT_EQ(f.aptitudes, expected) << "draw " << c.draw;
-      EXPECT_TRUE(script.exhausted());
     }
   }
 }
 
 TEST(SeedRookieAptitudes, SecondaryDrawFollowsAroundTheSeed) {
   // Main aptitude 3 at level 3: candidate 5 (chance 45) on a draw of 44 gets level 2.
-  ScriptedRandom script({7, 1, 99, 99, 0, 99, 44, 99});
-  ScopedRandomSource use(script);
   FielderRecord f;
-  seedRookieAptitudes(f);
+  withDraws({7, 1, 99, 99, 0, 99, 44, 99}, [&] { seedRookieAptitudes(f); });
   EXPECT_EQ(f.aptitudes, (std::array<int32_t, kAptitudes>{0, 0, 3, 0, 2, 0}));
-  EXPECT_TRUE(script.exhausted());
 }
 
 }  // namespace

@@ -72,12 +72,10 @@ TEST_F(NamePool, DrawStopsWhenEveryNameIsTaken) {
   put("pool.txt", "A B C");
   // The last registry line has no line end and still counts; C lies beyond the first two names.
   put("data.txt", "A 1 1 1.00\nB 1 1 1.00");
-  ScriptedRandom script({});
-  ScopedRandomSource scope(script);
   NameSlot dest{};
-  EXPECT_EQ(fatalMessage([&] { drawUnusedName("pool.txt", 2, "data.txt", dest); }),
-            "pool.txt: all of its first 2 names are already in data.txt");
-  EXPECT_EQ(script.used(), 0u);
+  std::string message;
+  withDraws({}, [&] { message = fatalMessage([&] { drawUnusedName("pool.txt", 2, "data.txt", dest); }); });
+  EXPECT_EQ(message, "pool.txt: all of its first 2 names are already in data.txt");
 }
 
 TEST(NameWithin, CutsBeforeACharacterThatDoesNotFitWhole) {

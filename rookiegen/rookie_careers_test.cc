@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "playercore/random_source.h"
 #include "test_util/draw_script.h"
 #include "test_util/generator_test_util.h"
 
@@ -21,24 +20,22 @@ TEST(RookieFielderCareer, BatsAndPlainStartingValues) {
   };
   const Case cases[] = {{99, 2, 0}, {98, 1, -1}, {65, 1, -1}, {64, 0, 0}};
   for (const Case& c : cases) {
-    ScriptedRandom script(drawScript({{0, c.draw, 0, 50}, repeatedDraws(24, 0), {0}}));
-    ScopedRandomSource use(script);
     FielderRecord f;
     f.aptitudes = {0, 0, 3, 0, 0, 0};
-    simulateFielderCareer(f, 1.0, 15, 17, kRookieFielderCareer);
+    withDraws(drawScript({{0, c.draw, 0, 50}, repeatedDraws(24, 0), {0}}),
+              [&] { simulateFielderCareer(f, 1.0, 15, 17, kRookieFielderCareer); });
     EXPECT_EQ(f.bats, c.bats) << c.draw;
     EXPECT_EQ(f.modifier2, c.modifier2) << c.draw;
     EXPECT_EQ(f.hiddenRating, 2);
     EXPECT_EQ(f.abilities, (Values7{2, 3, 2, 2, 3, 2, 2}));  // ability 1 from base 0
     EXPECT_EQ(f.tenfoldRating, 25);
     EXPECT_EQ(f.abilityPoints, 25);
-    EXPECT_TRUE(script.exhausted());
   }
 }
 
 TEST(RookieFielderCareer, TwoMoreStartingDrawsPerSlot) {
   struct Case {
-    std::vector<int32_t> slotDraws;  // random(4), then the two random(100)
+    Draws slotDraws;  // random(4), then the two random(100)
     int ability1;
   };
   const Case cases[] = {
@@ -46,13 +43,12 @@ TEST(RookieFielderCareer, TwoMoreStartingDrawsPerSlot) {
       {{0, 0, 99}, 4}, {{3, 98, 99}, 4}, {{0, 99, 98}, 3},
   };
   for (const Case& c : cases) {
-    ScriptedRandom script(drawScript({{0, 0, 0, 50}, repeatedDraws(3, 0), c.slotDraws, repeatedDraws(18, 0), {0}}));
-    ScopedRandomSource use(script);
+    SCOPED_TRACE(::testing::PrintToString(c.slotDraws));
     FielderRecord f;
     f.aptitudes = {1, 0, 0, 0, 0, 0};
-    simulateFielderCareer(f, 1.0, 15, 17, kRookieFielderCareer);
-    EXPECT_EQ(f.abilities[0], c.ability1) << ::testing::PrintToString(c.slotDraws);
-    EXPECT_TRUE(script.exhausted());
+    withDraws(drawScript({{0, 0, 0, 50}, repeatedDraws(3, 0), c.slotDraws, repeatedDraws(18, 0), {0}}),
+              [&] { simulateFielderCareer(f, 1.0, 15, 17, kRookieFielderCareer); });
+    EXPECT_EQ(f.abilities[0], c.ability1);
   }
 }
 
@@ -60,28 +56,26 @@ TEST(RookieFielderCareer, TwoMoreStartingDrawsPerSlot) {
 // with its full chance 24 (a roll of 20 raises it), the pair step of a P hitter splits at 70
 // (a roll of 80 raises ability 6, not 7), and aptitude 4 scales its chance 22, then 21, to 2.
 TEST(RookieFielderCareer, YearRulesOfTheVariant) {
-  ScriptedRandom script(drawScript({
+  const Draws draws = drawScript({
       {0, 0, 0, 50},                                         // P, R, modifiers 0 and 0
       {0, 0, 0}, {0, 0, 0}, {3, 0, 0}, {0, 0, 0}, {0, 0, 99}, {3, 0, 0}, {0, 0, 0}, {0, 0, 0},
       {0},                                                   // tenfold 25
       {5, 0}, repeatedDraws(8, 50),                          // year 0
       {5, 0, 50, 50, 50, 20, 50, 10, 80, 50, 50},            // year 1
-  }));
-  ScopedRandomSource use(script);
+  });
   FielderRecord f;
   f.aptitudes = {0, 0, 4, 0, 0, 0};
-  simulateFielderCareer(f, 1.0, 15, 19, kRookieFielderCareer);
+  withDraws(draws, [&] { simulateFielderCareer(f, 1.0, 15, 19, kRookieFielderCareer); });
   EXPECT_EQ(f.abilities, (Values7{2, 2, 2, 5, 2, 3, 2}));
   EXPECT_EQ(f.aptitudes, (std::array<int32_t, kAptitudes>{0, 0, 4, 0, 0, 0}));
   EXPECT_EQ(f.tenfoldRating, 25);
   EXPECT_EQ(f.abilityPoints, 27);
-  EXPECT_TRUE(script.exhausted());
 }
 
 TEST(RookiePitcherCareer, DeliverySpeedAndGrade) {
   struct Case {
     int draw;                      // d = random(100)
-    std::vector<int32_t> speed;    // random(6), then the replacement draw if any
+    Draws speed;                   // random(6), then the replacement draw if any
     std::optional<int32_t> grade;  // random(5) when drawn
     int delivery;
     int doubledRating;             // after the grade bonus
@@ -94,16 +88,14 @@ TEST(RookiePitcherCareer, DeliverySpeedAndGrade) {
       {98, {0, 1}, 4, 5, 65, 4},
   };
   for (const Case& c : cases) {
-    std::vector<int32_t> grade;
+    Draws grade;
     if (c.grade) grade.push_back(*c.grade);
-    ScriptedRandom script(drawScript({{c.draw}, c.speed, grade, repeatedDraws(21, 0), {0}}));
-    ScopedRandomSource use(script);
     PitcherRecord p;
-    simulatePitcherCareer(p, 1.0, 15, 17, kRookiePitcherCareer);
+    withDraws(drawScript({{c.draw}, c.speed, grade, repeatedDraws(21, 0), {0}}),
+              [&] { simulatePitcherCareer(p, 1.0, 15, 17, kRookiePitcherCareer); });
     EXPECT_EQ(p.delivery, c.delivery) << c.draw;
     EXPECT_EQ(p.doubledRating, c.doubledRating) << c.draw;
     EXPECT_EQ(p.grade, c.expectedGrade) << c.draw;
-    EXPECT_TRUE(script.exhausted()) << c.draw;
   }
 }
 
@@ -111,21 +103,19 @@ TEST(RookiePitcherCareer, DeliverySpeedAndGrade) {
 // chance 26, so a roll of 20 raises it; rating 4 (level 4) has that chance times 0.7, 18, so the
 // same roll does not.
 TEST(RookiePitcherCareer, YearRulesOfTheVariant) {
-  ScriptedRandom script(drawScript({
+  const Draws draws = drawScript({
       {0, 0, 4},                                                            // RO, 65, grade C
       {0, 98, 0}, {3, 0, 0}, {0, 0, 0}, {0, 0, 99}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},  // 3 1 2 4 2 2, 2
       {0},                                                                  // no stamina bonus
       repeatedDraws(8, 99),                                                 // year 0
       {99, 20, 99, 99, 20, 99, 99, 99},                                     // year 1
-  }));
-  ScopedRandomSource use(script);
+  });
   PitcherRecord p;
-  simulatePitcherCareer(p, 0.52, 18, 19, kRookiePitcherCareer);
+  withDraws(draws, [&] { simulatePitcherCareer(p, 0.52, 18, 19, kRookiePitcherCareer); });
   EXPECT_EQ(p.ratings, (std::array<int32_t, kRatings>{4, 2, 2, 4, 2, 2}));  // rating 2 got grade C's bonus
   EXPECT_EQ(p.shiftedRating, 2);
   EXPECT_EQ(p.doubledRating, 65);
   EXPECT_EQ(p.abilityPoints, 13);
-  EXPECT_TRUE(script.exhausted());
 }
 
 }  // namespace

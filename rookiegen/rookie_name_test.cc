@@ -4,7 +4,7 @@
 
 #include "base/fatal.h"
 #include "base/text.h"
-#include "playercore/random_source.h"
+#include "test_util/draw_script.h"
 #include "test_util/generator_test_util.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(RookieNameCandidate, SurnameThenGivenNameWithinSixteenBytes) {
 struct DrawCase {
   const char* what;
   std::string registry;
-  std::vector<int32_t> draws;
+  Draws draws;
   std::string name;  // empty: the draw must stop with a FatalError
 };
 
@@ -45,12 +45,10 @@ TEST(BuildRookieName, DrawsUntilTheRegistryLacksTheName) {
   for (const DrawCase& c : cases) {
     ScratchWorkDir dir;
     if (!c.registry.empty()) dir.write("data.txt", c.registry);
-    ScriptedRandom script(c.draws);
-    ScopedRandomSource use(script);
+    SCOPED_TRACE(c.what);
     TextField<kNameBytes> name{};
-    buildRookieName(pools, name);
-    EXPECT_EQ(std::string(name.data()), c.name) << c.what;
-    EXPECT_TRUE(script.exhausted()) << c.what;
+    withDraws(c.draws, [&] { buildRookieName(pools, name); });
+    EXPECT_EQ(std::string(name.data()), c.name);
   }
 }
 
@@ -58,16 +56,15 @@ TEST(BuildRookieName, StopsWhenEveryCombinationIsRegistered) {
   ScratchWorkDir dir;
   dir.write("data.txt", "AokiKen 15 20 1.00\nAokiJo 15 20 1.00\nBabaKen 12 18 0.80\nBabaJo 12 18 0.80\n");
   const FamilyGivenPools pools = poolsOf({"Aoki", "Baba"}, {"Ken", "Jo"});
-  ScriptedRandom script({});
-  ScopedRandomSource use(script);
   TextField<kNameBytes> name{};
-  try {
-    buildRookieName(pools, name);
-    FAIL() << "no FatalError";
-  } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("data.txt"), std::string::npos) << e.what();
-  }
-  EXPECT_EQ(script.used(), 0u);
+  withDraws({}, [&] {
+    try {
+      buildRookieName(pools, name);
+      FAIL() << "no FatalError";
+    } catch (const FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find("data.txt"), std::string::npos) << e.what();
+    }
+  });
 }
 
 TEST(CheckRookieNamesLeft, CountsDifferentFreeNames) {
