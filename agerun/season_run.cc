@@ -5,7 +5,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "growthcore/prospect_growth.h"
+#include "agerun/prospect_growth.h"
 #include "growthcore/season_update.h"
 #include "journal/fileio.h"
 #include "leaguerecords/history.h"

@@ -1,10 +1,10 @@
 // The clubs' moves and a retirement by hand on the league's files: the model of growthcore's
-// club_policy applied to what the league directory holds, inside the caller's run.
+// club_moves applied to what the league directory holds, inside the caller's run.
 #pragma once
 
 #include <string>
 
-#include "growthcore/club_policy.h"
+#include "growthcore/club_moves.h"
 
 /// The step on the league's files, inside the caller's run: reads out.txt, data.txt,
 /// prospects.txt, .league/prospects.since, league.conf and the history's last seasons; writes

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "growthcore/club_policy.h"
+#include "growthcore/club_moves.h"
 #include "playercore/records.h"
 
 /// The outcome as CP932 lines: each retirement (and his successor, or that he stays for want of

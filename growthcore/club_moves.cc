@@ -1,4 +1,4 @@
-#include "growthcore/club_policy.h"
+#include "growthcore/club_moves.h"
 
 #include <optional>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "growthcore/prospect_growth.h"
+#include "agerun/prospect_growth.h"
 
 #include <set>
 #include <string>
