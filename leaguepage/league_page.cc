@@ -9,7 +9,7 @@
 #include "growthcore/projection.h"
 #include "growthcore/season_explanation.h"
 #include "leaguepage/json_text.h"
-#include "leaguepage/svg_chart.h"
+#include "leaguepage/html_text.h"
 
 namespace {
 
@@ -40,6 +40,8 @@ svg.chart{font-size:10px}svg .grid{stroke:#e3e7ec}svg .tick,svg .axis{fill:#4a55
 svg .chart-title{font-size:11px;font-weight:bold;fill:#1d2733}svg .value{font-size:9px;fill:#1d2733}
 svg .band{fill:#9ec5e8;opacity:.6}svg polyline{stroke-width:2;fill:none}svg polyline.points,svg polyline.past{stroke:#1d3557}
 svg polyline.median{stroke:#e63946}svg polyline.rating{stroke:#2a9d8f}
+svg polyline.club0{stroke:#1d3557}svg polyline.club1{stroke:#e63946}svg polyline.club2{stroke:#2a9d8f}
+svg polyline.club3{stroke:#f4a261}svg polyline.club4{stroke:#6d597a}svg polyline.club5{stroke:#8ab17d}
 )CSS";
 
 // Draws a player's page from the page's data when it is opened, and sorts and filters the
@@ -116,6 +118,10 @@ function route(){
   if(on){document.getElementById('player').innerHTML=playerPage(id);window.scrollTo(0,0);}
 }
 addEventListener('hashchange',route);route();
+const T=D.trends;
+if(T)for(const f of document.querySelectorAll('figure.trend')){const c=+f.dataset.club;
+  f.innerHTML=chart({title:D.clubs[c],w:360,h:200,x0:T.x0,x1:T.x1,y0:T.y0,y1:T.y1,yt:ticks(T.y0,T.y1,5).map(v=>[v,v]),
+    lines:[{c:'club'+c,t:'平均能力P',p:T.clubs[c]}]});}
 const table=document.querySelector('table.prospect-table'),form=document.querySelector('form.filters');
 if(table&&form){
   const body=table.tBodies[0],rows=[...body.rows].filter(r=>r.dataset.kind);
@@ -138,7 +144,6 @@ if(table&&form){
 })();
 )JS";
 
-const char* kLineColours[] = {"#1d3557", "#e63946", "#2a9d8f", "#f4a261", "#6d597a", "#8ab17d", "#bc4749"};
 
 // A text of the league files on the page: converted from CP932 and escaped, once each, here.
 std::string html(std::string_view sjis) { return escapeHtml(cp932ToUtf8(sjis)); }
@@ -259,26 +264,40 @@ std::string strengthCell(const LeagueSnapshot& s, double strength, int rank, int
   return out + "</td>";
 }
 
-std::string trendCharts(const LeagueSnapshot& s) {
+// The clubs' first-squad points season by season, for the page's script to draw: one scale for
+// the six, so that the charts side by side compare the clubs. Empty before the first season.
+std::string trendData(const LeagueSnapshot& s) {
   std::vector<std::vector<ClubSeason>> trends;
   double low = INFINITY, high = -INFINITY;
+  int first = 0, last = 0;
   for (int c = 0; c < kClubs; ++c) {
     trends.push_back(firstSquadTrend(s, c));
     for (const ClubSeason& t : trends.back()) {
+      if (low > high) first = last = t.season;
       low = std::min(low, t.averagePoints);
       high = std::max(high, t.averagePoints);
+      first = std::min(first, t.season);
+      last = std::max(last, t.season);
     }
   }
-  if (low > high) return "<p>シーズンの記録はまだありません。</p>";
-  // One scale for the six, so that the charts side by side compare the clubs.
-  const std::pair<double, double> range{std::floor(low / 10) * 10, std::ceil(high / 10) * 10 + 10};
-  std::string out = "<div class=\"charts trends\">";
+  if (low > high) return {};
+  std::string clubs;
   for (int c = 0; c < kClubs; ++c) {
-    Series line{"平均能力P", kLineColours[c], {}};
-    for (const ClubSeason& t : trends[c]) line.points.push_back({double(t.season), t.averagePoints});
-    out += "<figure class=\"trend\">" + lineChart(clubTitle(s.league, c), "シーズン", {line}, range) +
-           "</figure>";
+    clubs += c ? ",[" : "[";
+    for (std::size_t i = 0; i < trends[c].size(); ++i)
+      clubs += formatText("%s[%d,%.1f]", i ? "," : "", trends[c][i].season, trends[c][i].averagePoints);
+    clubs += "]";
   }
+  return formatText("{\"x0\":%d,\"x1\":%d,\"y0\":%.0f,\"y1\":%.0f,\"clubs\":[", first, last,
+                    std::floor(low / 10) * 10, std::ceil(high / 10) * 10 + 10) +
+         clubs + "]}";
+}
+
+// Where the script draws each club's trend, with the one chart drawer the player pages use.
+std::string trendCharts(const LeagueSnapshot& s) {
+  if (trendData(s).empty()) return "<p>シーズンの記録はまだありません。</p>";
+  std::string out = "<div class=\"charts trends\">";
+  for (int c = 0; c < kClubs; ++c) out += formatText("<figure class=\"trend\" data-club=\"%d\"></figure>", c);
   return out + "</div>";
 }
 
@@ -458,10 +477,12 @@ std::string pageData(const LeagueSnapshot& s, const std::vector<Projection>& pro
   for (const char* code : {"-", "E", "D", "C", "B", "A", "S"}) letters.push_back(code);
   // One scale for every player's points: the highest the page holds, rounded up.
   const int scaleTop = (topPoints / 50 + 1) * 50;
+  const std::string trends = trendData(s);
   return formatText("{\"futures\":%d,\"top\":%d,\"clubs\":", futures, scaleTop) + jsonTexts(clubs) +
          ",\"letters\":" + jsonTexts(letters) + ",\"labels\":{\"f\":" + jsonTexts(ratingLabels(false, names)) +
          ",\"p\":" + jsonTexts(ratingLabels(true, names)) + "},\"heads\":{\"f\":" + jsonText(head(fielderColumns(names))) +
-         ",\"p\":" + jsonText(head(pitcherColumns(names))) + "},\"players\":{" + players + "}}";
+         ",\"p\":" + jsonText(head(pitcherColumns(names))) + "},\"trends\":" +
+         (trends.empty() ? std::string("null") : trends) + ",\"players\":{" + players + "}}";
 }
 
 }  // namespace
