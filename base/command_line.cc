@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/closest_names.h"
+#include "base/console.h"
 #include "base/text.h"
 
 namespace {

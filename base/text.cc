@@ -1,11 +1,9 @@
 #include "base/text.h"
 
 #include <iconv.h>
-#include <langinfo.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -54,9 +52,6 @@ class Converter {
   iconv_t cd_;
 };
 
-bool consoleWantsUtf8 = false;
-bool consoleLeftMidLine = false;
-
 // Length of the UTF-8 sequence that starts at `p`, or 0 when it is not a valid one (overlong
 // forms, surrogates and values beyond U+10FFFF included).
 std::size_t utf8SequenceAt(const unsigned char* p, std::size_t left) {
@@ -78,11 +73,11 @@ std::size_t utf8SequenceAt(const unsigned char* p, std::size_t left) {
   return n;
 }
 
+}  // namespace
+
 std::string byteEscape(unsigned char byte) { return formatText("\\x%02X", byte); }
 
 bool isTrailByte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
-
-}  // namespace
 
 // CP932 trail bytes start at 0x40, so no control byte is ever half of a character.
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -116,66 +111,6 @@ std::string formatText(const char* format, ...) {
   va_end(args);
   return out;
 }
-
-void initConsole() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  consoleWantsUtf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  // Numbers in files must always use the C locale's decimal point.
-  std::setlocale(LC_NUMERIC, "C");
-}
-
-bool consoleIsUtf8() { return consoleWantsUtf8; }
-
-std::string escapeControls(std::string_view sjis) {
-  std::string out;
-  out.reserve(sjis.size());
-  for (std::size_t i = 0; i < sjis.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(sjis[i]);
-    if (isLeadByte(byte) && i + 1 < sjis.size() && isTrailByte(static_cast<unsigned char>(sjis[i + 1]))) {
-      out.append(sjis.substr(i++, 2));
-    } else if (isControl(byte) || isLeadByte(byte)) {
-      // A lead byte without its second byte is escaped too: left bare, it would take the
-      // backslash of an escape after it for its second byte.
-      out += byteEscape(byte);
-    } else {
-      out += sjis[i];
-    }
-  }
-  return out;
-}
-
-std::string consoleText(std::string_view sjis) {
-  const std::string shown = escapeControls(sjis);
-  return consoleWantsUtf8 ? cp932ToUtf8(shown) : shown;
-}
-
-// Set while a QuietConsole is alive.
-static bool consoleQuiet = false;
-
-QuietConsole::QuietConsole() : previous_(consoleQuiet) { consoleQuiet = true; }
-
-QuietConsole::~QuietConsole() { consoleQuiet = previous_; }
-
-void consoleWrite(std::string_view sjis) {
-  if (consoleQuiet) return;
-  if (!sjis.empty()) consoleLeftMidLine = sjis.back() != '\n';
-  if (consoleWantsUtf8) {
-    std::string utf8 = cp932ToUtf8(sjis);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  } else {
-    std::fwrite(sjis.data(), 1, sjis.size(), stdout);
-  }
-}
-
-void consoleFlush() {
-  if (std::fflush(stdout) != 0) throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
-  // stdio drops a buffer it could not write, so this flush can succeed although output was lost
-  // earlier in the run; the error flag remembers.
-  if (std::ferror(stdout)) throw std::runtime_error("cannot write to standard output: an earlier write failed");
-}
-
-bool consoleMidLine() { return consoleLeftMidLine; }
 
 int utf8EvidenceLine(std::string_view bytes, bool& hasMark) {
   hasMark = bytes.substr(0, 3) == "\xEF\xBB\xBF";

@@ -1,4 +1,5 @@
-// Shift-JIS text: conversion of the source's UTF-8 literals, printf-style formatting, console.
+// Shift-JIS text: conversion of the source's UTF-8 literals, printf-style formatting, the
+// league's rules for CP932 bytes. Where the text leaves for the terminal is console.h.
 #pragma once
 
 #include <string>
@@ -17,44 +18,6 @@ std::string cp932Escaped(std::string_view utf8);
 
 /// printf into a string; formats count bytes, as the file layouts do.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-/// Reads the locale once so the console knows whether to show CP932 as UTF-8.
-void initConsole();
-
-/// Writes CP932 text to standard output: raw bytes, or UTF-8 when the locale's codeset is UTF-8.
-void consoleWrite(std::string_view sjis);
-
-/// Keeps consoleWrite off standard output for the lifetime of a scope: a command that runs the
-/// programs' steps in-process prints a summary of its own instead of their progress lines.
-class QuietConsole {
- public:
-  QuietConsole();
-  ~QuietConsole();
-  QuietConsole(const QuietConsole&) = delete;
-  QuietConsole& operator=(const QuietConsole&) = delete;
-
- private:
-  bool previous_;
-};
-
-/// Whether the console shows text as UTF-8 (the locale's codeset, as initConsole read it).
-bool consoleIsUtf8();
-
-/// CP932 text from the files as the console may show it: a control character, or a lead byte
-/// without its second byte, written as \xNN, so that none can end a line or drive the terminal.
-std::string escapeControls(std::string_view sjis);
-
-/// A message built from CP932 pieces, as the error stream shows it: escapeControls, then
-/// unchanged, or as UTF-8 when the locale's codeset is UTF-8. Every message is converted
-/// here once, where it is printed, and nowhere before.
-std::string consoleText(std::string_view sjis);
-
-/// Flushes standard output; a failure is reported as std::runtime_error.
-void consoleFlush();
-
-/// True when the console's last output did not end its line (progress dots), so that a message
-/// on the error stream starts a line of its own.
-bool consoleMidLine();
 
 /// Why bytes read from a league file look like UTF-8 rather than CP932: a byte-order mark, or
 /// non-ASCII text that is valid UTF-8 throughout. Returns the 1-based line where it shows, or 0
@@ -79,3 +42,9 @@ bool isControl(unsigned char byte);
 
 /// Whether a byte starts a two-byte CP932 character.
 bool isLeadByte(unsigned char byte);
+
+/// Whether a byte can be the second byte of a two-byte CP932 character.
+bool isTrailByte(unsigned char byte);
+
+/// A byte as a message shows one that cannot be shown as it is: \xNN.
+std::string byteEscape(unsigned char byte);

@@ -17,8 +17,8 @@
 #include <memory>
 #include <sstream>
 
+#include "base/console.h"
 #include "base/fatal.h"
-#include "base/text.h"
 #include "journal/fileio.h"
 #include "test_util/file_size_limit.h"
 #include "test_util/scratch_directory.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/text.h"
+#include "base/console.h"
 #include "journal/journal.h"
 #include "journal/league_lock.h"
 #include "journal/posix_file.h"

@@ -1,5 +1,6 @@
 // league check: lists what in the league's files would stop a program or read differently than
 // it looks, without changing a file.
+#include "base/console.h"
 #include "base/fatal.h"
 #include "base/text.h"
 #include "journal/league_lock.h"

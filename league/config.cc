@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "base/fatal.h"
 #include "base/files.h"
 #include "base/text.h"

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/console.h"
 #include "base/text.h"
 #include "journal/journal.h"
 #include "league/commands.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "base/fatal.h"
 #include "base/files.h"
-#include "base/text.h"
 #include "journal/journal.h"
 #include "journal/league_lock.h"
 #include "journal/program_run.h"

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/console.h"
 #include "base/fatal.h"
 #include "base/files.h"
 #include "base/text.h"

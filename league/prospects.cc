@@ -1,8 +1,8 @@
 // league prospects: the players who were created or released and stand on no squad.
 #include <algorithm>
 
+#include "base/console.h"
 #include "base/fatal.h"
-#include "base/text.h"
 #include "league/commands.h"
 #include "league/console_width.h"
 #include "league/options.h"

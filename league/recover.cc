@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/text.h"
+#include "base/console.h"
 #include "journal/league_lock.h"
 #include "journal/transaction.h"
 #include "league/commands.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "base/console.h"
 #include "base/fatal.h"
-#include "base/text.h"
 #include "journal/league_lock.h"
 #include "journal/program_run.h"
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/console.h"
 #include "base/text.h"
 #include "journal/league_lock.h"
 #include "league/commands.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "agerun/season_run.h"
+#include "base/console.h"
 #include "base/text.h"
 #include "growthcore/fielder_growth.h"
 #include "growthcore/pitcher_growth.h"

@@ -1,8 +1,8 @@
 // league show: the roster, one club or squad of it, or the players who might retire.
 #include <algorithm>
 
+#include "base/console.h"
 #include "base/fatal.h"
-#include "base/text.h"
 #include "league/commands.h"
 #include "league/console_width.h"
 #include "league/name_match.h"

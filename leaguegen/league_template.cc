@@ -1,5 +1,6 @@
 #include "leaguegen/league_template.h"
 
+#include "base/console.h"
 #include "base/diagnostics.h"
 #include "base/files.h"
 #include "base/text.h"

@@ -1,7 +1,7 @@
 #include "newplayers/player_creation.h"
 
+#include "base/console.h"
 #include "base/files.h"
-#include "base/text.h"
 #include "leaguerecords/prospects.h"
 #include "newplayers/creation_history.h"
 #include "newplayers/player_console.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/console.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "journal/fileio.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/console.h"
 #include "base/text.h"
 
 void forEachRosterSlot(const std::function<void(int fielder, PlayerPlace place)>& visitFielder,

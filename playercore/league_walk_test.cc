@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/console.h"
 #include "base/text.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/console.h"
 #include "base/diagnostics.h"
 #include "base/fatal.h"
 #include "base/files.h"

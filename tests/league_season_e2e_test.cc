@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "agerun/season_run.h"
+#include "base/console.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "importgen/import_run.h"
