@@ -60,9 +60,9 @@ std::optional<std::string> readRunFile(const std::string& path, long long maxSiz
 }
 
 // Every change the record brings must be staged with the bytes it names; a change whose staged
-// copy is gone was applied already (step 3 removes a staged copy only once it is in place) and
-// is not repeated. The league's own files are not opened here: recovery reads no league file
-// before it acts.
+// copy is gone was applied already (installing removes a staged copy only once it is in place)
+// and is not repeated. The league's own files are not opened here: a renamed record was whole
+// with all it names before anything was installed.
 void verifyStagedFiles(const CommitRecord& record) {
   for (const RecordLine& l : record.lines) {
     if (l.change == Change::Remove || l.change == Change::Cut) continue;
@@ -152,10 +152,9 @@ std::optional<CommitRecord> committedFirstRecord() {
   return record;
 }
 
-// The run files of a league made before the hidden folder, moved into it under their names of
-// now, so that one recovery serves both. Renaming moves a FIFO or a link as it is, unopened;
-// what is found at the new names is then checked as any run file is.
-void moveOlderRunFiles() {
+// The run files a league made before the hidden folder keeps beside its files, each with the
+// name it has in the folder.
+std::vector<std::pair<std::string, std::string>> olderRunFiles() {
   std::vector<std::pair<std::string, std::string>> moves;
   DIR* dir = ::opendir(".");
   if (!dir) failWith(".", "cannot list the directory: " + errorText());
@@ -169,6 +168,14 @@ void moveOlderRunFiles() {
     else if (rest.rfind("new.", 0) == 0) moves.push_back({name, stagedName(rest.substr(4))});
   }
   ::closedir(dir);
+  return moves;
+}
+
+// The older run files moved into the folder under their names of now, so that one recovery
+// serves both. Renaming moves a FIFO or a link as it is, unopened; what is found at the new
+// names is then checked as any run file is.
+void moveOlderRunFiles() {
+  const auto moves = olderRunFiles();
   if (moves.empty()) return;
   ensureStateDir();
   for (const auto& [from, to] : moves) {
@@ -263,6 +270,8 @@ std::vector<RunFileProblem> runFileProblems() {
 std::string setAsideRunFiles() {
   std::vector<std::string> names = leftovers();
   if (exists(kCommitRecord)) names.push_back(kCommitRecord);
+  // Those an older version left beside the league files, when they could not be moved in.
+  for (const auto& older : olderRunFiles()) names.push_back(older.first);
   if (names.empty()) return {};
   std::string dir;
   for (int n = 1;; ++n) {
@@ -276,7 +285,7 @@ std::string setAsideRunFiles() {
     if (::rename(name.c_str(), to.c_str()) != 0) failWith(name, "cannot move: " + errorText());
   }
   syncDirectory(dir);
-  syncDirectory(kStateDir);
+  if (exists(kStateDir)) syncDirectory(kStateDir);
   syncDirectory(".");
   return dir;
 }

@@ -245,6 +245,33 @@ TEST_F(Transaction, RecordUnderItsFirstNameIsCompletedOnlyWhenItAndAllItNamesAre
   }
 }
 
+TEST_F(Transaction, AnOlderVersionsRunFilesBesideTheLeagueAreRecoveredFromTheFolder) {
+  // A run an older version left committed, its files beside the league's.
+  putLeague();
+  putCommittedRun();
+  for (const char* name : {"run", "new.out.txt", "new.data2.txt", "new.teamscan.txt", "commit"}) {
+    std::filesystem::rename(std::string(".league/") + name, std::string(".league-") + name);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(recoverInterruptedRun("teamscan"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "teamscan: the interrupted run of agerun was completed: the league is as that run left it\n");
+  expectRunCommitted();
+  EXPECT_FALSE(std::filesystem::exists(".league-commit"));
+
+  // One beside a record of this version cannot be told apart from it: refused, then set aside.
+  putOnDisk(".league-commit", kRecord);
+  putOnDisk(".league/commit", kRecord);
+  EXPECT_EQ(fatalMessage([] { recoverInterruptedRun("agerun"); })
+                .rfind(".league-commit: is a run file of an older version, and .league/commit is there too", 0),
+            0u);
+  const std::string dir = setAsideRunFiles();
+  EXPECT_EQ(onDisk(dir + "/.league-commit"), kRecord);
+  EXPECT_EQ(onDisk(dir + "/commit"), kRecord);
+  EXPECT_FALSE(recoverInterruptedRun("agerun"));
+  expectRunCommitted();
+}
+
 TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
   // Records no run of this directory wrote, or that its files do not bear out. A forged record
   // must not delete the registry, and none of them may change a file.
