@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -269,11 +270,10 @@ std::string strengthCell(const LeagueSnapshot& s, double strength, int rank, int
 std::string trendData(const LeagueSnapshot& s) {
   std::vector<std::vector<ClubSeason>> trends;
   double low = INFINITY, high = -INFINITY;
-  int first = 0, last = 0;
+  int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
   for (int c = 0; c < kClubs; ++c) {
     trends.push_back(firstSquadTrend(s, c));
     for (const ClubSeason& t : trends.back()) {
-      if (low > high) first = last = t.season;
       low = std::min(low, t.averagePoints);
       high = std::max(high, t.averagePoints);
       first = std::min(first, t.season);
