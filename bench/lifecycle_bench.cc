@@ -81,7 +81,7 @@ double median(std::vector<double> values) {
 // would also write out the copy of it, and a season would seem to cost what its history weighs.
 void copyLeague(const std::string& from, const std::string& to) {
   fs::remove_all(to);
-  fs::copy(from, to);
+  fs::copy(from, to, fs::copy_options::recursive);
   ::sync();
 }
 
