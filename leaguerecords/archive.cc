@@ -14,7 +14,12 @@ namespace {
 
 // The ratings of his roster line: everything after the mark and the name columns.
 std::string ratingsOf(const Prospect& p) {
-  std::string text = p.isPitcher ? pitcherLineText(p.pitcher) : fielderLineText(p.fielder);
+  // Formatted without the name, so that a name longer than the roster's column (a foreign
+  // prospect's may be) does not push the ratings past where they are cut off.
+  Prospect nameless = p;
+  storeText(nameless.fielder.name, "");
+  storeText(nameless.pitcher.name, "");
+  std::string text = nameless.isPitcher ? pitcherLineText(nameless.pitcher) : fielderLineText(nameless.fielder);
   text.erase(0, kRosterRatingsStart);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   const std::size_t first = text.find_first_not_of(' ');

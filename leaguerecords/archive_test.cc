@@ -92,8 +92,12 @@ TEST_F(Archive, LinesReadBackAsTheRecordsWritten) {
   entry.potential = 1.25;  // two decimals, as the line writes it
   Prospect pitcher = pitcherLine();
   pitcher.pitcher.carriedNumber = 41;
+  // A foreign prospect's name may be longer than the roster's column; his ratings stay his.
+  Prospect longNamed = fielderLine();
+  storeText(longNamed.fielder.name, "Abcdefghijklmnopqr");
   const std::vector<ArchiveRecord> written = {{12, Departure::Retired, entry, fielderLine()},
-                                              {13, Departure::LeftUnsigned, std::nullopt, pitcher}};
+                                              {13, Departure::LeftUnsigned, std::nullopt, pitcher},
+                                              {14, Departure::LeftUnsigned, std::nullopt, longNamed}};
   EXPECT_TRUE(readArchive().empty());
   appendToArchive(written);
   put(kArchiveFile, contentOf(kArchiveFile) + "\n");  // a blank line is no record
