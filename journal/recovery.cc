@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/content_hash.h"
@@ -59,6 +58,11 @@ std::optional<std::string> readRunFile(const std::string& path, long long maxSiz
   }
 }
 
+// Whether staged bytes are the ones a record line names.
+bool holdsLine(const std::string& bytes, const RecordLine& l) {
+  return static_cast<long long>(bytes.size()) == l.size && contentHash(bytes) == l.sum;
+}
+
 // Every change the record brings must be staged with the bytes it names; a change whose staged
 // copy is gone was applied already (installing removes a staged copy only once it is in place)
 // and is not repeated. The league's own files are not opened here: a renamed record was whole
@@ -67,7 +71,7 @@ void verifyStagedFiles(const CommitRecord& record) {
   for (const RecordLine& l : record.lines) {
     if (l.change == Change::Remove || l.change == Change::Cut) continue;
     const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
-    if (staged && (static_cast<long long>(staged->size()) != l.size || contentHash(*staged) != l.sum)) {
+    if (staged && !holdsLine(*staged, l)) {
       damagedRecord(stagedName(l.name) + " does not hold what the record says");
     }
   }
@@ -126,8 +130,7 @@ bool holdsChange(const RecordLine& l) {
   if (st->st_size < end || (l.change == Change::Replace && st->st_size != end)) return false;
   const std::string bytes = readWholeFile(l.name);
   if (static_cast<long long>(bytes.size()) < end) return false;
-  return contentHash(std::string_view(bytes).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(l.size))) ==
-         l.sum;
+  return holdsLine(bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(l.size)), l);
 }
 
 /// The record still under its first name when it is whole and every change it brings is staged
@@ -145,7 +148,7 @@ std::optional<CommitRecord> committedFirstRecord() {
   for (const RecordLine& l : record.lines) {
     if (l.change == Change::Remove || l.change == Change::Cut) continue;
     const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
-    if (staged ? static_cast<long long>(staged->size()) != l.size || contentHash(*staged) != l.sum : !holdsChange(l)) {
+    if (staged ? !holdsLine(*staged, l) : !holdsChange(l)) {
       return std::nullopt;
     }
   }
