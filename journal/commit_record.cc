@@ -2,20 +2,31 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "base/content_hash.h"
+#include "base/files.h"
 #include "journal/transaction.h"
 
-// The commit record, as ".league-commit" holds it:
-//   league commit 2
+// The commit record, as ".league/commit" holds it:
+//   league commit 3
 //   program NAME
 //   replace NAME SIZE CHECK | append NAME BASE SIZE CHECK | remove NAME | cut NAME SIZE
+// and, when the journal keeps the run, what takes it back:
+//   keep LEVEL PREV           the undo level file it becomes, the check of the level before
+//   when DATE / command LINE / what TEXT
+//   undo NAME BEFORE AFTER MODE   one per file the run changed (MODE octal, "-" for none)
+//   data SIZE                 then SIZE bytes: the copies, in the order of their steps, and a line end
+// and last
 //   end CHECK                 (CHECK of every byte before this line)
-// Names are written with every byte that is not a visible ASCII character as %XX.
+// Names and texts are written with every byte that is not a visible ASCII character as %XX.
+// A record of the version before ("league commit 2": the changes alone) is still read, so a run
+// interrupted under it is completed.
 
 namespace {
 
-constexpr const char* kRecordHead = "league commit 2";
+constexpr const char* kRecordHead = "league commit 3";
+constexpr const char* kForwardOnlyHead = "league commit 2";
 std::uint64_t checksum(std::string_view bytes) { return contentHash(bytes); }
 
 std::string hex(std::uint64_t value) { return hashText(value); }
@@ -57,11 +68,6 @@ std::optional<std::string> unescaped(std::string_view text) {
   return out;
 }
 
-std::optional<long long> number(const std::string& word) {
-  if (word.empty() || word.size() > 18 || word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return std::stoll(word);
-}
-
 std::vector<std::string> wordsOf(const std::string& line) {
   std::vector<std::string> words;
   std::size_t from = 0;
@@ -74,6 +80,27 @@ std::vector<std::string> wordsOf(const std::string& line) {
 }
 
 }  // namespace
+
+bool isJournalFileName(std::string_view name) {
+  if (name == kLeagueLog || name == kUndoIndex) return true;
+  for (const char* level : kUndoLevelFiles)
+    if (name == level) return true;
+  return false;
+}
+
+std::optional<long long> recordSize(std::string_view word) {
+  if (word.empty() || word.size() > 18 || word.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::stoll(std::string(word));
+}
+
+std::optional<unsigned> recordMode(std::string_view word) {
+  if (word.empty() || word.size() > 4 || word.find_first_not_of("01234567") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned>(std::stoul(std::string(word), nullptr, 8));
+}
 
 std::string recordText(const CommitRecord& record) {
   std::string text = std::string(kRecordHead) + "\nprogram " + escaped(record.program) + "\n";
@@ -88,22 +115,115 @@ std::string recordText(const CommitRecord& record) {
       case Change::Cut: text += "cut " + escaped(l.name) + " " + std::to_string(l.baseSize) + "\n"; break;
     }
   }
+  if (const auto& u = record.undo) {
+    text += "keep " + escaped(u->keepAs) + " " + escaped(u->prev) + "\nwhen " + escaped(u->when) + "\ncommand " +
+            escaped(u->command) + "\nwhat " + escaped(u->what) + "\n";
+    for (const UndoStep& s : u->steps) {
+      char mode[16] = "-";
+      if (s.mode) std::snprintf(mode, sizeof mode, "%o", *s.mode & 07777u);
+      text += "undo " + escaped(s.name) + " " + escaped(s.before) + " " + escaped(s.after) + " " + mode + "\n";
+    }
+    std::size_t size = 0;
+    for (const std::string& copy : u->copies) size += copy.size();
+    text += "data " + std::to_string(size) + "\n";
+    text.reserve(text.size() + size + 32);
+    for (const std::string& copy : u->copies) text += copy;
+    text += "\n";
+  }
   return text + "end " + hex(checksum(text)) + "\n";
 }
 
+std::string recordCheck(const std::string& text) {
+  if (text.size() < 2 || text.back() != '\n') return {};
+  const std::size_t start = text.rfind('\n', text.size() - 2);
+  const std::string last = text.substr(start == std::string::npos ? 0 : start + 1);
+  if (last.size() != 4 + 16 + 1 || last.compare(0, 4, "end ") != 0) return {};
+  return last.substr(4, 16);
+}
+
+bool looksLikeRecord(const std::string& text) {
+  return text.compare(0, std::strlen(kRecordHead), kRecordHead) == 0 ||
+         text.compare(0, std::strlen(kForwardOnlyHead), kForwardOnlyHead) == 0;
+}
+
+namespace {
+
+// What takes the run back: the lines from "keep" to "data", and the copies after them.
+UndoPart parseUndoPart(const std::vector<std::string>& lines, std::size_t& i, const std::string& body,
+                       std::size_t dataFrom) {
+  UndoPart u;
+  auto where = [&i] { return "line " + std::to_string(i + 1); };
+  const std::vector<std::string> keep = wordsOf(lines[i]);
+  const auto keepAs = keep.size() == 3 ? unescaped(keep[1]) : std::nullopt;
+  const auto prev = keep.size() == 3 ? unescaped(keep[2]) : std::nullopt;
+  bool isLevel = false;
+  for (const char* level : kUndoLevelFiles) isLevel = isLevel || (keepAs && *keepAs == level);
+  if (!isLevel || !prev) damaged(where() + " names no undo level");
+  u.keepAs = *keepAs;
+  u.prev = *prev;
+  for (auto [key, field] : {std::pair{"when", &u.when}, {"command", &u.command}, {"what", &u.what}}) {
+    ++i;
+    const std::vector<std::string> words = i < lines.size() ? wordsOf(lines[i]) : std::vector<std::string>{};
+    const auto text = words.size() == 2 && words[0] == key ? unescaped(words[1]) : std::nullopt;
+    if (!text) damaged(where() + " does not say " + key);
+    *field = *text;
+  }
+  std::vector<long long> copySizes;
+  for (++i; i < lines.size(); ++i) {
+    const std::vector<std::string> w = wordsOf(lines[i]);
+    if (w[0] != "undo") break;
+    const auto name = w.size() == 5 ? unescaped(w[1]) : std::nullopt;
+    const auto before = w.size() == 5 ? unescaped(w[2]) : std::nullopt;
+    const auto after = w.size() == 5 ? unescaped(w[3]) : std::nullopt;
+    if (!name || !isLeagueFileName(*name) || isRunFileName(*name) || isJournalFileName(*name) || !before || !after) {
+      damaged(where() + " names no league file");
+    }
+    UndoStep step{*name, *before, *after, std::nullopt};
+    if (w[4] != "-" && !(step.mode = recordMode(w[4]))) damaged(where() + " has no mode");
+    for (const char* sized : {"append:", "copy:"}) {
+      if (step.before.rfind(sized, 0) != 0) continue;
+      const auto size = recordSize(step.before.substr(std::strlen(sized)));
+      if (!size) damaged(where() + " has no size");
+      if (step.before.rfind("copy:", 0) == 0) copySizes.push_back(*size);
+    }
+    u.steps.push_back(std::move(step));
+  }
+  if (i + 1 != lines.size()) damaged(where() + " is no step a run takes");
+  const std::vector<std::string> data = wordsOf(lines[i]);
+  const auto size = data.size() == 2 && data[0] == "data" ? recordSize(data[1]) : std::nullopt;
+  if (!size || dataFrom + static_cast<std::size_t>(*size) + 1 != body.size() || body.back() != '\n') {
+    damaged(where() + " does not give the size of the copies");
+  }
+  std::size_t from = dataFrom;
+  for (long long copy : copySizes) {
+    if (static_cast<long long>(body.size() - 1 - from) < copy) damaged("a copy is cut short");
+    u.copies.push_back(body.substr(from, static_cast<std::size_t>(copy)));
+    from += static_cast<std::size_t>(copy);
+  }
+  if (from + 1 != body.size()) damaged("bytes after the last copy");
+  return u;
+}
+
+}  // namespace
+
 // A record that does not read completely is never acted on: guessing could damage the league.
 CommitRecord parseRecord(const std::string& text) {
-  const std::size_t endLine = text.rfind("\nend ");
-  if (endLine == std::string::npos || text.back() != '\n') damaged("it is not complete");
-  const std::string body = text.substr(0, endLine + 1);
-  if (text.substr(endLine + 1) != "end " + hex(checksum(body)) + "\n") damaged("its checksum does not match");
+  const std::string check = recordCheck(text);
+  if (check.empty()) damaged("it is not complete");
+  const std::string body = text.substr(0, text.size() - (4 + 16 + 1));
+  if (check != hex(checksum(body))) damaged("its checksum does not match");
+  // The lines up to the copies; the copies are bytes of league files, read by their sizes.
   std::vector<std::string> lines;
-  for (std::size_t from = 0; from < body.size();) {
+  std::size_t from = 0;
+  while (from < body.size()) {
     const std::size_t nl = body.find('\n', from);
+    if (nl == std::string::npos) damaged("it is not complete");
     lines.push_back(body.substr(from, nl - from));
     from = nl + 1;
+    if (lines.back().rfind("data ", 0) == 0) break;
   }
-  if (lines.size() < 2 || lines[0] != kRecordHead) damaged("it is not a record of this version");
+  const bool forwardOnly = !lines.empty() && lines[0] == kForwardOnlyHead;
+  if (lines.size() < 2 || (lines[0] != kRecordHead && !forwardOnly)) damaged("it is not a record of this version");
   const std::vector<std::string> head = wordsOf(lines[1]);
   const auto program = head.size() == 2 && head[0] == "program" ? unescaped(head[1]) : std::nullopt;
   if (!program) damaged("line 2 does not name the program");
@@ -112,6 +232,13 @@ CommitRecord parseRecord(const std::string& text) {
   for (std::size_t i = 2; i < lines.size(); ++i) {
     const std::vector<std::string> words = wordsOf(lines[i]);
     const std::string where = "line " + std::to_string(i + 1);
+    if (words[0] == "keep" && !forwardOnly) {
+      record.undo = parseUndoPart(lines, i, body, from);
+      for (const RecordLine& l : record.lines) {
+        if (l.name == record.undo->keepAs) damaged(where + " keeps the run as a file it changes");
+      }
+      break;
+    }
     const auto name = words.size() >= 2 ? unescaped(words[1]) : std::nullopt;
     if (!name || !isLeagueFileName(*name) || isRunFileName(*name)) {
       damaged(where + " names no league file");
@@ -124,20 +251,20 @@ CommitRecord parseRecord(const std::string& text) {
       }
       return static_cast<std::uint64_t>(std::stoull(word, nullptr, 16));
     };
-    if (words[0] == "replace" && words.size() == 4 && number(words[2])) {
+    if (words[0] == "replace" && words.size() == 4 && recordSize(words[2])) {
       l.change = Change::Replace;
-      l.size = *number(words[2]);
+      l.size = *recordSize(words[2]);
       l.sum = sum(words[3]);
-    } else if (words[0] == "append" && words.size() == 5 && number(words[2]) && number(words[3])) {
+    } else if (words[0] == "append" && words.size() == 5 && recordSize(words[2]) && recordSize(words[3])) {
       l.change = Change::Append;
-      l.baseSize = *number(words[2]);
-      l.size = *number(words[3]);
+      l.baseSize = *recordSize(words[2]);
+      l.size = *recordSize(words[3]);
       l.sum = sum(words[4]);
     } else if (words[0] == "remove" && words.size() == 2) {
       l.change = Change::Remove;
-    } else if (words[0] == "cut" && words.size() == 3 && number(words[2])) {
+    } else if (words[0] == "cut" && words.size() == 3 && recordSize(words[2])) {
       l.change = Change::Cut;
-      l.baseSize = *number(words[2]);
+      l.baseSize = *recordSize(words[2]);
     } else {
       damaged(where + " is no step a run takes");
     }
@@ -146,5 +273,6 @@ CommitRecord parseRecord(const std::string& text) {
     }
     record.lines.push_back(l);
   }
+  if (!record.undo && from != body.size()) damaged("bytes after the last line");
   return record;
 }

@@ -1,9 +1,13 @@
 // The commit record: what a commit changes, file by file, with the size and checksum of the
-// bytes it brings, checked whole by one checksum. Recovery acts on a record only when it reads.
+// bytes it brings, and, when the journal keeps the run, what takes it back, checked whole by one
+// checksum. Recovery rolls a run forward from it; once the run is in place the same record is
+// kept as an undo level, and `league undo` takes the run back from it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What a commit does to one file.
@@ -18,10 +22,33 @@ struct RecordLine {
   std::uint64_t sum = 0;   // Replace, Append: their checksum
 };
 
-/// A whole record: the program that committed and one line per file.
+/// How one file the run changed goes back, and how the run left it.
+struct UndoStep {
+  std::string name;
+  // "absent" (remove it), "unchanged" (the run wrote the bytes it had), "append:N" (cut it back
+  // to N bytes), "copy:N" (the next N bytes of the copies), "same:OTHER" (the bytes the run
+  // gave OTHER, which the run made a copy of this file: agerun's backups).
+  std::string before;
+  // The file as the run left it: "absent" or "SIZE:CHECK" (for an appended file the check
+  // covers the tail), so an undo never throws away a change made since.
+  std::string after;
+  std::optional<unsigned> mode;  // the permission bits before the run, when there was a file
+};
+
+/// What takes a run back, and what the log says of it.
+struct UndoPart {
+  std::string keepAs;  // the undo level file the record becomes once the run is in place
+  std::string prev;    // the check of the level before it, or "none"; empty in levels of the first form
+  std::string when, command, what;
+  std::vector<UndoStep> steps;
+  std::vector<std::string> copies;  // the bytes the "copy:" steps put back, in their order
+};
+
+/// A whole record: the program that committed, one line per file, and what takes it back.
 struct CommitRecord {
   std::string program;
   std::vector<RecordLine> lines;
+  std::optional<UndoPart> undo;
 };
 
 /// Why a record does not read; nothing of it may be acted on.
@@ -35,3 +62,20 @@ std::string recordText(const CommitRecord& record);
 /// The record a text holds, checked whole: its checksum, its lines, and that it names only
 /// league files, each once. Throws RecordDamage for anything else.
 CommitRecord parseRecord(const std::string& text);
+
+/// The check that closes a record's text (its last line), which the next level's prev names;
+/// empty when the text has none. Says nothing of whether the record is whole.
+std::string recordCheck(const std::string& text);
+
+/// True when a text starts as a record of this version does.
+bool looksLikeRecord(const std::string& text);
+
+/// True for the journal's own files (the log, the levels and their index): no undo step puts
+/// them back, since undo itself keeps them.
+bool isJournalFileName(std::string_view name);
+
+/// A size or offset as a record writes it, decimal digits only; nothing for anything else.
+std::optional<long long> recordSize(std::string_view word);
+
+/// Permission bits as a record writes them, in octal; nothing for anything else.
+std::optional<unsigned> recordMode(std::string_view word);

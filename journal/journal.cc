@@ -9,31 +9,21 @@
 #include "base/diagnostics.h"
 #include "base/fatal.h"
 #include "base/files.h"
+#include "journal/commit_record.h"
 #include "journal/fileio.h"
+#include "journal/older_undo_level.h"
 #include "journal/posix_file.h"
 #include "journal/transaction.h"
 
-// A level is one file, written whole at the run's commit:
-//   league undo level 2 CHECK       (CHECK: checksum of every byte after this line)
-//   prev CHECK                      the CHECK of the level before it, or "none"
-//   when DATE / command LINE / what TEXT
-//   file NAME BEFORE AFTER MODE     one per file the run changed
-//   data                            then the copies, in the order of their "copy" lines
-// The prev line chains the levels: a level taken back must follow the one the index lists
-// before it, so levels swapped or listed out of order are refused, not acted on. MODE is the
-// file's permission bits before the run in octal ("-" when there was none), so an undo puts a
-// file back with the mode it had, a backup included. Levels of the first form (no prev, no
-// MODE) are still read, as a league that wrote them left them.
-// BEFORE says how to put the file back: "absent" (remove it), "unchanged" (the run wrote the
-// bytes it had), "append:N" (cut it back to N bytes), "copy:N" (the next N bytes of the data), "same:OTHER" (the content the run gave
-// OTHER, which the run made a copy of the file: agerun's backups). AFTER fingerprints the file as
-// the run left it, "absent" or "SIZE:CHECK" (for an appended file the check covers the tail), so
-// an undo never throws away a change made since.
+// A level is the commit record of the run it takes back (commit_record.h), kept once the run is
+// in place: one record rolls a run forward after a crash and takes it back on `league undo`.
+// Its prev names the check of the level before it, so levels swapped or listed out of order are
+// refused, not acted on, and it names the level file it was kept as, so a level copied over
+// another is refused too. Each file step gives the file's permission bits before the run, so an
+// undo puts a file back with the mode it had, a backup included.
 
 namespace {
 
-constexpr std::string_view kLevelHead = "league undo level 2 ";
-constexpr std::string_view kFirstFormHead = "league undo level 1 ";
 constexpr const char* kNoLevel = "none";
 
 struct RunNote {
@@ -81,13 +71,6 @@ std::string now() {
   return text;
 }
 
-bool isJournalFile(const std::string& name) {
-  if (name == kLeagueLog || name == kUndoIndex) return true;
-  for (const char* level : kUndoLevelFiles)
-    if (name == level) return true;
-  return false;
-}
-
 std::vector<std::string> split(std::string_view text, char by) {
   std::vector<std::string> parts;
   std::size_t from = 0;
@@ -123,128 +106,47 @@ std::string indexText(const std::vector<int>& levels) {
   return text + "\n";
 }
 
-struct FileStep {
-  std::string name;
-  std::string before;
-  std::string after;
-  std::optional<unsigned> mode;  // the permission bits before the run, when the level says
-};
-
-struct Level {
-  std::optional<std::string> prev;  // the check of the level before it; nothing in the first form
-  std::string when, command, what;
-  std::vector<FileStep> files;
-  std::vector<std::string> copies;
-};
-
-std::string levelText(const Level& level) {
-  std::string body = "prev " + level.prev.value_or(kNoLevel) + "\nwhen " + field(level.when) + "\ncommand " + field(level.command) + "\nwhat " +
-                     field(level.what) + "\n";
-  for (const FileStep& f : level.files) {
-    char mode[16] = "-";
-    if (f.mode) std::snprintf(mode, sizeof mode, "%o", *f.mode & 07777u);
-    body += "file " + f.name + " " + f.before + " " + f.after + " " + mode + "\n";
-  }
-  body += "data\n";
-  for (const std::string& copy : level.copies) body += copy;
-  return std::string(kLevelHead) + contentCheck(body) + "\n" + body;
-}
-
 [[noreturn]] void damaged(const std::string& file, const std::string& why) {
   failWith(file, "the undo level is damaged (" + why + "); nothing was changed; to give up the changes kept for "
                  "undo, delete " + std::string(kUndoIndex));
 }
 
-std::optional<long long> number(const std::string& word) {
-  if (word.empty() || word.size() > 18 || word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return std::stoll(word);
+// The check a level closes with, which the next level's prev names; empty when the text has
+// none.
+std::string levelCheck(const std::string& text) {
+  return isOlderLevel(text) ? olderLevelCheck(text) : recordCheck(text);
 }
 
-// The CHECK a level's head line gives, which the next level's prev line names; empty when the
-// text has no head.
-std::string headCheck(const std::string& text) {
-  const std::size_t nl = text.find('\n');
-  if (nl == std::string::npos) return {};
-  for (std::string_view head : {kLevelHead, kFirstFormHead}) {
-    if (text.compare(0, head.size(), head) == 0) return text.substr(head.size(), nl - head.size());
-  }
-  return {};
-}
-
-Level parseLevel(const std::string& file, const std::string& text) {
-  const std::size_t nl = text.find('\n');
-  const bool firstForm = text.compare(0, kFirstFormHead.size(), kFirstFormHead) == 0;
-  if (nl == std::string::npos || (!firstForm && text.compare(0, kLevelHead.size(), kLevelHead) != 0)) {
-    damaged(file, "no level head");
-  }
-  const std::string body = text.substr(nl + 1);
-  if (headCheck(text) != contentCheck(body)) damaged(file, "its check does not match");
-  Level level;
-  std::size_t from = 0;
-  std::vector<long long> copySizes;
-  for (;;) {
-    const std::size_t end = body.find('\n', from);
-    if (end == std::string::npos) damaged(file, "no data line");
-    const std::string line = body.substr(from, end - from);
-    from = end + 1;
-    if (line == "data") break;
-    const std::size_t space = line.find(' ');
-    const std::string key = line.substr(0, space);
-    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    if (key == "prev" && !firstForm) level.prev = rest;
-    else if (key == "when") level.when = rest;
-    else if (key == "command") level.command = rest;
-    else if (key == "what") level.what = rest;
-    else if (key == "file") {
-      const std::vector<std::string> w = split(rest, ' ');
-      if (w.size() != (firstForm ? 3u : 4u) || !isLeagueFileName(w[0]) || isJournalFile(w[0]) ||
-          isRunFileName(w[0])) {
-        damaged(file, "a file line names no league file");
-      }
-      // A level kept before the hidden folder names the older places of the files now in it.
-      FileStep step{std::string(placeNow(w[0])), w[1], w[2], std::nullopt};
-      if (!firstForm && w[3] != "-") {
-        if (w[3].empty() || w[3].size() > 4 || w[3].find_first_not_of("01234567") != std::string::npos) {
-          damaged(file, "a file line has no mode");
-        }
-        step.mode = static_cast<unsigned>(std::stoul(w[3], nullptr, 8));
-      }
-      level.files.push_back(std::move(step));
-      if (w[1].rfind("append:", 0) == 0 && !number(w[1].substr(7))) damaged(file, "an append has no size");
-      if (w[1].rfind("copy:", 0) == 0) {
-        const auto size = number(w[1].substr(5));
-        if (!size) damaged(file, "a copy has no size");
-        copySizes.push_back(*size);
-      }
-    } else {
-      damaged(file, "an unknown line");
+UndoPart parseLevel(const std::string& file, const std::string& text) {
+  try {
+    if (isOlderLevel(text)) return parseOlderLevel(file, text);
+    if (!looksLikeRecord(text)) damaged(file, "no level head");
+    CommitRecord record = parseRecord(text);
+    if (!record.undo) damaged(file, "it keeps nothing to take back");
+    if (record.undo->keepAs != file) {
+      damaged(file, "it was kept as " + record.undo->keepAs + ": the levels are not in the order they were written");
     }
+    return std::move(*record.undo);
+  } catch (const RecordDamage& d) {
+    damaged(file, d.why);
   }
-  for (long long size : copySizes) {
-    if (static_cast<long long>(body.size() - from) < size) damaged(file, "a copy is cut short");
-    level.copies.push_back(body.substr(from, static_cast<std::size_t>(size)));
-    from += static_cast<std::size_t>(size);
-  }
-  if (from != body.size()) damaged(file, "bytes after the last copy");
-  if (!firstForm && !level.prev) damaged(file, "no prev line");
-  return level;
 }
 
 // Where an appended file's tail starts, or nothing for another step.
-std::optional<long long> appendedFrom(const FileStep& step) {
+std::optional<long long> appendedFrom(const UndoStep& step) {
   if (step.before.rfind("append:", 0) != 0) return std::nullopt;
-  return number(step.before.substr(7));
+  return recordSize(step.before.substr(7));
 }
 
 // The file as an undo needs to see it: whole, or for an appended file only its size and the
 // bytes from where the run's tail began, so a long history is never read whole.
-std::optional<FileEnd> currentState(const FileStep& step) {
+std::optional<FileEnd> currentState(const UndoStep& step) {
   const auto from = appendedFrom(step);
   return readFileEnd(step.name, static_cast<std::size_t>(from.value_or(0)));
 }
 
 // Whether the file is still as the run left it.
-bool asLeft(const std::optional<FileEnd>& current, const FileStep& step) {
+bool asLeft(const std::optional<FileEnd>& current, const UndoStep& step) {
   if (step.after == "absent") return !current;
   if (!current) return false;
   const long long from = appendedFrom(step).value_or(0);
@@ -267,20 +169,20 @@ void enableJournal(bool on) {
   setCommitHook(on ? CommitHook(journalCommit) : CommitHook());
 }
 
-void journalCommit(const std::string& program, const std::vector<PendingChange>& changes) {
+std::optional<UndoPart> journalCommit(const std::string& program, const std::vector<PendingChange>& changes) {
   const RunNote n = note();
-  if (!n.enabled) return;
-  Level level;
+  if (!n.enabled) return std::nullopt;
+  UndoPart level;
   level.when = now();
   level.command = n.command.empty() ? program : n.command;
   level.what = n.what.empty() ? defaultWhat(program) : n.what;
   std::string files;
   for (const PendingChange& c : changes) {
-    if (isJournalFile(c.name)) continue;
+    if (isJournalFileName(c.name)) continue;
     files += (files.empty() ? "" : " ") + c.name;
     // The seasons' seeds outlive an undo: a season played again after it is the same season.
     if (n.isUndo || c.name == kSeasonSeedFile) continue;
-    FileStep step{c.name, "absent", "absent"};
+    UndoStep step{c.name, "absent", "absent", std::nullopt};
     if (c.kind == PendingChange::Append) {
       step.before = "append:" + std::to_string(c.baseSize);
       step.after = fingerprint(c.baseSize + static_cast<long long>(c.content.size()), c.content);
@@ -293,7 +195,7 @@ void journalCommit(const std::string& program, const std::vector<PendingChange>&
         // A file the run copied elsewhere (a backup) is not copied a second time.
         for (const PendingChange& other : changes) {
           if (step.before != "absent") break;
-          if (other.kind == PendingChange::Replace && other.name != c.name && !isJournalFile(other.name) &&
+          if (other.kind == PendingChange::Replace && other.name != c.name && !isJournalFileName(other.name) &&
               other.content == *old) {
             step.before = "same:" + other.name;
             break;
@@ -305,16 +207,18 @@ void journalCommit(const std::string& program, const std::vector<PendingChange>&
         }
       }
     }
-    level.files.push_back(std::move(step));
+    level.steps.push_back(std::move(step));
   }
   const std::string logLine =
       field(level.when) + "\t" + field(level.command) + "\t" + field(level.what) + "\t" + files + "\n";
-  if (!n.isUndo && !level.files.empty()) {
+  const bool keep = !n.isUndo && !level.steps.empty();
+  if (keep) {
     std::vector<int> levels = readIndex();
     // The chain: this level names the one before it, which undo checks before it acts.
+    level.prev = kNoLevel;
     if (!levels.empty()) {
       const auto newest = readFileOnDisk(kUndoLevelFiles[levels.back()]);
-      if (newest && !headCheck(*newest).empty()) level.prev = headCheck(*newest);
+      if (newest && !levelCheck(*newest).empty()) level.prev = levelCheck(*newest);
     }
     int slot = -1;
     if (static_cast<int>(levels.size()) >= kUndoLevels) {
@@ -329,7 +233,8 @@ void journalCommit(const std::string& program, const std::vector<PendingChange>&
       }
     }
     levels.push_back(slot);
-    replaceFile(kUndoLevelFiles[slot], levelText(level));
+    // The level itself is the commit's record, kept in this slot once the run is in place.
+    level.keepAs = kUndoLevelFiles[slot];
     replaceFile(kUndoIndex, indexText(levels));
   }
   appendToFile(kLeagueLog, logLine);
@@ -337,22 +242,24 @@ void journalCommit(const std::string& program, const std::vector<PendingChange>&
   // of seasons) says it again or is described by its program.
   note().isUndo = false;
   note().what.clear();
+  if (!keep) return std::nullopt;
+  return level;
 }
 
 namespace {
 
 /// The newest level, read and checked whole, and checked to follow the level listed before it.
-Level newestLevel(const std::vector<int>& levels) {
+UndoPart newestLevel(const std::vector<int>& levels) {
   const char* file = kUndoLevelFiles[levels.back()];
   const auto text = readFileOnDisk(file);
   if (!text) damaged(file, "it is missing");
-  Level level = parseLevel(file, *text);
-  if (level.prev && levels.size() >= 2) {
+  UndoPart level = parseLevel(file, *text);
+  // A level of the first form names none; the oldest level kept may name one that is gone.
+  if (!level.prev.empty() && levels.size() >= 2) {
     const char* before = kUndoLevelFiles[levels[levels.size() - 2]];
     const auto previous = readFileOnDisk(before);
-    const std::string check = previous ? headCheck(*previous) : std::string();
-    // Only the oldest level kept may name one that is gone; any other names the one before it.
-    if (*level.prev != check) {
+    const std::string check = previous ? levelCheck(*previous) : std::string();
+    if (level.prev != check) {
       damaged(file, "it does not follow " + std::string(before) + ": the levels are not in the order they were written");
     }
   }
@@ -365,12 +272,12 @@ std::optional<UndoneChange> undoLastChange() {
   std::vector<int> levels = readIndex();
   if (levels.empty()) return std::nullopt;
   const char* file = kUndoLevelFiles[levels.back()];
-  const Level level = newestLevel(levels);
+  const UndoPart level = newestLevel(levels);
 
   // Everything is read and checked before anything is staged: a "same:" step reads another
   // file as the run left it, which an earlier step may be about to put back.
   std::map<std::string, std::optional<FileEnd>> current;
-  for (const FileStep& step : level.files) {
+  for (const UndoStep& step : level.steps) {
     current[step.name] = currentState(step);
     if (!asLeft(current[step.name], step)) {
       failWith(step.name, "changed since '" + level.command + "' (" + level.when +
@@ -378,7 +285,7 @@ std::optional<UndoneChange> undoLastChange() {
     }
   }
   // A file goes back with its bytes and, where the level says, its mode.
-  auto putBack = [](const FileStep& step, const std::string& content) {
+  auto putBack = [](const UndoStep& step, const std::string& content) {
     if (step.mode) {
       replaceFileWithMode(step.name, content, *step.mode);
     } else {
@@ -386,7 +293,7 @@ std::optional<UndoneChange> undoLastChange() {
     }
   };
   std::size_t copy = 0;
-  for (const FileStep& step : level.files) {
+  for (const UndoStep& step : level.steps) {
     if (step.before == "absent") {
       removeFileIfExists(step.name);
     } else if (step.before == "unchanged") {
@@ -401,7 +308,7 @@ std::optional<UndoneChange> undoLastChange() {
       const std::string source = step.before.substr(5);
       const auto other = current.find(source);
       bool whole = false;
-      for (const FileStep& s : level.files) whole = whole || (s.name == source && !appendedFrom(s));
+      for (const UndoStep& s : level.steps) whole = whole || (s.name == source && !appendedFrom(s));
       if (other == current.end() || !other->second || !whole) {
         damaged(file, step.name + " is a copy of a file the run did not write");
       }

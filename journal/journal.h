@@ -25,9 +25,10 @@ void noteRunIsUndo(const std::string& what);
 /// not.
 void enableJournal(bool on = true);
 
-/// The commit hook: stages the log line and the undo level of the commit's changes, so they
-/// are committed with them. Does nothing when the journal is off.
-void journalCommit(const std::string& program, const std::vector<PendingChange>& changes);
+/// The commit hook: stages the log line and the undo levels' index, so they are committed with
+/// the changes, and gives what takes the run back for the commit's record, which becomes the
+/// newest level. Gives nothing when the journal is off or the run keeps no level (an undo).
+std::optional<UndoPart> journalCommit(const std::string& program, const std::vector<PendingChange>& changes);
 
 /// A change the journal took back.
 struct UndoneChange {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/content_hash.h"
 #include "base/files.h"
 #include "journal/fileio.h"
 #include "journal/transaction.h"
@@ -107,9 +108,9 @@ TEST_F(Journal, CopiesNoFileThatTheRunCopiedOrLeftAsItWas) {
          replaceFile("out.bak", *readFileIfExists("out.txt"));
          replaceFile("out.txt", "grown\n");
        },
-       "file out.txt same:out.bak "},
+       "undo out.txt same:out.bak "},
       {"a file rewritten with its own bytes", [] { replaceFile("out.txt", *readFileIfExists("out.txt")); },
-       "file out.txt unchanged "},
+       "undo out.txt unchanged "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,10 +206,10 @@ TEST_F(Journal, DamagedLevelIsRefused) {
   put("out.txt", "a\n");
   commitRun("test", [] { replaceFile("out.txt", "b\n"); });
   std::string level = contentOf(".league/undo-0");
-  level[level.size() - 2] ^= 1;
+  level[level.size() / 2] ^= 1;
   put(".league/undo-0", level);
   beginTransaction("league undo");
-  EXPECT_NE(fatalMessage([] { undoLastChange(); }).find(".league/undo-0: the undo level is damaged (its check does not match)"),
+  EXPECT_NE(fatalMessage([] { undoLastChange(); }).find(".league/undo-0: the undo level is damaged (its checksum does not match)"),
             std::string::npos);
   abortTransaction();
   EXPECT_EQ(contentOf("out.txt"), "b\n");
@@ -288,6 +289,62 @@ TEST_F(Journal, UndoCutsAnAppendedFileBackInPlaceOnAFullDisk) {
   ASSERT_EQ(::stat("history.txt", &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "cut in place, not replaced by a copy";
   EXPECT_EQ(contentOf("history.txt"), history);
+}
+
+// The record a commit writes is the level undo reads: a run interrupted once its files were in
+// place, before its record was kept, is kept by the recovery and taken back from it.
+TEST_F(Journal, TheCommitRecordIsTheLevelAlsoWhenRecoveryKeepsIt) {
+  put("out.txt", "a\n");
+  put("history.txt", "h1\n");
+  commitRun("agerun", [] {
+    replaceFile("out.txt", "b\n");
+    appendToFile("history.txt", "h2\n");
+  });
+  const std::string level = contentOf(".league/undo-0");
+  EXPECT_EQ(level.rfind("league commit ", 0), 0u) << level;
+  EXPECT_EQ(contentOf(".league/commit"), "<missing>");
+
+  // Every file in place, the record not yet kept: the state a crash after the second flush leaves.
+  ASSERT_EQ(::rename(".league/undo-0", ".league/commit"), 0);
+  put(".league/run", "agerun\n");
+  EXPECT_TRUE(recoverInterruptedRun("test"));
+  EXPECT_EQ(contentOf(".league/undo-0"), level);
+  EXPECT_EQ(contentOf(".league/commit"), "<missing>");
+  EXPECT_EQ(contentOf(".league/run"), "<missing>");
+  EXPECT_EQ(contentOf("out.txt"), "b\n");
+
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("out.txt"), "a\n");
+  EXPECT_EQ(contentOf("history.txt"), "h1\n");
+}
+
+// A league may hold levels of the form kept before the record became the level: they are still
+// taken back, and the first new level chains onto them.
+TEST_F(Journal, LevelsOfTheOlderFormAreStillTakenBack) {
+  auto check = [](const std::string& bytes) { return hashText(contentHash(bytes)); };
+  put("out.txt", "b\n");
+  put("history.txt", "h1\nh2\n");
+  const std::string body = "prev none\nwhen 2026-01-02 03:04:05\ncommand agerun\nwhat a season's growth\n"
+                           "file out.txt copy:2 2:" + check("b\n") + " 640\n"
+                           "file history.txt append:3 6:" + check("h2\n") + " -\n"
+                           "data\na\n";
+  const std::string older = "league undo level 2 " + check(body) + "\n" + body;
+  put(".league/undo-3", older);
+  put(kUndoIndex, "3\n");
+
+  commitRun("test", [] { replaceFile("out.txt", "c\n"); });
+  EXPECT_EQ(contentOf(kUndoIndex), "3 0\n");
+  EXPECT_NE(contentOf(".league/undo-0").find("keep .league/undo-0 " + check(body) + "\n"), std::string::npos);
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("out.txt"), "b\n");
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("out.txt"), "a\n");
+  EXPECT_EQ(contentOf("history.txt"), "h1\n");
+  struct stat st {};
+  ASSERT_EQ(::stat("out.txt", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(contentOf(".league/undo-3"), "<missing>");
+  EXPECT_FALSE(undoRun());
 }
 
 TEST_F(Journal, OffByDefaultForRunsThatDoNotAskForIt) {

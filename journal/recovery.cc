@@ -83,7 +83,8 @@ void expectRegularRunFiles(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const auto st = statNoFollow(name);
     if (st && !S_ISREG(st->st_mode)) distrust(name, "is not a regular file, so no run wrote it");
-    if (st && name.rfind(kStagedPrefix, 0) != 0 && st->st_size > kMaxRecordSize) {
+    const long long most = name == kRunMarker ? kMaxMarkerSize : kMaxRecordSize;
+    if (st && name.rfind(kStagedPrefix, 0) != 0 && st->st_size > most) {
       distrust(name, "is larger than any run writes (" + std::to_string(st->st_size) + " bytes)");
     }
   }
@@ -94,7 +95,7 @@ void expectRegularRunFiles(const std::vector<std::string>& names) {
 std::string programOfMarker() {
   std::optional<std::string> text;
   try {
-    text = readSmallRegularFile(kRunMarker, kMaxRecordSize);
+    text = readSmallRegularFile(kRunMarker, kMaxMarkerSize);
   } catch (const FatalError&) {
     return {};
   }
@@ -224,7 +225,7 @@ bool completeOrRollBack(const char* program) {
     try {
       rollForward(*record);
       removeAll(leftovers());
-      finishCommitted();
+      finishCommitted(*record);
     } catch (const FatalError& e) {
       throw FatalError(std::string(e.what()) + "; the interrupted run of " + record->program +
                        " is committed: once that is put right, any league program started here completes it");

@@ -20,11 +20,13 @@ inline constexpr const char* kCommitTemp = ".league/commit.tmp";
 inline constexpr const char* kStagedPrefix = ".league/new.";
 // The same files as a league made before the hidden folder had them, beside its league files.
 inline constexpr const char* kOlderRunFilePrefix = ".league-";
-// The record and the marker hold a few names; anything bigger was not written by a run.
-inline constexpr long long kMaxRecordSize = 64 * 1024;
+// The marker holds a name; anything bigger was not written by a run.
+inline constexpr long long kMaxMarkerSize = 64 * 1024;
 // A staged file holds at most a league file; a registry of 10000 entries and years of history
 // stay far below this.
 inline constexpr long long kMaxStagedSize = 1LL << 31;
+// A record holds the names and, to take the run back, copies of the files the run replaced.
+inline constexpr long long kMaxRecordSize = 1LL << 31;
 
 /// The name under which a run stages the new bytes of a league file. The league's file names are
 /// unique without their folder, so the last part of the name is enough.
@@ -51,5 +53,6 @@ std::vector<std::string> leftovers();
 /// Deletes the names; a missing one is no error.
 void removeAll(const std::vector<std::string>& names);
 
-/// Deletes the marker and the record of a run that is in place, and makes that durable.
-void finishCommitted();
+/// Keeps the record of a run that is in place as the undo level it names, or deletes it when it
+/// names none; deletes the marker; and makes that durable.
+void finishCommitted(const CommitRecord& record);

@@ -32,8 +32,10 @@
 //   2. renames the record to "commit", renames each new file over its league file,
 //      writes each tail at the end of its file, cuts back what the run cut, deletes what the run
 //      deleted, and flushes the file system once (flush 2); only then are the staged tails deleted;
-//   3. deletes the record and the marker and flushes the hidden folder (flush 3), so a file
-//      edited by hand after the run is never met by a replay of it.
+//   3. keeps the record as the undo level it names (or deletes it when the journal keeps no
+//      level of the run), deletes the marker and flushes the hidden folder (flush 3), so a file
+//      edited by hand after the run is never met by a replay of it. The one record is what rolls
+//      the run forward and, from then on, what takes it back.
 // Three flushes whatever the number of files: no file and no rename is flushed on its own. The
 // rename of the record needs no flush before the files are installed: a start that finds the
 // record still under its first name checks that it is whole and that each file it names is
@@ -160,10 +162,11 @@ void commitTransaction() {
   if (t.files.empty()) return;
   // Whatever the hook adds (the log and the undo level) is staged while the run is still open,
   // so it is committed with the run: the league never holds a change the log does not name.
+  std::optional<UndoPart> undo;
   if (commitHook()) {
     t.active = true;
     try {
-      commitHook()(t.program, pendingChanges());
+      undo = commitHook()(t.program, pendingChanges());
     } catch (...) {
       t.active = false;
       t.files.clear();
@@ -172,7 +175,8 @@ void commitTransaction() {
     t.active = false;
   }
 
-  const CommitRecord changes = recordOf(t);
+  CommitRecord changes = recordOf(t);
+  changes.undo = std::move(undo);
   const std::string record = recordText(changes);
   bool committed = false;
   try {
@@ -238,7 +242,7 @@ void commitTransaction() {
 
   try {
     rollForward(changes);
-    finishCommitted();
+    finishCommitted(changes);
   } catch (const FatalError& e) {
     t.files.clear();
     throw FatalError(std::string(e.what()) +

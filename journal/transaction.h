@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "journal/commit_record.h"
 
 /// Run files that no run of this league wrote, or that cannot be read back whole: a damaged
 /// commit record, or something other than a small regular file at a run file's name. Nothing is
@@ -71,8 +72,10 @@ struct PendingChange {
 
 /// Called by every commit that changes a file, before anything is written, with the program and
 /// its changes (valid until the hook stages anything itself). What the hook stages through
-/// fileio joins the same commit, so it is written with the run or not at all.
-using CommitHook = std::function<void(const std::string& program, const std::vector<PendingChange>& changes)>;
+/// fileio joins the same commit, so it is written with the run or not at all; what it returns
+/// goes into the commit's record, which is kept, once the run is in place, as the file it names.
+using CommitHook =
+    std::function<std::optional<UndoPart>(const std::string& program, const std::vector<PendingChange>& changes)>;
 
 /// Installs the hook every later commit of the process calls (none: nothing is called).
 void setCommitHook(CommitHook hook);

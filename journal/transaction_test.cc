@@ -15,6 +15,7 @@
 
 #include "base/content_hash.h"
 #include "journal/fileio.h"
+#include "journal/run_files.h"
 #include "playercore/registry.h"
 #include "test_util/file_size_limit.h"
 #include "test_util/scratch_dir_fixture.h"
@@ -336,8 +337,12 @@ TEST_F(Transaction, RunFilesThatAreNoFilesAreRefusedAtOnce) {
        "is a symbolic link, not a file a run wrote"},
       {"directory as a staged file", ".league/new.out.txt",
        [] { std::filesystem::create_directory(".league/new.out.txt"); }, "is not a regular file, so no run wrote it"},
-      {"huge record", ".league/commit", [] { putOnDisk(".league/commit", std::string(100000, 'x')); },
-       "is larger than any run writes (100000 bytes)"},
+      {"huge record", ".league/commit",
+       [] {
+         putOnDisk(".league/commit", "x");
+         std::filesystem::resize_file(".league/commit", kMaxRecordSize + 1);  // sparse: takes no room
+       },
+       "is larger than any run writes (" + std::to_string(kMaxRecordSize + 1) + " bytes)"},
       {"huge marker", ".league/run", [] { putOnDisk(".league/run", std::string(100000, 'x')); },
        "is larger than any run writes (100000 bytes)"},
   };
@@ -479,7 +484,9 @@ TEST_F(Transaction, ARunReadsEndsAndOverwritesBytesOfItsFilesAsStaged) {
     SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.offset));
     const std::optional<FileEnd> end = readFileEnd(c.file, c.offset);
     ASSERT_EQ(end.has_value(), c.end.has_value());
-    if (end) EXPECT_EQ(std::make_pair(end->size, end->bytes), *c.end);
+    if (end) {
+      EXPECT_EQ(std::make_pair(end->size, end->bytes), *c.end);
+    }
   }
 
   EXPECT_EQ(runVersionOf("data.txt"), std::nullopt) << "not changed by the run";

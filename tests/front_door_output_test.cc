@@ -134,8 +134,8 @@ TEST(FrontDoorOutput, RunFilesNoRunWroteAreLeftAloneWithTheCommandThatGetsTheLea
        "was changed; " + hint},
       {"a FIFO as the run marker", [](DoorLeague& l) { ASSERT_EQ(::mkfifo(l.file(".league/run").c_str(), 0644), 0); },
        {"teamscan"}, 1, ".league/run: is not a regular file, so no run wrote it; nothing was changed; " + hint},
-      {"a huge record", [](DoorLeague& l) { writeFile(l.file(".league/commit"), std::string(1 << 20, '\n')); },
-       {"league", "show", "1"}, 1, ".league/commit: is larger than any run writes (1048576 bytes)"},
+      {"a huge marker", [](DoorLeague& l) { writeFile(l.file(".league/run"), std::string(1 << 20, '\n')); },
+       {"league", "show", "1"}, 1, ".league/run: is larger than any run writes (1048576 bytes)"},
   };
   for (const DoorCase& c : refused) runDoorCase(c);
 

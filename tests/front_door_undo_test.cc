@@ -221,9 +221,9 @@ TEST(FrontDoorUndo, RefusesWhatIsNotItsOwnAndChangesNothing) {
       {"a byte of the newest level was changed",
        [](DoorLeague& l) {
          oneSeason(l);
-         edit(l, newestLevel(l), "what a season's growth", "what a season's grow7h");
+         edit(l, newestLevel(l), "what a%20season's%20growth", "what a%20season's%20grow7h");
        },
-       "the undo level is damaged (its check does not match)"},
+       "the undo level is damaged (its checksum does not match)"},
       {"the newest two levels were swapped",
        [](DoorLeague& l) {
          oneSeason(l);
@@ -288,9 +288,9 @@ TEST(FrontDoorUndo, CheckReportsALevelThatUndoWouldRefuse) {
       {"a damaged level",
        [](DoorLeague& l) {
          oneSeason(l);
-         edit(l, newestLevel(l), "what a season's growth", "what a season's grow7h");
+         edit(l, newestLevel(l), "what a%20season's%20growth", "what a%20season's%20grow7h");
        },
-       ": error: the undo level is damaged (its check does not match)"},
+       ": error: the undo level is damaged (its checksum does not match)"},
       {"a FIFO at the newest level's name, which check must not wait on", fifoAsNewestLevel,
        ": error: is not a regular file"},
   };

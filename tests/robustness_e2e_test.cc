@@ -425,7 +425,7 @@ TEST(Crash, UncommittedRunIsRolledBackAndSaidSo) {
 
 /// Parses a `strace -y` trace of one run and checks the order of its writes, flushes and renames:
 /// a file is flushed after its last write before it is renamed anywhere, no league file is left
-/// unflushed when the run ends, and the directory is flushed after the last rename. A syncfs
+/// unflushed when the run ends, and the directory of the last rename is flushed after it. A syncfs
 /// flushes every file and directory of the file system at once.
 void expectFlushedBeforeRenamed(const std::string& trace, const std::string& dir, const std::string& what) {
   SCOPED_TRACE(what);
@@ -437,6 +437,7 @@ void expectFlushedBeforeRenamed(const std::string& trace, const std::string& dir
   std::string line;
   int renames = 0;
   bool dirFlushedAfterLastRename = true;
+  std::string renamedIn;  // the directory of the last rename, which must be flushed after it
   while (std::getline(in, line)) {
     if (std::regex_search(line, m, withFd)) {
       const std::string call = m[1], path = m[2];
@@ -445,14 +446,16 @@ void expectFlushedBeforeRenamed(const std::string& trace, const std::string& dir
         dirFlushedAfterLastRename = true;
       } else if (call == "fsync" || call == "fdatasync") {
         dirty[path] = false;
-        if (path == dir) dirFlushedAfterLastRename = true;
+        if (path == renamedIn) dirFlushedAfterLastRename = true;
       } else if (path.rfind(dir + "/", 0) == 0) {
         dirty[path] = true;
       }
     } else if (std::regex_search(line, m, rename)) {
       const std::string from = dir + "/" + std::string(m[1]);
       EXPECT_FALSE(dirty[from]) << "renamed before it was flushed: " << line;
-      dirty[dir + "/" + std::string(m[2])] = false;
+      const std::string to = dir + "/" + std::string(m[2]);
+      dirty[to] = false;
+      renamedIn = to.substr(0, to.rfind('/'));
       ++renames;
       dirFlushedAfterLastRename = false;
     }
