@@ -107,4 +107,16 @@ std::string argumentText(const std::string& arg) {
   }
 }
 
+std::vector<std::string> argumentReadings(const std::string& arg) {
+  std::vector<std::string> readings{argumentText(arg)};
+  if (consoleIsUtf8() || readings.front() == arg) return readings;
+  try {
+    cp932ToUtf8(arg);
+    readings.push_back(arg);
+  } catch (const std::exception&) {
+    // Not CP932 text: only the UTF-8 reading is possible.
+  }
+  return readings;
+}
+
 std::string argumentShown(const std::string& arg) { return arrivesAsUtf8(arg) ? cp932Escaped(arg) : arg; }

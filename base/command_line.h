@@ -81,6 +81,12 @@ void expectOperands(const ParsedArgs& parsed, size_t least, size_t most);
 /// CP932 cannot hold is a UsageError.
 std::string argumentText(const std::string& arg);
 
+/// The ways an argument naming something may be meant, most likely first: argumentText alone,
+/// or, under a locale that is not UTF-8, for bytes that read both as UTF-8 and as CP932 text,
+/// the UTF-8 reading and then the bytes as they are (a CP932 terminal sends such bytes too).
+/// A name is looked up under each, and the first that names someone is the one meant.
+std::vector<std::string> argumentReadings(const std::string& arg);
+
 /// An argument as a piece of a message (CP932, as every message is built): converted like
 /// argumentText, with a byte that CP932 cannot hold written as \xNN instead of refused.
 std::string argumentShown(const std::string& arg);

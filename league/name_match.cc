@@ -44,3 +44,10 @@ int findClub(const League& league, const ClubArgument& club, const std::vector<s
   throw FatalError(std::string(players.empty() ? "no club is named '" : "no club or player is named '") + club.name +
                    "'" + didYouMean(club.name, close) + "; the clubs are " + clubList(league));
 }
+
+std::string meantName(const std::vector<std::string>& readings, const std::function<bool(const std::string&)>& names) {
+  for (const std::string& reading : readings) {
+    if (names(reading)) return reading;
+  }
+  return readings.front();
+}

@@ -2,6 +2,7 @@
 // unique prefix or part of its name, and the closest names for "did you mean" (closest_names.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,7 @@
 /// exactly one club's name holds it. No club, or several, is a FatalError that lists the clubs;
 /// with `players` (a command that takes a player's name too) it names the closest of both.
 int findClub(const League& league, const ClubArgument& club, const std::vector<std::string>& players = {});
+
+/// The reading of a typed name (argumentReadings) that `names` holds, the first when none does,
+/// so that a refusal quotes the name as it was most likely meant.
+std::string meantName(const std::vector<std::string>& readings, const std::function<bool(const std::string&)>& names);

@@ -30,16 +30,21 @@ const CommandSyntax kSyntax = {
     "Exit status 0 when he retired, 1 when refused (nothing is changed then), 2 for a\n"
     "bad command line.\n"};
 
-// A name that is no one's is answered with the closest names of both kinds of player, before
-// anything is read for the change itself.
-void expectPlayer(const std::string& name) {
+// The player a typed name means; a name that is no one's is answered with the closest names of
+// both kinds of player, before anything is read for the change itself.
+std::string expectPlayer(const std::vector<std::string>& readings) {
   const LeagueSnapshot s = loadLeague("league retire", kWithProspects);
-  if (!placesOf(s.league, name).empty()) return;
+  auto isPlayer = [&s](const std::string& name) {
+    if (!placesOf(s.league, name).empty()) return true;
+    for (const Prospect& p : s.prospectList) {
+      if (p.name() == name) return true;
+    }
+    return false;
+  };
+  const std::string name = meantName(readings, isPlayer);
+  if (isPlayer(name)) return name;
   std::vector<std::string> names;
-  for (const Prospect& p : s.prospectList) {
-    if (p.name() == name) return;
-    names.emplace_back(p.name());
-  }
+  for (const Prospect& p : s.prospectList) names.emplace_back(p.name());
   for (const PlayerRow& row : s.players) names.push_back(row.name);
   const std::string close = didYouMean(name, names);
   throw FatalError("no rostered player or prospect is named '" + name + "'" +
@@ -48,9 +53,9 @@ void expectPlayer(const std::string& name) {
 
 Steps prepareRetire(const ParsedArgs& parsed) {
   expectOperands(parsed, 1, 1);
-  const std::string name = argumentText(parsed.operands[0]);
-  return [name]() -> Outcome {
-    expectPlayer(name);
+  const std::vector<std::string> readings = argumentReadings(parsed.operands[0]);
+  return [readings]() -> Outcome {
+    const std::string name = expectPlayer(readings);
     const ClubMovesOutcome outcome = runRetirement("league retire", name);
     noteRunChange("retire " + name);
     auto league = std::make_unique<League>();

@@ -72,11 +72,27 @@ Steps prepareShow(const ParsedArgs& parsed) {
     squad = *value == "1" ? 1 : 2;
   }
   const bool candidates = parsed.has("--retire-candidates");
-  std::optional<ClubArgument> club;
-  if (!parsed.operands.empty()) club = clubArgument(parsed.operands[0]);
+  std::optional<ClubArgument> typed;
+  std::vector<std::string> readings;
+  if (!parsed.operands.empty()) {
+    typed = clubArgument(parsed.operands[0]);
+    readings = argumentReadings(parsed.operands[0]);
+  }
   const bool wide = parsed.has("--wide");
   return [=]() -> Outcome {
     const LeagueSnapshot s = loadLeague("league show", kRosterAndRegistry);
+    std::optional<ClubArgument> club = typed;
+    if (club && readings.size() > 1) {
+      club->name = meantName(readings, [&s](const std::string& name) {
+        try {
+          findClub(s.league, ClubArgument{-1, name});
+          return true;
+        } catch (const FatalError&) {
+          const std::vector<std::string> names = livingNames(s);
+          return std::find(names.begin(), names.end(), name) != names.end();
+        }
+      });
+    }
     if (club) {
       if (const std::optional<std::string> card = cardFor(s, *club)) {
         if (candidates || squad) throw FatalError("--squad and --retire-candidates show a roster, not a player's card");

@@ -1,8 +1,11 @@
 // league sign: a prospect takes a rostered player's slot; that player becomes a prospect.
+#include <algorithm>
+
 #include "base/fatal.h"
 #include "base/text.h"
 #include "journal/journal.h"
 #include "league/commands.h"
+#include "league/name_match.h"
 #include "league/options.h"
 #include "league/roster_moves.h"
 #include "leaguepage/league_data.h"
@@ -28,11 +31,16 @@ Steps prepareSign(const ParsedArgs& parsed) {
   expectOperands(parsed, 1, 1);
   const std::string* player = parsed.value("--for");
   if (!player) throw UsageError("whose slot the prospect takes is missing: --for PLAYER");
-  const std::string prospectName = argumentText(parsed.operands[0]);
-  const std::string playerName = argumentText(*player);
+  const std::vector<std::string> prospectReadings = argumentReadings(parsed.operands[0]);
+  const std::vector<std::string> playerReadings = argumentReadings(*player);
   return [=]() -> Outcome {
     // The list holds a class created before it was kept too, from the new player file.
     LeagueSnapshot s = loadLeague("league sign", kWithProspects);
+    const std::string prospectName = meantName(prospectReadings, [&s](const std::string& name) {
+      return std::any_of(s.prospectList.begin(), s.prospectList.end(), [&](const Prospect& p) { return p.name() == name; });
+    });
+    const std::string playerName =
+        meantName(playerReadings, [&s](const std::string& name) { return !placesOf(s.league, name).empty(); });
     const RosterPlace place = signProspect(s.league, s.prospectList, s.registry, prospectName, playerName);
     writeRoster(s.league);
     writeProspects(s.prospectList);

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "journal/journal.h"
 #include "league/commands.h"
+#include "league/name_match.h"
 #include "league/options.h"
 #include "league/roster_moves.h"
 #include "playercore/roster.h"
@@ -22,11 +23,14 @@ const CommandSyntax kSyntax = {
 
 Steps prepareSwap(const ParsedArgs& parsed) {
   expectOperands(parsed, 2, 2);
-  const std::string first = argumentText(parsed.operands[0]);
-  const std::string second = argumentText(parsed.operands[1]);
+  const std::vector<std::string> firstReadings = argumentReadings(parsed.operands[0]);
+  const std::vector<std::string> secondReadings = argumentReadings(parsed.operands[1]);
   return [=]() -> Outcome {
     static League league;
     readRoster(league);
+    auto rostered = [](const std::string& name) { return !placesOf(league, name).empty(); };
+    const std::string first = meantName(firstReadings, rostered);
+    const std::string second = meantName(secondReadings, rostered);
     const auto [a, b] = swapPlayers(league, first, second);
     writeRoster(league);
     noteRunChange("swap " + first + " " + second);

@@ -447,6 +447,41 @@ TEST(FrontDoorText, TheConsoleFindsWhatWasMeant) {
   }
 }
 
+// Under the C locale a name typed on a CP932 terminal may also read as UTF-8 text: the CP932
+// bytes of 窶職 are the UTF-8 of "‐E". The name is looked up under both readings, so the player
+// is found either way.
+TEST(FrontDoorText, ANameWhoseBytesAlsoReadAsUtf8IsFoundUnderTheCLocale) {
+  auto plant = [](DoorLeague& l) {
+    plantNames(l);
+    editRoster(l, [](League& league) { storeText(league.blocks[0].fielders[2].name, cp932("窶職")); });
+  };
+  ASSERT_EQ(cp932("窶職"), "\xE2\x80\x90\x45");
+  struct Typed {
+    std::vector<std::string> commandLine;  // as a CP932 terminal sends it
+    std::set<std::string> changes;
+    std::string holder;  // the file that holds him afterwards; empty: his card is shown
+  };
+  const std::vector<Typed> typed = {
+      {{"league", "show", cp932("窶職")}, {}, ""},
+      {{"league", "swap", cp932("窶職"), cp932("港南一郎")}, {"league/out.txt"}, "out.txt"},
+      {{"league", "sign", cp932("港南新人"), "--for", cp932("窶職")}, {"league/out.txt", "league/prospects.txt"},
+       "prospects.txt"},
+  };
+  for (const Typed& t : typed) {
+    DoorCase c;
+    c.name = t.commandLine[1];
+    c.prepare = plant;
+    c.commandLine = t.commandLine;
+    c.changes = t.changes;
+    c.env = kCp932Locale;
+    c.check = [holder = t.holder](const DoorLeague& l, const RunResult& r) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_NE((holder.empty() ? r.out : readFile(l.file(holder))).find(cp932("窶職")), std::string::npos);
+    };
+    runDoorCase(c);
+  }
+}
+
 // The prospect list sorted and filtered: what each order puts first, and one kind only.
 TEST(FrontDoorText, ProspectsSortAndFilter) {
   // Two registered prospects whose registry values decide every order, planted newest.
