@@ -88,7 +88,7 @@ std::string sized(const std::string& bytes) { return std::to_string(bytes.size()
 std::string sealed(const std::string& body) { return body + "end " + sumOf(body) + "\n"; }
 
 // The record a commit of stageRun() writes.
-const std::string kRecord = sealed("league commit 2\nprogram agerun\nreplace out.txt " + sized("new roster\n") +
+const std::string kRecord = sealed("league commit 3\nprogram agerun\nreplace out.txt " + sized("new roster\n") +
                                    "\nappend data2.txt 5 " + sized("log2\nlog3\n") + "\nremove out2.txt\nreplace teamscan.txt " +
                                    sized("report\n") + "\n");
 
@@ -281,7 +281,8 @@ TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
     std::string record;
     std::string problem;
   };
-  const std::string head = "league commit 2\nprogram agerun\n";
+  const std::string head = "league commit 3\nprogram agerun\n";
+  const std::string undoHead = head + "remove out2.txt\nkeep .league/undo-0 none\nwhen t\ncommand agerun\nwhat w\n";
   const std::vector<Case> cases = {
       {"cut off", kRecord.substr(0, kRecord.size() - 20), "it is not complete"},
       {"a hand-made removal", head + "remove data.txt\nend\n", "it is not complete"},
@@ -293,6 +294,15 @@ TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
       {"an unknown step", sealed(head + "truncate data.txt\n"), "line 3 is no step a run takes"},
       {"a negative size", sealed(head + "append data2.txt -4 " + sized("x") + "\n"), "line 3 is no step a run takes"},
       {"a file named twice", sealed(head + "remove out2.txt\nremove out2.txt\n"), "line 4 names out2.txt a second time"},
+      {"kept as a file that is no undo level",
+       sealed(head + "remove out2.txt\nkeep out.txt none\nwhen t\ncommand agerun\nwhat w\ndata 0\n\n"),
+       "line 4 names no undo level"},
+      {"copies shorter than their steps say", sealed(undoHead + "undo out2.txt copy:10 absent 644\ndata 3\nabc\n"),
+       "a copy is cut short"},
+      {"copies longer than the record says", sealed(undoHead + "undo out2.txt copy:3 absent 644\ndata 3\nabcd\n"),
+       "line 9 does not give the size of the copies"},
+      {"an undo step for the log", sealed(undoHead + "undo league.log append:0 absent -\ndata 0\n\n"),
+       "line 8 names no league file"},
       {"staged bytes that differ", sealed(head + "replace out.txt " + sized("other roster\n") + "\n"),
        ".league/new.out.txt does not hold what the record says"},
   };
@@ -372,6 +382,8 @@ TEST_F(Transaction, RunFilesThatAreNoFilesAreRefusedAtOnce) {
 
 TEST_F(Transaction, EveryByteOfTheProgramNameRoundTripsThroughTheRecord) {
   putLeague();
+  // A record of the version before (the changes alone) is completed too, with its program's name
+  // read back byte for byte.
   putCommittedRun();
   const std::string program = "league 100%\n\x8d\x60 view";
   const std::string escaped = "league%20100%25%0A%8D%60%20view";
