@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Measured {
   double cpu = 0;
   long peakKb = 0;
   int flushes = -1;  // fsync and syncfs calls of its run, as it reports them; -1 when it did not
+  double commitWall = -1;  // the seconds its commits took, as it reports them; -1 when it did not
 };
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
@@ -66,7 +68,8 @@ Measured runMeasured(const std::string& dir, const std::string& exe, const std::
   m.peakKb = usage.ru_maxrss;
   m.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   if (fs::exists(counted)) {
-    m.flushes = std::atoi(readFile(counted).c_str());
+    std::istringstream reported(readFile(counted));
+    reported >> m.flushes >> m.commitWall;
     fs::remove(counted);
   }
   return m;
@@ -150,13 +153,14 @@ std::size_t sizeOf(const std::string& path) {
 // with the tails as long as agerun's, and prints both.
 void compareWithFloor(const std::string& league, const std::string& agerun, const std::string& copy,
                       const std::string& what) {
-  std::vector<double> agerunWall, floorWall;
+  std::vector<double> agerunWall, commitWall, floorWall;
   int flushes = -1;
   for (int r = 0; r < kRepeats; ++r) {
     copyLeague(league, copy);
     const Measured m = runMeasured(copy, agerun, {});
     if (m.status != 0) fail("agerun failed");
     agerunWall.push_back(m.wall);
+    commitWall.push_back(m.commitWall);
     flushes = m.flushes;
   }
   const Changes changes = changesBetween(league, copy);
@@ -182,6 +186,12 @@ void compareWithFloor(const std::string& league, const std::string& agerun, cons
               median(floorWall), median(agerunWall) / median(floorWall));
   std::printf("  floor of one commit of all it changes (%zu files written, %zu appended): %.4f s; ratio %.2f\n",
               changes.replaced.size(), changes.appended.size(), median(allWall), median(agerunWall) / median(allWall));
+  // The whole run starts a process, reads, grows and writes; its commit alone is what the floor does.
+  if (median(commitWall) >= 0) {
+    std::printf("  agerun's commit alone (journal, record, staging, flushes, installing): %.4f s; ratio %.2f to the "
+                "first floor, %.2f to the second\n",
+                median(commitWall), median(commitWall) / median(floorWall), median(commitWall) / median(allWall));
+  }
   std::fflush(stdout);
 }
 

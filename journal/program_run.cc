@@ -25,12 +25,13 @@ int answered(const char* program) {
 }
 
 // The benchmark counts what a run costs the disk: with LEAGUE_FLUSH_COUNT_FILE set, the number
-// of flushes the run asked for is written there when it ends. Nothing else reads it.
+// of flushes the run asked for and the seconds its commits took are written there when it ends.
+// Nothing else reads it.
 void reportFlushes() {
   const char* path = std::getenv("LEAGUE_FLUSH_COUNT_FILE");
   if (!path || !*path) return;
   if (std::FILE* f = std::fopen(path, "w")) {
-    std::fprintf(f, "%d\n", flushesMade());
+    std::fprintf(f, "%d %.6f\n", flushesMade(), commitSecondsSpent());
     std::fclose(f);
   }
 }

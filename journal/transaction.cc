@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -154,7 +155,25 @@ void abortTransaction() {
   t.files.clear();
 }
 
+namespace {
+
+double& commitSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+
+// Adds the time from its making to its end to the commits' total, however the commit ends.
+struct CommitTimer {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  ~CommitTimer() { commitSeconds() += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+};
+
+}  // namespace
+
+double commitSecondsSpent() { return commitSeconds(); }
+
 void commitTransaction() {
+  const CommitTimer timer;
   Transaction& t = current();
   t.active = false;
   // Deleting a file that is not there changes nothing.

@@ -85,5 +85,8 @@ void setCommitHook(CommitHook hook);
 /// next run in the directory completes the run.
 void commitTransaction();
 
+/// The wall time this process spent in commitTransaction, in seconds, for the benchmark.
+double commitSecondsSpent();
+
 /// Drops every staged change; the league stays as it was.
 void abortTransaction();
