@@ -118,13 +118,11 @@ void finishCommitted(const CommitRecord& record) {
   // The record goes last: while it exists, the next start completes the run again. Kept as a
   // level it replaces the oldest one in that slot, which the index installed with the run no
   // longer lists.
-  if (record.undo) {
-    if (::rename(kCommitRecord, record.undo->keepAs.c_str()) != 0 && errno != ENOENT) {
-      failWith(record.undo->keepAs, "cannot keep the run for undo: " + errorText());
-    }
-    removeAll({kRunMarker});
-  } else {
-    removeAll({kRunMarker, kCommitRecord});
+  removeAll({kRunMarker});
+  if (!record.undo) {
+    removeAll({kCommitRecord});
+  } else if (::rename(kCommitRecord, record.undo->keepAs.c_str()) != 0 && errno != ENOENT) {
+    failWith(record.undo->keepAs, "cannot keep the run for undo: " + errorText());
   }
   syncDirectory(kStateDir);
 }
