@@ -108,14 +108,23 @@ std::string argumentText(const std::string& arg) {
 }
 
 std::vector<std::string> argumentReadings(const std::string& arg) {
-  std::vector<std::string> readings{argumentText(arg)};
-  if (consoleIsUtf8() || readings.front() == arg) return readings;
+  auto isCp932 = [&arg] {
+    try {
+      cp932ToUtf8(arg);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  std::vector<std::string> readings;
   try {
-    cp932ToUtf8(arg);
-    readings.push_back(arg);
-  } catch (const std::exception&) {
-    // Not CP932 text: only the UTF-8 reading is possible.
+    readings.push_back(argumentText(arg));
+  } catch (const UsageError&) {
+    // UTF-8 that CP932 cannot hold may still be CP932 bytes as typed.
+    if (consoleIsUtf8() || !isCp932()) throw;
+    return {arg};
   }
+  if (!consoleIsUtf8() && readings.front() != arg && isCp932()) readings.push_back(arg);
   return readings;
 }
 

@@ -448,35 +448,41 @@ TEST(FrontDoorText, TheConsoleFindsWhatWasMeant) {
 }
 
 // Under the C locale a name typed on a CP932 terminal may also read as UTF-8 text: the CP932
-// bytes of 窶職 are the UTF-8 of "‐E". The name is looked up under both readings, so the player
-// is found either way.
+// bytes of 窶職 are the UTF-8 of "‐E", those of 燿院 UTF-8 that CP932 cannot hold. The name is
+// looked up as it was typed too, so the player is found either way.
 TEST(FrontDoorText, ANameWhoseBytesAlsoReadAsUtf8IsFoundUnderTheCLocale) {
   auto plant = [](DoorLeague& l) {
     plantNames(l);
-    editRoster(l, [](League& league) { storeText(league.blocks[0].fielders[2].name, cp932("窶職")); });
+    editRoster(l, [](League& league) {
+      storeText(league.blocks[0].fielders[2].name, cp932("窶職"));
+      storeText(league.blocks[0].fielders[3].name, cp932("燿院"));
+    });
   };
   ASSERT_EQ(cp932("窶職"), "\xE2\x80\x90\x45");
+  ASSERT_EQ(cp932("燿院"), "\xE0\xA0\x89\x40");
   struct Typed {
     std::vector<std::string> commandLine;  // as a CP932 terminal sends it
     std::set<std::string> changes;
+    std::string name;    // whom it names
     std::string holder;  // the file that holds him afterwards; empty: his card is shown
   };
   const std::vector<Typed> typed = {
-      {{"league", "show", cp932("窶職")}, {}, ""},
-      {{"league", "swap", cp932("窶職"), cp932("港南一郎")}, {"league/out.txt"}, "out.txt"},
-      {{"league", "sign", cp932("港南新人"), "--for", cp932("窶職")}, {"league/out.txt", "league/prospects.txt"},
+      {{"league", "show", cp932("窶職")}, {}, "窶職", ""},
+      {{"league", "swap", cp932("窶職"), cp932("港南一郎")}, {"league/out.txt"}, "窶職", "out.txt"},
+      {{"league", "swap", cp932("燿院"), cp932("港南一郎")}, {"league/out.txt"}, "燿院", "out.txt"},
+      {{"league", "sign", cp932("港南新人"), "--for", cp932("窶職")}, {"league/out.txt", "league/prospects.txt"}, "窶職",
        "prospects.txt"},
   };
   for (const Typed& t : typed) {
     DoorCase c;
-    c.name = t.commandLine[1];
+    c.name = t.commandLine[1] + " " + t.name;
     c.prepare = plant;
     c.commandLine = t.commandLine;
     c.changes = t.changes;
     c.env = kCp932Locale;
-    c.check = [holder = t.holder](const DoorLeague& l, const RunResult& r) {
+    c.check = [t](const DoorLeague& l, const RunResult& r) {
       EXPECT_EQ(r.err, "");
-      EXPECT_NE((holder.empty() ? r.out : readFile(l.file(holder))).find(cp932("窶職")), std::string::npos);
+      EXPECT_NE((t.holder.empty() ? r.out : readFile(l.file(t.holder))).find(cp932(t.name)), std::string::npos);
     };
     runDoorCase(c);
   }
