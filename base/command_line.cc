@@ -108,24 +108,14 @@ std::string argumentText(const std::string& arg) {
 }
 
 std::vector<std::string> argumentReadings(const std::string& arg) {
-  auto isCp932 = [&arg] {
-    try {
-      cp932ToUtf8(arg);
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
-  };
-  std::vector<std::string> readings;
+  // Under a locale that is not UTF-8, bytes taken for UTF-8 may be CP932 as a CP932 terminal
+  // typed them; UTF-8 that CP932 cannot hold then has that reading alone.
+  if (consoleIsUtf8() || !arrivesAsUtf8(arg) || !isCp932Text(arg)) return {argumentText(arg)};
   try {
-    readings.push_back(argumentText(arg));
+    return {argumentText(arg), arg};
   } catch (const UsageError&) {
-    // UTF-8 that CP932 cannot hold may still be CP932 bytes as typed.
-    if (consoleIsUtf8() || !isCp932()) throw;
     return {arg};
   }
-  if (!consoleIsUtf8() && readings.front() != arg && isCp932()) readings.push_back(arg);
-  return readings;
 }
 
 std::string argumentShown(const std::string& arg) { return arrivesAsUtf8(arg) ? cp932Escaped(arg) : arg; }

@@ -94,6 +94,26 @@ std::string cp932ToUtf8(std::string_view sjis) {
   return c.run(sjis, false, [](unsigned char) { return std::string("\xEF\xBF\xBD"); });
 }
 
+bool isCp932Text(std::string_view bytes) {
+  Converter c("UTF-8", "CP932");
+  try {
+    c.run(bytes, true, [](unsigned char) { return std::string(); });
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+std::vector<std::string> splitAt(std::string_view text, char by) {
+  std::vector<std::string> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t at = text.find(by, from);
+    parts.emplace_back(text.substr(from, at - from));
+    if (at == std::string_view::npos) return parts;
+    from = at + 1;
+  }
+}
+
 std::string cp932Escaped(std::string_view utf8) {
   Converter c("CP932", "UTF-8");
   return c.run(utf8, false, byteEscape);

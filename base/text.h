@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The CP932 bytes of a UTF-8 text; call sites keep the result in a static so each literal is
 /// converted once. Throws std::runtime_error for text that CP932 cannot hold.
@@ -11,6 +12,13 @@ std::string cp932(std::string_view utf8);
 
 /// The UTF-8 text of CP932 bytes; a byte sequence that is not CP932 becomes U+FFFD.
 std::string cp932ToUtf8(std::string_view sjis);
+
+/// Whether bytes are CP932 text throughout: every character whole and one that CP932 has.
+bool isCp932Text(std::string_view bytes);
+
+/// The pieces of `text` between each `by` and the next, empty ones included. `by` must be a byte
+/// below 0x40 (a blank, a tab, a line end), which is never half of a CP932 character.
+std::vector<std::string> splitAt(std::string_view text, char by);
 
 /// CP932 bytes of UTF-8 text for a message, where text that CP932 cannot hold must still be
 /// seen: each byte of it is written as \xNN.

@@ -486,6 +486,15 @@ TEST(FrontDoorText, ANameWhoseBytesAlsoReadAsUtf8IsFoundUnderTheCLocale) {
     };
     runDoorCase(c);
   }
+  // UTF-8 that is no CP932 either is refused as before, as text no league file can hold.
+  DoorCase neither;
+  neither.name = "swap of a name in neither encoding";
+  neither.prepare = plant;
+  neither.commandLine = {"league", "swap", "\xF0\x9F\x98\x80", cp932("港南一郎")};
+  neither.status = 2;
+  neither.errHas = "holds characters that a league file cannot hold";
+  neither.env = kCp932Locale;
+  runDoorCase(neither);
 }
 
 // The prospect list sorted and filtered: what each order puts first, and one kind only.
