@@ -6,6 +6,7 @@
 
 #include "base/content_hash.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "journal/transaction.h"
 
 // The commit record, as ".league/commit" holds it:
@@ -15,7 +16,8 @@
 // and, when the journal keeps the run, what takes it back:
 //   keep LEVEL PREV           the undo level file it becomes, the check of the level before
 //   when DATE / command LINE / what TEXT
-//   undo NAME BEFORE AFTER MODE   one per file the run changed (MODE octal, "-" for none)
+//   undo NAME BEFORE MODE     one per file the run changed (MODE octal, "-" for none); how
+//                             the run left it is what its forward line says
 //   data SIZE                 then SIZE bytes: the copies, in the order of their steps, and a line end
 // and last
 //   end CHECK                 (CHECK of every byte before this line)
@@ -32,6 +34,8 @@ std::uint64_t checksum(std::string_view bytes) { return contentHash(bytes); }
 std::string hex(std::uint64_t value) { return hashText(value); }
 
 [[noreturn]] void damaged(const std::string& why) { throw RecordDamage{why}; }
+
+std::vector<std::string> wordsOf(const std::string& line) { return splitAt(line, ' '); }
 
 // Every byte that is not a visible ASCII character is written as %XX, so a name with spaces,
 // line ends or CP932 bytes reads back exactly as it was written.
@@ -66,17 +70,6 @@ std::optional<std::string> unescaped(std::string_view text) {
     i += 2;
   }
   return out;
-}
-
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t space = line.find(' ', from);
-    words.push_back(line.substr(from, space - from));
-    if (space == std::string::npos) return words;
-    from = space + 1;
-  }
 }
 
 }  // namespace
@@ -121,7 +114,7 @@ std::string recordText(const CommitRecord& record) {
     for (const UndoStep& s : u->steps) {
       char mode[16] = "-";
       if (s.mode) std::snprintf(mode, sizeof mode, "%o", *s.mode & 07777u);
-      text += "undo " + escaped(s.name) + " " + escaped(s.before) + " " + escaped(s.after) + " " + mode + "\n";
+      text += "undo " + escaped(s.name) + " " + escaped(s.before) + " " + mode + "\n";
     }
     std::size_t size = 0;
     for (const std::string& copy : u->copies) size += copy.size();
@@ -148,9 +141,24 @@ bool looksLikeRecord(const std::string& text) {
 
 namespace {
 
+// The file as the run left it, as its forward line brings it: undo compares it with the file as
+// it is then. Nothing for a file the run did not replace, append to or remove.
+std::optional<std::string> leftAs(const std::vector<RecordLine>& forward, const std::string& name) {
+  for (const RecordLine& l : forward) {
+    if (l.name != name) continue;
+    switch (l.change) {
+      case Change::Replace: return std::to_string(l.size) + ":" + hex(l.sum);
+      case Change::Append: return std::to_string(l.baseSize + l.size) + ":" + hex(l.sum);
+      case Change::Remove: return "absent";
+      case Change::Cut: return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 // What takes the run back: the lines from "keep" to "data", and the copies after them.
 UndoPart parseUndoPart(const std::vector<std::string>& lines, std::size_t& i, const std::string& body,
-                       std::size_t dataFrom) {
+                       std::size_t dataFrom, const std::vector<RecordLine>& forward) {
   UndoPart u;
   auto where = [&i] { return "line " + std::to_string(i + 1); };
   const std::vector<std::string> keep = wordsOf(lines[i]);
@@ -163,8 +171,8 @@ UndoPart parseUndoPart(const std::vector<std::string>& lines, std::size_t& i, co
   u.prev = *prev;
   for (auto [key, field] : {std::pair{"when", &u.when}, {"command", &u.command}, {"what", &u.what}}) {
     ++i;
-    const std::vector<std::string> words = i < lines.size() ? wordsOf(lines[i]) : std::vector<std::string>{};
-    const auto text = words.size() == 2 && words[0] == key ? unescaped(words[1]) : std::nullopt;
+    const std::vector<std::string> w = i < lines.size() ? wordsOf(lines[i]) : std::vector<std::string>{};
+    const auto text = w.size() == 2 && w[0] == key ? unescaped(w[1]) : std::nullopt;
     if (!text) damaged(where() + " does not say " + key);
     *field = *text;
   }
@@ -172,19 +180,20 @@ UndoPart parseUndoPart(const std::vector<std::string>& lines, std::size_t& i, co
   for (++i; i < lines.size(); ++i) {
     const std::vector<std::string> w = wordsOf(lines[i]);
     if (w[0] != "undo") break;
-    const auto name = w.size() == 5 ? unescaped(w[1]) : std::nullopt;
-    const auto before = w.size() == 5 ? unescaped(w[2]) : std::nullopt;
-    const auto after = w.size() == 5 ? unescaped(w[3]) : std::nullopt;
-    if (!name || !isLeagueFileName(*name) || isRunFileName(*name) || isJournalFileName(*name) || !before || !after) {
+    const auto name = w.size() == 4 ? unescaped(w[1]) : std::nullopt;
+    const auto before = w.size() == 4 ? unescaped(w[2]) : std::nullopt;
+    if (!name || !isLeagueFileName(*name) || isRunFileName(*name) || isJournalFileName(*name) || !before) {
       damaged(where() + " names no league file");
     }
+    const auto after = leftAs(forward, *name);
+    if (!after) damaged(where() + " takes back a file the run did not change");
     UndoStep step{*name, *before, *after, std::nullopt};
-    if (w[4] != "-" && !(step.mode = recordMode(w[4]))) damaged(where() + " has no mode");
-    for (const char* sized : {"append:", "copy:"}) {
-      if (step.before.rfind(sized, 0) != 0) continue;
-      const auto size = recordSize(step.before.substr(std::strlen(sized)));
+    if (w[3] != "-" && !(step.mode = recordMode(w[3]))) damaged(where() + " has no mode");
+    if (step.before.rfind("append:", 0) == 0 && !recordSize(step.before.substr(7))) damaged(where() + " has no size");
+    if (step.before.rfind("copy:", 0) == 0) {
+      const auto size = recordSize(step.before.substr(5));
       if (!size) damaged(where() + " has no size");
-      if (step.before.rfind("copy:", 0) == 0) copySizes.push_back(*size);
+      copySizes.push_back(*size);
     }
     u.steps.push_back(std::move(step));
   }
@@ -233,7 +242,7 @@ CommitRecord parseRecord(const std::string& text) {
     const std::vector<std::string> words = wordsOf(lines[i]);
     const std::string where = "line " + std::to_string(i + 1);
     if (words[0] == "keep" && !forwardOnly) {
-      record.undo = parseUndoPart(lines, i, body, from);
+      record.undo = parseUndoPart(lines, i, body, from, record.lines);
       for (const RecordLine& l : record.lines) {
         if (l.name == record.undo->keepAs) damaged(where + " keeps the run as a file it changes");
       }

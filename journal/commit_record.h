@@ -30,7 +30,8 @@ struct UndoStep {
   // gave OTHER, which the run made a copy of this file: agerun's backups).
   std::string before;
   // The file as the run left it: "absent" or "SIZE:CHECK" (for an appended file the check
-  // covers the tail), so an undo never throws away a change made since.
+  // covers the tail), so an undo never throws away a change made since. A record does not write
+  // it: its reader takes it from the file's forward line.
   std::string after;
   std::optional<unsigned> mode;  // the permission bits before the run, when there was a file
 };

@@ -9,6 +9,7 @@
 #include "base/diagnostics.h"
 #include "base/fatal.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "journal/commit_record.h"
 #include "journal/fileio.h"
 #include "journal/older_undo_level.h"
@@ -71,23 +72,12 @@ std::string now() {
   return text;
 }
 
-std::vector<std::string> split(std::string_view text, char by) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = text.find(by, from);
-    parts.emplace_back(text.substr(from, at - from));
-    if (at == std::string_view::npos) return parts;
-    from = at + 1;
-  }
-}
-
 /// The level numbers the index lists, oldest first.
 std::vector<int> readIndex() {
   const auto text = readFileOnDisk(kUndoIndex);
   std::vector<int> levels;
   if (!text) return levels;
-  for (const std::string& word : split(*text, ' ')) {
+  for (const std::string& word : splitAt(*text, ' ')) {
     std::string w = word;
     while (!w.empty() && w.back() == '\n') w.pop_back();
     if (w.empty()) continue;
@@ -182,12 +172,11 @@ std::optional<UndoPart> journalCommit(const std::string& program, const std::vec
     files += (files.empty() ? "" : " ") + c.name;
     // The seasons' seeds outlive an undo: a season played again after it is the same season.
     if (n.isUndo || c.name == kSeasonSeedFile) continue;
-    UndoStep step{c.name, "absent", "absent", std::nullopt};
+    // How the run leaves the file is the record's forward line for it, which the commit writes.
+    UndoStep step{c.name, "absent", "", std::nullopt};
     if (c.kind == PendingChange::Append) {
       step.before = "append:" + std::to_string(c.baseSize);
-      step.after = fingerprint(c.baseSize + static_cast<long long>(c.content.size()), c.content);
     } else {
-      if (c.kind == PendingChange::Replace) step.after = fingerprint(static_cast<long long>(c.content.size()), c.content);
       if (auto old = readFileOnDisk(c.name)) {
         if (const auto owner = ownerOf(c.name)) step.mode = owner->mode & 07777u;
         // A file rewritten with the bytes it had (teamscan's registry) needs nothing to go back.
@@ -333,10 +322,10 @@ std::vector<LogEntry> readLeagueLog() {
   const auto text = readFileIfExists(kLeagueLog);
   if (!text) return entries;
   int lineNumber = 0;
-  for (const std::string& line : split(*text, '\n')) {
+  for (const std::string& line : splitAt(*text, '\n')) {
     ++lineNumber;
     if (line.empty()) continue;
-    const std::vector<std::string> f = split(line, '\t');
+    const std::vector<std::string> f = splitAt(line, '\t');
     if (f.size() != 4) failAt(kLeagueLog, lineNumber, "the line has " + std::to_string(f.size()) + " of its 4 fields");
     entries.push_back({f[0], f[1], f[2], f[3]});
   }

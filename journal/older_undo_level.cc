@@ -5,6 +5,7 @@
 
 #include "base/content_hash.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "journal/transaction.h"
 
 // The older forms:
@@ -21,16 +22,6 @@ constexpr std::string_view kSecondFormHead = "league undo level 2 ";
 constexpr std::string_view kFirstFormHead = "league undo level 1 ";
 
 [[noreturn]] void damaged(const std::string& why) { throw RecordDamage{why}; }
-
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> parts;
-  for (std::size_t from = 0;;) {
-    const std::size_t at = line.find(' ', from);
-    parts.push_back(line.substr(from, at - from));
-    if (at == std::string::npos) return parts;
-    from = at + 1;
-  }
-}
 
 }  // namespace
 
@@ -73,7 +64,7 @@ UndoPart parseOlderLevel(const std::string& file, const std::string& text) {
     else if (key == "command") level.command = rest;
     else if (key == "what") level.what = rest;
     else if (key == "file") {
-      const std::vector<std::string> w = words(rest);
+      const std::vector<std::string> w = splitAt(rest, ' ');
       if (w.size() != (firstForm ? 3u : 4u) || !isLeagueFileName(w[0]) || isJournalFileName(placeNow(w[0])) ||
           isRunFileName(w[0])) {
         damaged("a file line names no league file");
