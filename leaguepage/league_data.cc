@@ -155,8 +155,30 @@ std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club) 
   std::vector<ClubSeason> out;
   for (const auto& [season, sums] : snapshot.firstSquadSeasons[firstSquadBlock(club)]) {
     // Over the squad's slots, as the club measures average, so today's strength continues the line.
-    out.push_back({season, static_cast<double>(sums.fielderPoints) / kFieldersPerBlock +
-                               static_cast<double>(sums.pitcherPoints) / kPitchersPerBlock});
+    out.push_back({season, squadStrength(sums.fielderPoints, sums.pitcherPoints)});
+  }
+  return out;
+}
+
+RankHistory rankHistory(const LeagueSnapshot& snapshot) {
+  RankHistory out;
+  for (const auto& [season, unused] : snapshot.firstSquadSeasons[0]) {
+    std::array<double, kClubs> strength{};
+    bool everyClub = true;
+    for (int c = 0; c < kClubs && everyClub; ++c) {
+      const auto& bySeason = snapshot.firstSquadSeasons[firstSquadBlock(c)];
+      const auto it = bySeason.find(season);
+      everyClub = it != bySeason.end();
+      if (everyClub) strength[c] = squadStrength(it->second.fielderPoints, it->second.pitcherPoints);
+    }
+    if (!everyClub) continue;
+    out.seasons.push_back(season);
+    for (int c = 0; c < kClubs; ++c) {
+      int rank = 1;
+      for (int o = 0; o < kClubs; ++o) rank += strength[o] > strength[c];
+      out.ranks[c].push_back(rank);
+      out.seasonsFirst[c] += rank == 1;
+    }
   }
   return out;
 }

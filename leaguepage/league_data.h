@@ -89,6 +89,15 @@ inline constexpr const char* kStrengthFormula = "総合力 = 1軍野手の平均
 double clubStrength(const std::vector<double>& measures);
 std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club);
 
+/// The clubs' ranks by strength after each season the history recorded (1 the strongest; clubs
+/// of equal strength share the better rank), and how many seasons each club was first.
+struct RankHistory {
+  std::vector<int> seasons;                    // ascending: the seasons every club's first squad was recorded in
+  std::array<std::vector<int>, kClubs> ranks;  // ranks[club][i]: the club's rank after seasons[i]
+  std::array<int, kClubs> seasonsFirst{};
+};
+RankHistory rankHistory(const LeagueSnapshot& snapshot);
+
 /// The club and squad of a roster block: club 0-5 and squad 1 or 2; block -1 (no roster) is
 /// club -1 and squad 0.
 std::pair<int, int> clubAndSquadOfBlock(int block);

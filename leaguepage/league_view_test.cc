@@ -232,3 +232,35 @@ TEST_F(LeagueView, ATrendAveragesTheFirstSquadsSeasonsOnly) {
   EXPECT_EQ(trend, (std::vector<std::pair<int, double>>{{1, 15.0}, {2, 40.0}}));
   EXPECT_TRUE(firstSquadTrend(snapshot, 0).empty());
 }
+
+TEST_F(LeagueView, RanksFollowTheFirstSquadsStrengthSeasonBySeason) {
+  League league = exampleLeague();
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, exampleRegistry(league));
+  const LeagueSnapshot plain = loadLeague("test", kWithHistory);
+  auto line = [&](int season, int block, int points) {
+    HistoryRecord r;
+    r.date = "2026-01-01";
+    r.season = season;
+    r.event = HistoryEvent::Season;
+    r.block = block;
+    r.slot = 0;
+    r.fielder = plain.players[0].fielder;
+    r.fielder.abilityPoints = points;
+    return historyLine(r);
+  };
+  // Season 1: club c's first squad has 10 * (c + 1) points, its second squad 500 (which does not
+  // count). Season 2: clubs 2 and 3 tie at the top. Season 3 lacks club 6 and is no season of
+  // the ranking.
+  std::string history;
+  for (int c = 0; c < kClubs; ++c) history += line(1, c, 10 * (c + 1)) + line(1, c + kClubs, 500);
+  for (int c = 0; c < kClubs; ++c) history += line(2, c, c == 1 || c == 2 ? 90 : 10 + c);
+  for (int c = 0; c + 1 < kClubs; ++c) history += line(3, c, 50);
+  put(kHistoryFile, history);
+  const RankHistory ranks = rankHistory(loadLeague("test", kWithHistory));
+  EXPECT_EQ(ranks.seasons, (std::vector<int>{1, 2}));
+  const std::array<std::vector<int>, kClubs> expected = {
+      std::vector<int>{6, 6}, {5, 1}, {4, 1}, {3, 5}, {2, 4}, {1, 3}};
+  EXPECT_EQ(ranks.ranks, expected);
+  EXPECT_EQ(ranks.seasonsFirst, (std::array<int, kClubs>{0, 1, 1, 0, 0, 1}));
+}

@@ -93,3 +93,7 @@ bool clubMeasureHigherIsBetter(int measure) {
   const int firstAge = 4 + 2 * kSquadRoles;
   return measure < firstAge || measure >= firstAge + 2 * kSquadRoles;
 }
+
+double squadStrength(long fielderPoints, long pitcherPoints) {
+  return static_cast<double>(fielderPoints) / kFieldersPerBlock + static_cast<double>(pitcherPoints) / kPitchersPerBlock;
+}

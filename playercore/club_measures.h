@@ -18,6 +18,11 @@ inline constexpr int kClubMeasures = 34;
 std::array<double, kClubMeasures> clubMeasures(const std::array<FielderRecord, kLeagueFielders>& fielders,
                                                const std::array<PitcherRecord, kLeaguePitchers>& pitchers, int club);
 
+/// A squad's strength, one number to rank the clubs by (a club's is its first squad's): the average
+/// ability points of its fielders plus those of its pitchers, each over the squad's slots as the
+/// measures average, from the sums of their points.
+double squadStrength(long fielderPoints, long pitcherPoints);
+
 /// A measure's name (CP932), as "能力ポイント：１軍野手" or "素質：２軍抑え".
 std::string clubMeasureLabel(int measure);
 
