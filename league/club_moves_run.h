@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "growthcore/club_moves.h"
+#include "clubpolicy/club_moves.h"
 
 /// The step on the league's files, inside the caller's run: reads out.txt, data.txt,
 /// prospects.txt, .league/prospects.since, league.conf and the history's last seasons; writes

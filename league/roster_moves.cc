@@ -45,11 +45,13 @@ std::vector<RosterPlace> placesOf(const League& league, std::string_view name) {
 }
 
 std::string describePlace(const League& league, const RosterPlace& place) {
-  const int club = place.block % kClubs;
+  return clubName(league, clubOfBlock(place.block)) + " " + squadPlace(place);
+}
+
+std::string squadPlace(const RosterPlace& place) {
   const bool first = place.block < kClubs;
   const Role role = roleOfSlot(place.isPitcher, place.slot);
-  return clubName(league, club) + formatText(" %s squad, %s %d (", first ? "first" : "second", kindName(place.isPitcher),
-                                             place.slot + 1) +
+  return formatText("%s squad, %s %d (", first ? "first" : "second", kindName(place.isPitcher), place.slot + 1) +
          roleLabel(role, place.isPitcher) + ")";
 }
 

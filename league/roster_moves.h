@@ -17,6 +17,9 @@ std::vector<RosterPlace> placesOf(const League& league, std::string_view name);
 /// A slot as the user reads it, CP932: club name, squad, kind and number, role.
 std::string describePlace(const League& league, const RosterPlace& place);
 
+/// A slot within its club, CP932: squad, kind and number, role.
+std::string squadPlace(const RosterPlace& place);
+
 /// Puts the prospect `prospectName` into the slot of the rostered player `playerName`, keeping
 /// the slot's mark and carried number; the released player is appended to `prospects` and the
 /// signed one removed from it. Returns the slot.

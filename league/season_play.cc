@@ -96,6 +96,7 @@ std::string summaryText(int season, uint32_t seed, const ClubMovesOutcome& moves
     byClub[clubOfBlock(s.place.block)].push_back(quotedName(s.signedName) + " signed for " + quotedName(s.released) +
                                                  formatText(" (+%d)", s.pointsGained));
   }
+  for (const auto& m : moves.squadMoves) byClub[clubOfBlock(m.to.block)].push_back(squadMoveItem(m));
   std::vector<std::string> prospects;
   for (const auto& d : moves.departures) {
     prospects.push_back(quotedName(d.name) + (d.retired ? formatText(" retired at %d", d.age) : std::string(" left")));

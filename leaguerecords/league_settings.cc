@@ -74,6 +74,38 @@ std::string takeNames(std::array<std::string, N>& to, std::string_view value) {
   return {};
 }
 
+// Clubs are numbered 1-6 in the file, as every table shows them; "none" rather than an empty
+// value, so that a keeper who reads the line sees that the setting is off and not lost.
+std::string clubList(const std::vector<int>& clubs) {
+  std::string out;
+  for (const int c : clubs) out += (out.empty() ? "" : " ") + std::to_string(c + 1);
+  return out.empty() ? "none" : out;
+}
+
+std::string takeClubList(std::vector<int>& to, std::string_view value) {
+  if (value == "none") {
+    to.clear();
+    return {};
+  }
+  static const std::string kWhat = formatText("is 'none' or club numbers from 1 to %d separated by spaces", kClubs);
+  std::vector<int> clubs;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < value.size() && value[i] != ' ' && value[i] != '\t') ++i;
+    if (i == start) break;
+    int club = 0;
+    if (takeNumber(club, value.substr(start, i - start), 1, kClubs).size()) return kWhat;
+    if (std::find(clubs.begin(), clubs.end(), club - 1) != clubs.end())
+      return formatText("names club %d twice", club);
+    clubs.push_back(club - 1);
+  }
+  if (clubs.empty()) return kWhat;
+  to = std::move(clubs);
+  return {};
+}
+
 const std::vector<Setting>& settings() {
   static const std::vector<Setting> kSettings = {
       {"name", "The league's name, as the page shows it.",
@@ -109,6 +141,12 @@ const std::vector<Setting>& settings() {
       {"weak-slots-per-club", "With moves = auto: how many weak players each club replaces a season.",
        [](const LeagueSettings& s) { return std::to_string(s.weakSlotsPerClub); },
        [](LeagueSettings& s, std::string_view v) { return takeNumber(s.weakSlotsPerClub, v, 0, kPlayersPerClub); }},
+      {"keeper-clubs",
+       "With moves = auto: the clubs you run yourself, by number 1-6 separated by spaces, or none.\n"
+       "The league makes no signing and no squad change for them; a retired player's slot is\n"
+       "still filled, at the club's turn in the signing order.",
+       [](const LeagueSettings& s) { return clubList(s.keeperClubs); },
+       [](LeagueSettings& s, std::string_view v) { return takeClubList(s.keeperClubs, v); }},
       {"prospect-seasons", "Seasons an unsigned prospect stays in the pool before he leaves the league.",
        [](const LeagueSettings& s) { return std::to_string(s.prospectSeasons); },
        [](LeagueSettings& s, std::string_view v) { return takeNumber(s.prospectSeasons, v, 1, 99); }},
@@ -239,6 +277,11 @@ LeagueSettings readLeagueSettings(std::initializer_list<std::string_view> keys) 
   const auto fail = [](int line, const std::string& what) { failAt(kSettingsFile, line, what); };
   const std::vector<std::string_view> only(keys);
   return readSettings(*text, fail, &only);
+}
+
+bool leagueRunsClub(const LeagueSettings& settings, int club) {
+  return settings.moves == ClubMoves::Auto &&
+         std::find(settings.keeperClubs.begin(), settings.keeperClubs.end(), club) == settings.keeperClubs.end();
 }
 
 std::string readLeagueName() { return readLeagueSettings({"name"}).name; }

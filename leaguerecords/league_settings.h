@@ -40,6 +40,7 @@ struct LeagueSettings {
   int retirementAge = 40;        // nobody plays a season at this age or older
   ClubMoves moves = ClubMoves::Auto;
   int weakSlotsPerClub = 1;      // weak players a club replaces each season (Auto only)
+  std::vector<int> keeperClubs;  // clubs 0-5 that the keeper runs himself (Auto only), as listed
   int prospectSeasons = 3;       // seasons an unsigned prospect stays before he leaves the league
   bool rookieClass = true;       // a rookie class every season
   bool foreignClass = true;      // a foreign class every season
@@ -47,6 +48,10 @@ struct LeagueSettings {
 
   bool operator==(const LeagueSettings&) const = default;
 };
+
+/// Whether the league makes its own signings and squad changes for club 0-5: with moves = auto,
+/// for every club but the keeper's own. A retirement's successor is signed for every club.
+bool leagueRunsClub(const LeagueSettings& settings, int club);
 
 template <std::size_t N>
 std::array<std::string, N> RatingNames::defaults(const char* stem, const char* last) {

@@ -17,6 +17,7 @@ TEST(LeagueSettings, WrittenTextReadsBackAsTheSameSettings) {
   s.weakSlotsPerClub = 0;
   s.prospectSeasons = 7;
   s.foreignClass = false;
+  s.keeperClubs = {4, 0};
   s.ratingNames.fielderRatings = {cp932("ミート"), cp932("パワー"), cp932("走力"), cp932("肩力"), cp932("守備"),
                                   cp932("捕球"), cp932("選球眼")};
   s.ratingNames.pitcherRatings[0] = cp932("制球");
@@ -44,6 +45,10 @@ TEST(LeagueSettings, AMalformedLineIsRefusedWithItsLine) {
       {"retirement-age = 0x28\n", "league.conf:1: retirement-age is a whole number from 19 to 99"},
       {"prospect-seasons = -1\n", "league.conf:1: prospect-seasons is a whole number from 1 to 99"},
       {"rookie-class = 1\n", "league.conf:1: rookie-class is yes or no"},
+      {"keeper-clubs = 7\n", "league.conf:1: keeper-clubs is 'none' or club numbers from 1 to 6 separated by spaces"},
+      {"keeper-clubs =\n", "league.conf:1: keeper-clubs is 'none' or club numbers from 1 to 6 separated by spaces"},
+      {"keeper-clubs = 1 none\n", "league.conf:1: keeper-clubs is 'none' or club numbers from 1 to 6 separated by spaces"},
+      {"keeper-clubs = 2 5 2\n", "league.conf:1: keeper-clubs names club 2 twice"},
       {"fielder-aptitudes = C 1B 2B 3B SS\n", "league.conf:1: fielder-aptitudes holds 6 names separated by spaces, not 5"},
       {"pitcher-ratings = a b c d e f g\n", "league.conf:1: pitcher-ratings holds 6 names separated by spaces, not 7"},
       {"fielder-ratings = a b c d e f thirteen-bytes\n",
@@ -62,6 +67,18 @@ TEST(LeagueSettings, AMalformedLineIsRefusedWithItsLine) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+}
+
+TEST(LeagueSettings, TheLeagueRunsEveryClubButTheKeepersOnlyWithAutoMoves) {
+  LeagueSettings s = parseSettings("keeper-clubs = 3 1\n", "league.conf");
+  EXPECT_EQ(s.keeperClubs, (std::vector<int>{2, 0}));
+  std::vector<bool> runs;
+  for (int club = 0; club < 6; ++club) runs.push_back(leagueRunsClub(s, club));
+  EXPECT_EQ(runs, (std::vector<bool>{false, true, false, true, true, true}));
+  s.moves = ClubMoves::Manual;
+  s.keeperClubs.clear();
+  for (int club = 0; club < 6; ++club) EXPECT_FALSE(leagueRunsClub(s, club)) << "club " << club;
+  EXPECT_EQ(withSetting("moves = auto\n", "league.conf", "keeper-clubs", "none"), "moves = auto\nkeeper-clubs = none\n");
 }
 
 TEST(LeagueSettings, CheckListsEveryProblemWhereTheRunStopsAtTheFirst) {

@@ -1,4 +1,4 @@
-#include "growthcore/club_moves.h"
+#include "clubpolicy/club_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -184,16 +184,56 @@ TEST(ClubMoves, ScriptedCases) {
          x.prospect(fielderProspectNamed("A", "D"), 20, 8);
          x.prospect(fielderProspectNamed("Even", "E"), 20, 8);
        },
-       "signed A for F20 (+11); ", "Even@8 F20@10 ", {{20, "A"}, {0, "F0"}}},
+       "signed A for F20 (+11); ", "Even@8 F20@10 ",
+       // Then his club orders its squads: the first squad's best bench player takes his regular
+       // slot, and A, the weakest, goes to the second squad's bench.
+       {{20, "F25"}, {121, "A"}, {0, "F0"}}},
       {"moves = auto replaces up to weak-slots-per-club players of a club, the largest gain first",
        [](Fixture& x) {
          x.settings.weakSlotsPerClub = 2;
          x.state->league.blocks[0].fielders[3] = fielder("F3", "E");
          x.state->league.blocks[0].pitchers[2] = pitcher("P2", "D");
          x.prospect(fielderProspectNamed("A", "C"), 20, 9);
-         x.prospect(pitcherProspectNamed("Q", "A"), 20, 9);
+         x.prospect(pitcherProspectNamed("Q", "C"), 20, 9);
        },
-       "signed A for F3 (+22); signed Q for P2 (+18); ", "F3@10 P2@10 ", {{3, "A"}}},
+       "signed A for F3 (+22); signed Q for P2 (+6); ", "F3@10 P2@10 ", {{3, "A"}}},
+      {"the weakest club signs first, one player a round: a strong class is shared",
+       [](Fixture& x) {
+         x.settings.weakSlotsPerClub = 2;
+         // Club 4 is the weakest, club 2 the next; both would better two slots.
+         for (int slot : {0, 1}) x.state->league.blocks[3].fielders[slot] = fielder(formatText("F%d", 48 + slot), "E");
+         x.state->league.blocks[1].fielders[0] = fielder("F16", "E");
+         x.state->league.blocks[1].fielders[1] = fielder("F17", "D");
+         x.prospect(fielderProspectNamed("Best", "A"), 20, 9);
+         x.prospect(fielderProspectNamed("Next", "B"), 20, 9);
+       },
+       "signed Best for F48 (+44); signed Next for F16 (+33); ", "F48@10 F16@10 ", {{48, "Best"}, {16, "Next"}}},
+      {"retirements are filled club by club from the weakest, one successor a club a round",
+       [](Fixture& x) {
+         x.age("F0", 40);
+         x.age("F1", 40);
+         x.age("F64", 40);
+         x.state->league.blocks[4].fielders[5] = fielder("F69", "E");  // club 5 is the weaker
+         x.prospect(fielderProspectNamed("A", "A"), 20);
+         x.prospect(fielderProspectNamed("B", "B"), 20);
+         x.prospect(fielderProspectNamed("C", "D"), 20);
+       },
+       "retired F64 at 40 -> A; retired F0 at 40 -> B; retired F1 at 40 -> C; "
+       "archived F64 retired; archived F0 retired; archived F1 retired; ",
+       "", {}},
+      {"the keeper's club makes no signing of its own, but his retired player is succeeded",
+       [](Fixture& x) {
+         x.settings.weakSlotsPerClub = 1;
+         x.settings.keeperClubs = {3};
+         x.age("F50", 40);
+         for (int slot : {0, 1}) x.state->league.blocks[3].fielders[slot] = fielder(formatText("F%d", 48 + slot), "E");
+         x.state->league.blocks[1].fielders[0] = fielder("F16", "D");
+         x.prospect(fielderProspectNamed("Best", "A"), 20, 9);
+         x.prospect(fielderProspectNamed("Next", "B"), 20, 9);
+       },
+       "retired F50 at 40 -> Best; signed Next for F16 (+22); archived F50 retired; ", "F16@10 ",
+       // His weak regulars stay where he put them.
+       {{48, "F48"}, {49, "F49"}, {50, "Best"}}},
       {"moves = manual: no weak player is replaced, but a retired slot is filled",
        [](Fixture& x) {
          x.settings.moves = ClubMoves::Manual;

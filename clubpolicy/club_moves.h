@@ -1,13 +1,16 @@
 // The clubs' moves between seasons, by the league's policy: retirements by age and decline,
-// each retired slot filled with the best prospect of its kind, weak players replaced, and
-// prospects who stayed unsigned too long sent away. Whoever leaves goes to the archive.
+// each retired slot filled with the best prospect of its kind, weak players replaced, the clubs
+// signing in turn from the weakest, their squads put in order, and prospects who stayed
+// unsigned too long sent away. Whoever leaves goes to the archive.
 #pragma once
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "clubpolicy/squad_order.h"
 #include "leaguerecords/archive.h"
 #include "leaguerecords/history.h"
 #include "leaguerecords/league_settings.h"
@@ -41,8 +44,10 @@ struct ClubMovesOutcome {
     int age = 0;  // 0 when he had no registry entry
     bool retired = false;
   };
-  std::vector<Retirement> retirements;
-  std::vector<Signing> signings;
+  std::vector<Retirement> retirements;  // in the order the successors signed
+  std::vector<Signing> signings;        // in the order they signed
+  std::vector<SquadMove> squadMoves;    // the league's clubs' promotions, demotions and role changes
+  std::array<int, kClubs> order{};      // the clubs in the order they signed, weakest first
   std::vector<Leaving> departures;
   std::vector<ArchiveRecord> archived;  // everyone who left, in the order they left
 };
@@ -55,8 +60,11 @@ struct ClubMovesState {
 };
 
 /// Applies the policy to `state` after `season` seasons: `declined` names the players whose
-/// last season cost them ability points. Changes only `state`; the outcome lists the departures
-/// to archive and remove from the registry.
+/// last season cost them ability points. The clubs sign in signingOrder, one player a club a
+/// round: first the successors of the retired, then (for the clubs the league runs) the
+/// replacements of weak players, one round per weak slot; then the league's clubs order their
+/// squads. The best prospect is the one with the most points now. Changes only `state`; the
+/// outcome lists the departures to archive and remove from the registry.
 ClubMovesOutcome applyClubMoves(ClubMovesState& state, const RegistryIndex& registry,
                                 const std::set<std::string>& declined, const LeagueSettings& settings, int season);
 

@@ -1,29 +1,17 @@
-#include "growthcore/club_moves.h"
+#include "clubpolicy/club_moves.h"
 
 #include <optional>
 #include <tuple>
 
 #include "base/fatal.h"
 #include "base/text.h"
-#include "growthcore/fielder_growth.h"
-#include "growthcore/pitcher_growth.h"
-#include "playercore/rating_codes.h"
+#include "clubpolicy/club_order.h"
 #include "playercore/registry.h"
 #include "playercore/roster.h"
 
 namespace {
 
-// Points as the growth engine counts them ("S" as "A"), from the line the player shows.
-int pointsOf(const Prospect& p) {
-  if (p.isPitcher) {
-    PitcherRecord r;
-    parsePitcher(p.pitcher, r, Scale::Growth);
-    return pitcherAbilityPoints(r);
-  }
-  FielderRecord r;
-  parseFielder(p.fielder, r, Scale::Growth);
-  return fielderAbilityPoints(r);
-}
+int pointsOf(const Prospect& p) { return p.isPitcher ? linePoints(p.pitcher) : linePoints(p.fielder); }
 
 std::string nameAt(const League& league, const RosterPlace& place) {
   return std::string(place.isPitcher ? textOf(league.blocks[place.block].pitchers[place.slot].name)
@@ -42,11 +30,20 @@ class Step {
         rostered_(rosteredNames(state.league)) {}
 
   ClubMovesOutcome run() {
+    // The order is the standings the season left, fixed before anyone moves: a signing made in
+    // the first round must not put a club back in line for the second.
+    out_.order = signingOrder(s_.league);
     retire();
-    if (settings_.moves == ClubMoves::Auto) {
-      for (int club = 0; club < kClubs; ++club) replaceWeak(club);
+    for (int round = 0; round < settings_.weakSlotsPerClub; ++round) {
+      for (const int club : out_.order)
+        if (leagueRunsClub(settings_, club)) replaceWeakest(club);
     }
     sendAwayProspects();
+    for (const int club : out_.order) {
+      if (!leagueRunsClub(settings_, club)) continue;
+      std::vector<SquadMove> moves = orderSquads(s_.league, club);
+      out_.squadMoves.insert(out_.squadMoves.end(), moves.begin(), moves.end());
+    }
     return std::move(out_);
   }
 
@@ -133,32 +130,44 @@ class Step {
     out_.archived.push_back({season_, why, entry ? std::optional<RegistryEntry>(*entry) : std::nullopt, line});
   }
 
+  // Who retires is each player's own matter; who succeeds him is the clubs' turn by turn, one
+  // successor a club a round, so that a club losing many players does not take a whole class.
   void retire() {
+    std::array<std::vector<ClubMovesOutcome::Retirement>, kClubs> retiring;
     std::set<std::string> done;
-    for (int b = 0; b < kBlocks; ++b) {
-      for (int kind = 0; kind < 2; ++kind) {
-        const bool isPitcher = kind == 1;
-        const int slots = isPitcher ? kPitchersPerBlock : kFieldersPerBlock;
-        for (int slot = 0; slot < slots; ++slot) {
-          const RosterPlace place{b, slot, isPitcher};
-          const std::string name = nameAt(s_.league, place);
-          const RegistryEntry* entry = registry_.find(name);
-          if (!entry || !done.insert(name).second) continue;
-          const bool byAge = entry->age >= settings_.retirementAge;
-          const bool byDecline = !byAge && entry->age >= settings_.declineRetirementAge && declined_.count(name);
-          if (!byAge && !byDecline) continue;
-          ClubMovesOutcome::Retirement r{name, place, entry->age, byDecline, {}};
-          // A slot cannot stay empty, so he retires only when someone can take it, by either
-          // kind of moves.
-          if (std::optional<std::size_t> best = bestProspect(isPitcher)) {
-            r.successor = std::string(s_.prospects[*best].name());
-            Prospect gone = sign(*best, place);
-            s_.prospects.pop_back();  // he retires rather than joining the pool
-            archive(Departure::Retired, gone);
+    for (int club = 0; club < kClubs; ++club) {
+      for (const int b : {firstSquadBlock(club), secondSquadBlock(club)}) {
+        for (const bool isPitcher : {false, true}) {
+          const int slots = isPitcher ? kPitchersPerBlock : kFieldersPerBlock;
+          for (int slot = 0; slot < slots; ++slot) {
+            const RosterPlace place{b, slot, isPitcher};
+            const std::string name = nameAt(s_.league, place);
+            const RegistryEntry* entry = registry_.find(name);
+            if (!entry || !done.insert(name).second) continue;
+            const bool byAge = entry->age >= settings_.retirementAge;
+            const bool byDecline = !byAge && entry->age >= settings_.declineRetirementAge && declined_.count(name);
+            if (byAge || byDecline) retiring[club].push_back({name, place, entry->age, byDecline, {}});
           }
-          out_.retirements.push_back(std::move(r));
         }
       }
+    }
+    for (std::size_t round = 0;; ++round) {
+      bool any = false;
+      for (const int club : out_.order) {
+        if (round >= retiring[club].size()) continue;
+        any = true;
+        ClubMovesOutcome::Retirement r = retiring[club][round];
+        // A slot cannot stay empty, so he retires only when someone can take it, by either
+        // kind of moves.
+        if (std::optional<std::size_t> best = bestProspect(r.place.isPitcher)) {
+          r.successor = std::string(s_.prospects[*best].name());
+          Prospect gone = sign(*best, r.place);
+          s_.prospects.pop_back();  // he retires rather than joining the pool
+          archive(Departure::Retired, gone);
+        }
+        out_.retirements.push_back(std::move(r));
+      }
+      if (!any) return;
     }
   }
 
@@ -183,31 +192,30 @@ class Step {
     return w;
   }
 
-  void replaceWeak(int club) {
-    for (int n = 0; n < settings_.weakSlotsPerClub; ++n) {
-      // Of the club's weakest fielder and weakest pitcher, the one a prospect improves most.
-      int bestGain = 0;
-      RosterPlace place;
-      std::size_t prospect = 0;
-      for (bool isPitcher : {false, true}) {
-        const Weakest w = weakest(club, isPitcher);
-        const std::optional<std::size_t> best = bestProspect(isPitcher);
-        if (!w.found || !best) continue;
-        const int gain = pointsOf(s_.prospects[*best]) - w.points;
-        if (gain > bestGain) {
-          bestGain = gain;
-          place = w.place;
-          prospect = *best;
-        }
+  // One replacement for the club: of its weakest fielder and weakest pitcher, the one a prospect
+  // improves most, when one does.
+  void replaceWeakest(int club) {
+    int bestGain = 0;
+    RosterPlace place;
+    std::size_t prospect = 0;
+    for (bool isPitcher : {false, true}) {
+      const Weakest w = weakest(club, isPitcher);
+      const std::optional<std::size_t> best = bestProspect(isPitcher);
+      if (!w.found || !best) continue;
+      const int gain = pointsOf(s_.prospects[*best]) - w.points;
+      if (gain > bestGain) {
+        bestGain = gain;
+        place = w.place;
+        prospect = *best;
       }
-      if (bestGain <= 0) return;
-      const std::string signedName(s_.prospects[prospect].name());
-      Prospect released = sign(prospect, place);
-      const std::string releasedName(released.name());
-      releasedNow_.insert(releasedName);
-      s_.joinedPool[releasedName] = season_;
-      out_.signings.push_back({signedName, releasedName, place, bestGain});
     }
+    if (bestGain <= 0) return;
+    const std::string signedName(s_.prospects[prospect].name());
+    Prospect released = sign(prospect, place);
+    const std::string releasedName(released.name());
+    releasedNow_.insert(releasedName);
+    s_.joinedPool[releasedName] = season_;
+    out_.signings.push_back({signedName, releasedName, place, bestGain});
   }
 
   void sendAwayProspects() {
