@@ -10,6 +10,7 @@
 #include "leaguepage/html_text.h"
 #include "leaguepage/league_data.h"
 #include "leaguepage/league_page.h"
+#include "playercore/club_measures.h"
 #include "playercore/registry.h"
 #include "playercore/roster.h"
 #include "teamscan/team_report.h"
@@ -277,7 +278,7 @@ TEST(LeagueViewFacts, ABlockIsAClubAndASquad) {
   for (const auto& [block, expected] : cases) EXPECT_EQ(clubAndSquadOfBlock(block), expected) << "block " << block;
 }
 
-TEST_F(LeagueView, ATrendAveragesTheFirstSquadsSeasonsOnly) {
+TEST_F(LeagueView, AStrengthTrendSumsTheFirstSquadsSeasonsOnly) {
   League league = exampleLeague();
   put(kRosterFile, rosterText(league));
   put(kRegistryFile, exampleRegistry(league));
@@ -294,15 +295,15 @@ TEST_F(LeagueView, ATrendAveragesTheFirstSquadsSeasonsOnly) {
     return historyLine(r);
   };
   // Club 1 in season 1: 10 and 20 in its first squad; its second squad, a prospect and a creation
-  // do not count. Season 2: 40.
+  // do not count. Season 2: 40. The squad's slots divide, as the club measures do.
   put(kHistoryFile, line(0, HistoryEvent::Created, 1, 99) + line(1, HistoryEvent::Season, 1, 10) +
                         line(1, HistoryEvent::Season, 1, 20) + line(1, HistoryEvent::Season, 7, 90) +
                         line(1, HistoryEvent::Season, -1, 90) + line(2, HistoryEvent::Season, 1, 40));
   const LeagueSnapshot snapshot = loadLeague("test", kWithHistory);
   std::vector<std::pair<int, double>> trend;
-  for (const ClubSeason& s : firstSquadTrend(snapshot, 1)) trend.push_back({s.season, s.averagePoints});
-  EXPECT_EQ(trend, (std::vector<std::pair<int, double>>{{1, 15.0}, {2, 40.0}}));
-  EXPECT_TRUE(firstSquadTrend(snapshot, 0).empty());
+  for (const ClubSeason& s : strengthTrend(snapshot, 1)) trend.push_back({s.season, s.averagePoints});
+  EXPECT_EQ(trend, (std::vector<std::pair<int, double>>{{1, squadStrength(30, 0)}, {2, squadStrength(40, 0)}}));
+  EXPECT_TRUE(strengthTrend(snapshot, 0).empty());
 }
 
 TEST_F(LeagueView, RanksFollowTheFirstSquadsStrengthSeasonBySeason) {
