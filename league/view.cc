@@ -23,9 +23,10 @@ const CommandSyntax kSyntax = {
     "view", "", kOptions,
     "Writes the league in the current directory as one HTML page (by default\n"
     "league.html) that any current browser opens from disk, and prints its path: the\n"
-    "clubs ranked on every team measure and their trend, a page per club, a page per\n"
-    "player and prospect with his seasons, moves and projected career, the prospects\n"
-    "(sortable) and the retire candidates.\n"
+    "clubs ranked on every team measure, how often each was first and how their ranks\n"
+    "and strength moved over the seasons, a page per club, a page per player and\n"
+    "prospect with his seasons, moves and projected career, the prospects (sortable)\n"
+    "and the retire candidates.\n"
     "Reads    out.txt (roster), data.txt (player registry), history.txt (seasons),\n"
     "         prospects.txt and newdata.txt (prospects), league.conf (its name)\n",
     "Writes   the page (replaced); no league file changes\n"

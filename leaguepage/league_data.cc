@@ -110,14 +110,6 @@ std::pair<int, int> clubAndSquadOfBlock(int block) {
   return {block % kClubs, block < kClubs ? 1 : 2};
 }
 
-std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club) {
-  const auto& bySeason = snapshot.firstSquadSeasons[firstSquadBlock(club)];
-  std::vector<ClubSeason> out;
-  for (const auto& [season, sum] : bySeason)
-    out.push_back({season, double(sum.fielderPoints + sum.pitcherPoints) / (sum.fielders + sum.pitchers)});
-  return out;
-}
-
 std::vector<Projection> projectionsOf(const std::vector<PlayerRow>& rows, int lastAge, int futures) {
   std::vector<Projection> out(rows.size());
   // They are the bulk of a view's work and independent of each other, so they are spread over

@@ -71,13 +71,12 @@ struct ClubMeasure {
 const std::vector<ClubMeasure>& clubMeasureLabels();
 std::vector<double> clubMeasures(const LeagueSnapshot& snapshot, int club);
 
-/// A club's first squad season by season: the average ability points of its players as the
-/// history recorded them after each season (creations left out), in season order.
+/// A club's first squad after one season, as the history recorded its players (creations left
+/// out): one number of its ability points.
 struct ClubSeason {
   int season = 0;
   double averagePoints = 0;
 };
-std::vector<ClubSeason> firstSquadTrend(const LeagueSnapshot& snapshot, int club);
 
 /// Whether a larger value of the measure (in clubMeasureLabels' order) is the better one.
 bool measureHigherIsBetter(std::size_t measure);

@@ -41,8 +41,13 @@ svg.chart{font-size:10px}svg .grid{stroke:#e3e7ec}svg .tick,svg .axis{fill:#4a55
 svg .chart-title{font-size:11px;font-weight:bold;fill:#1d2733}svg .value{font-size:9px;fill:#1d2733}
 svg .band{fill:#9ec5e8;opacity:.6}svg polyline{stroke-width:2;fill:none}svg polyline.points,svg polyline.past{stroke:#1d3557}
 svg polyline.median{stroke:#e63946}svg polyline.rating{stroke:#2a9d8f}
-svg polyline.club0{stroke:#1d3557}svg polyline.club1{stroke:#e63946}svg polyline.club2{stroke:#2a9d8f}
-svg polyline.club3{stroke:#f4a261}svg polyline.club4{stroke:#6d597a}svg polyline.club5{stroke:#8ab17d}
+.club0{--club:#0072b2}.club1{--club:#d55e00}.club2{--club:#009e73}.club3{--club:#e69f00}.club4{--club:#cc79a7}.club5{--club:#262626}
+figure.club-charts{margin:.4em 0 1em;max-width:920px;background:#fff;border:1px solid #d5dae1;padding:6px 10px}
+svg.club-chart{display:block;width:100%;height:auto;font-size:12px;margin-top:6px}svg.club-chart .chart-title{font-size:12px}svg.club-chart polyline{stroke:var(--club);stroke-linejoin:round}
+.club-legend{list-style:none;margin:0;padding:0;display:flex;flex-wrap:wrap;gap:2px 18px;font-size:.9em}
+.club-legend .swatch{display:inline-block;width:22px;height:4px;background:var(--club);vertical-align:middle;margin-right:5px}
+.club-legend .first{color:#4a5561;font-size:.9em}figcaption{font-size:.8em;color:#4a5561;margin-top:4px}
+figure.club-charts.focus polyline{opacity:.12}figure.club-charts.focus polyline.on{opacity:1;stroke-width:3}
 )CSS";
 
 // Draws a player's page from the page's data when it is opened, and sorts and filters the
@@ -119,10 +124,11 @@ function route(){
   if(on){document.getElementById('player').innerHTML=playerPage(id);window.scrollTo(0,0);}
 }
 addEventListener('hashchange',route);route();
-const T=D.trends;
-if(T)for(const f of document.querySelectorAll('figure.trend')){const c=+f.dataset.club;
-  f.innerHTML=chart({title:D.clubs[c],w:360,h:200,x0:T.x0,x1:T.x1,y0:T.y0,y1:T.y1,yt:ticks(T.y0,T.y1,5).map(v=>[v,v]),
-    lines:[{c:'club'+c,t:'平均能力P',p:T.clubs[c]}]});}
+// Pointing at a club in the legend brings its lines forward in both club charts.
+for(const f of document.querySelectorAll('figure.club-charts'))for(const li of f.querySelectorAll('.club-legend li')){
+  const lines=f.querySelectorAll('polyline.club'+li.dataset.club);
+  li.addEventListener('mouseenter',()=>{f.classList.add('focus');lines.forEach(l=>l.classList.add('on'));});
+  li.addEventListener('mouseleave',()=>{f.classList.remove('focus');lines.forEach(l=>l.classList.remove('on'));});}
 const table=document.querySelector('table.prospect-table'),form=document.querySelector('form.filters');
 if(table&&form){
   const body=table.tBodies[0],rows=[...body.rows].filter(r=>r.dataset.kind);
@@ -265,40 +271,138 @@ std::string strengthCell(const LeagueSnapshot& s, double strength, int rank, int
   return out + "</td>";
 }
 
-// The clubs' first-squad points season by season, for the page's script to draw: one scale for
-// the six, so that the charts side by side compare the clubs. Empty before the first season.
-std::string trendData(const LeagueSnapshot& s) {
-  std::vector<std::vector<ClubSeason>> trends;
-  double low = INFINITY, high = -INFINITY;
-  int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
-  for (int c = 0; c < kClubs; ++c) {
-    trends.push_back(firstSquadTrend(s, c));
-    for (const ClubSeason& t : trends.back()) {
-      low = std::min(low, t.averagePoints);
-      high = std::max(high, t.averagePoints);
-      first = std::min(first, t.season);
-      last = std::max(last, t.season);
-    }
+// How many of the last seasons the club charts draw, one point a season: a longer history would
+// squeeze six crossing rank lines into a braid no one can follow. The seasons-first counts beside
+// the charts still cover the whole history.
+constexpr int kChartedSeasons = 100;
+
+// The club charts' frame in the SVG's own units; the page scales it to the width it has.
+constexpr double kChartWidth = 900, kChartLeft = 62, kChartRight = 14, kChartTop = 22, kChartBottom = 26;
+
+// A step for about `wanted` ticks over `span` that reads as a round number: 1, 2 or 5 times a
+// power of ten, never less than one season.
+int tickStep(int span, int wanted) {
+  const double raw = std::max(1.0, double(span) / wanted);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (m * power >= raw) return std::max(1, static_cast<int>(m * power));
   }
-  if (low > high) return {};
-  std::string clubs;
-  for (int c = 0; c < kClubs; ++c) {
-    clubs += c ? ",[" : "[";
-    for (std::size_t i = 0; i < trends[c].size(); ++i)
-      clubs += formatText("%s[%d,%.1f]", i ? "," : "", trends[c][i].season, trends[c][i].averagePoints);
-    clubs += "]";
-  }
-  return formatText("{\"x0\":%d,\"x1\":%d,\"y0\":%.0f,\"y1\":%.0f,\"clubs\":[", first, last,
-                    std::floor(low / 10) * 10, std::ceil(high / 10) * 10 + 10) +
-         clubs + "]}";
+  return static_cast<int>(10 * power);
 }
 
-// Where the script draws each club's trend, with the one chart drawer the player pages use.
-std::string trendCharts(const LeagueSnapshot& s) {
-  if (trendData(s).empty()) return "<p>シーズンの記録はまだありません。</p>";
-  std::string out = "<div class=\"charts trends\">";
-  for (int c = 0; c < kClubs; ++c) out += formatText("<figure class=\"trend\" data-club=\"%d\"></figure>", c);
-  return out + "</div>";
+/// One chart of the six clubs over the same seasons: a polyline per club, season along x.
+struct ClubChart {
+  const char* cls;    // "ranks" or "strength"
+  std::string title;  // UTF-8: the chart's name for a screen reader
+  std::string label;  // UTF-8: what its values are, written above the lines
+  double height = 0;
+  int firstSeason = 0, lastSeason = 0;
+  double top = 0, bottom = 0;                                     // the values at the top and the bottom edge
+  std::vector<std::pair<double, std::string>> valueTicks;         // value, UTF-8 label
+  std::array<std::vector<std::pair<int, double>>, kClubs> lines;  // season, value
+};
+
+std::string clubChartSvg(const LeagueSnapshot& s, const ClubChart& chart) {
+  const double right = kChartWidth - kChartRight, low = chart.height - kChartBottom;
+  const int span = std::max(1, chart.lastSeason - chart.firstSeason);
+  auto x = [&](int season) { return kChartLeft + (season - chart.firstSeason) * (right - kChartLeft) / span; };
+  auto y = [&](double v) { return kChartTop + (v - chart.top) * (low - kChartTop) / (chart.bottom - chart.top); };
+  std::string out = formatText("<svg class=\"club-chart %s\" viewBox=\"0 0 %.0f %.0f\" role=\"img\"><title>", chart.cls,
+                               kChartWidth, chart.height) +
+                    escapeHtml(chart.title) + "</title>" +
+                    formatText("<text class=\"chart-title\" x=\"%.0f\" y=\"12\">", kChartLeft) + escapeHtml(chart.label) +
+                    "</text>";
+  for (const auto& [value, label] : chart.valueTicks) {
+    out += formatText("<line class=\"grid\" x1=\"%.0f\" x2=\"%.0f\" y1=\"%.1f\" y2=\"%.1f\"/>", kChartLeft, right,
+                      y(value), y(value)) +
+           formatText("<text class=\"tick value-tick\" x=\"%.0f\" y=\"%.1f\" text-anchor=\"end\" "
+                      "dominant-baseline=\"middle\">",
+                      kChartLeft - 6, y(value)) +
+           escapeHtml(label) + "</text>";
+  }
+  // Round seasons, and the last one always: the season just played is the one a keeper looks for.
+  const int step = tickStep(span, 8);
+  std::vector<int> seasonTicks;
+  for (int season = (chart.firstSeason + step - 1) / step * step; season < chart.lastSeason - step / 2; season += step)
+    seasonTicks.push_back(season);
+  seasonTicks.push_back(chart.lastSeason);
+  for (int season : seasonTicks) {
+    out += formatText("<line class=\"grid\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.0f\" y2=\"%.0f\"/>", x(season), x(season),
+                      kChartTop, low) +
+           formatText("<text class=\"tick season-tick\" x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\">%d</text>",
+                      x(season), low + 16, season);
+  }
+  // Left of the first season's tick, where no tick can stand.
+  out += formatText("<text class=\"axis\" x=\"%.0f\" y=\"%.0f\" text-anchor=\"end\">シーズン</text>", kChartLeft - 6,
+                    low + 16);
+  for (int c = 0; c < kClubs; ++c) {
+    out += formatText("<polyline class=\"club%d\" points=\"", c);
+    for (std::size_t i = 0; i < chart.lines[c].size(); ++i)
+      out += formatText("%s%.1f,%.1f", i ? " " : "", x(chart.lines[c][i].first), y(chart.lines[c][i].second));
+    out += "\"><title>" + escapeHtml(clubTitle(s.league, c)) + "</title></polyline>";
+  }
+  return out + "</svg>";
+}
+
+// The clubs' ranks after each of the charted seasons, 1 at the top.
+ClubChart rankChart(const RankHistory& ranks, std::size_t from) {
+  ClubChart chart{"ranks", "球団の順位の推移", "順位 (総合力の順)", 260, ranks.seasons[from], ranks.seasons.back(),
+                  1, kClubs, {}, {}};
+  for (int r = 1; r <= kClubs; ++r) chart.valueTicks.push_back({r, formatText("%d位", r)});
+  for (int c = 0; c < kClubs; ++c) {
+    for (std::size_t i = from; i < ranks.seasons.size(); ++i)
+      chart.lines[c].push_back({ranks.seasons[i], ranks.ranks[c][i]});
+  }
+  return chart;
+}
+
+// The clubs' strength over the same seasons, on one scale so the gaps between them read.
+ClubChart strengthChart(const LeagueSnapshot& s, int firstSeason, int lastSeason) {
+  ClubChart chart{"strength", "球団の総合力の推移", "総合力", 240, firstSeason, lastSeason, 0, 0, {}, {}};
+  double low = INFINITY, high = -INFINITY;
+  for (int c = 0; c < kClubs; ++c) {
+    for (const ClubSeason& t : strengthTrend(s, c)) {
+      if (t.season < firstSeason || t.season > lastSeason) continue;
+      chart.lines[c].push_back({t.season, t.averagePoints});
+      low = std::min(low, t.averagePoints);
+      high = std::max(high, t.averagePoints);
+    }
+  }
+  if (low > high) return chart;  // no club recorded in these seasons: no scale to draw
+  const int step = tickStep(static_cast<int>(std::ceil(high - low)), 4);
+  chart.bottom = std::floor(low / step) * step;
+  chart.top = std::max(chart.bottom + step, std::ceil(high / step) * step);
+  for (double v = chart.bottom; v <= chart.top; v += step) chart.valueTicks.push_back({v, formatText("%.0f", v)});
+  return chart;
+}
+
+// The legend both club charts share: each club's colour and name, and how often it was first.
+std::string clubLegend(const LeagueSnapshot& s, const RankHistory& ranks) {
+  std::string out = "<ul class=\"club-legend\">";
+  for (int c = 0; c < kClubs; ++c) {
+    out += formatText("<li class=\"club%d\" data-club=\"%d\"><span class=\"swatch\"></span>", c, c) +
+           escapeHtml(clubTitle(s.league, c)) +
+           formatText(" <span class=\"first\">首位 %d季</span></li>", ranks.seasonsFirst[c]);
+  }
+  return out + "</ul>";
+}
+
+// The clubs over the seasons: how their ranks moved and their strength beside it. A line needs
+// two seasons; before them a sentence says so instead of an empty frame.
+std::string clubCharts(const LeagueSnapshot& s, const RankHistory& ranks) {
+  std::string out = "<h3>球団の推移: 順位と総合力</h3>";
+  if (ranks.seasons.size() < 2) {
+    return out + formatText("<p class=\"no-chart\">順位の推移は2シーズン以上の記録から描きます (記録済み: %zuシーズン)。</p>",
+                            ranks.seasons.size());
+  }
+  const std::size_t from = ranks.seasons.size() > std::size_t(kChartedSeasons) ? ranks.seasons.size() - kChartedSeasons : 0;
+  std::string span = formatText("シーズン%d-%d", ranks.seasons[from], ranks.seasons.back());
+  if (from > 0) span += formatText(" (直近%dシーズン、全%zuシーズン中)", kChartedSeasons, ranks.seasons.size());
+  out += "<figure class=\"club-charts\">" + clubLegend(s, ranks) + clubChartSvg(s, rankChart(ranks, from)) +
+         clubChartSvg(s, strengthChart(s, ranks.seasons[from], ranks.seasons.back())) +
+         "<figcaption>順位は各シーズン後の総合力の大きい順 (同じ値は同順位)。" + span +
+         "。首位の回数は記録の全シーズンから。" + kStrengthFormula + "</figcaption></figure>";
+  return out;
 }
 
 std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<double>>& measures) {
@@ -318,6 +422,10 @@ std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<doub
   out += "<tr class=\"strength\"><td class=\"name\">総合力</td>";
   for (int c = 0; c < kClubs; ++c) out += strengthCell(s, strengths[c], strengthRanks[c], c);
   out += "</tr>";
+  const RankHistory ranks = rankHistory(s);
+  out += "<tr class=\"seasons-first\"><td class=\"name\">首位回数</td>";
+  for (int c = 0; c < kClubs; ++c) out += formatText("<td>%d</td>", ranks.seasonsFirst[c]);
+  out += "</tr>";
   const auto& labels = clubMeasureLabels();
   for (std::size_t m = 0; m < labels.size(); ++m) {
     std::vector<double> values;
@@ -330,7 +438,7 @@ std::string overview(const LeagueSnapshot& s, const std::vector<std::vector<doub
     }
     out += "</tr>";
   }
-  out += "</table><h3>球団の推移: 1軍の平均能力ポイント</h3>" + trendCharts(s);
+  out += "</table>" + clubCharts(s, ranks);
   return out + "</section>";
 }
 
@@ -477,12 +585,10 @@ std::string pageData(const LeagueSnapshot& s, const std::vector<Projection>& pro
   for (const char* code : {"-", "E", "D", "C", "B", "A", "S"}) letters.push_back(code);
   // One scale for every player's points: the highest the page holds, rounded up.
   const int scaleTop = (topPoints / 50 + 1) * 50;
-  const std::string trends = trendData(s);
   return formatText("{\"futures\":%d,\"top\":%d,\"clubs\":", futures, scaleTop) + jsonTexts(clubs) +
          ",\"letters\":" + jsonTexts(letters) + ",\"labels\":{\"f\":" + jsonTexts(ratingLabels(false, names)) +
          ",\"p\":" + jsonTexts(ratingLabels(true, names)) + "},\"heads\":{\"f\":" + jsonText(head(fielderColumns(names))) +
-         ",\"p\":" + jsonText(head(pitcherColumns(names))) + "},\"trends\":" +
-         (trends.empty() ? std::string("null") : trends) + ",\"players\":{" + players + "}}";
+         ",\"p\":" + jsonText(head(pitcherColumns(names))) + "},\"players\":{" + players + "}}";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ and the season run in a temporary directory; its history is then given the seaso
 so that the page carries the weight of a league 200 seasons old without playing them all. The
 page is checked for its size and element count against the goals (its load time is printed, not
 judged: a busy machine would make that check fail for nothing; bench-view reports it), console errors,
-the league's name, navigation from the overview to a club, a player (with why each season
+the league's name, the clubs' rank and strength charts, navigation from the overview to a club, a player (with why each season
 changed his points), a prospect and back, and
 the prospect table's sort and filter. The screenshots are kept beside the given path.
 
@@ -29,6 +29,7 @@ import urllib.request
 SKIP = 77
 CLUB_MEASURES = 34
 SEASONS = 200
+CHARTED = 100  # the seasons the club charts draw
 PLAYED = 4
 LEAGUE_NAME = "北斗リーグ"
 # The page's goals at 200 seasons.
@@ -231,12 +232,24 @@ def main():
                   clubs: document.querySelectorAll('section.club').length,
                   clubLinks: document.querySelectorAll('nav a.club-link').length,
                   rostered: document.querySelectorAll('section.club table.roster a[href]').length,
-                  measureRows: document.querySelectorAll('table.measures tr:not(.strength)').length - 1,
+                  measureRows: document.querySelectorAll('table.measures tr:not(.strength):not(.seasons-first)').length - 1,
                   strength: [...document.querySelectorAll('table.measures tr.strength td')].map(td => td.className),
-                  ranked: [...document.querySelectorAll('table.measures tr')].slice(1).map(
+                  ranked: [...document.querySelectorAll('table.measures tr:not(.seasons-first)')].slice(1).map(
                       r => [...r.querySelectorAll('td sup')].map(s => +s.textContent).sort().join('')),
-                  trends: [...document.querySelectorAll('figure.trend svg polyline')].map(
-                      p => p.getAttribute('points').trim().split(/\\s+/).length),
+                  firstsRow: [...document.querySelectorAll('table.measures tr.seasons-first td')].slice(1).map(
+                      td => +td.textContent),
+                  charts: [...document.querySelectorAll('figure.club-charts svg.club-chart')].map(svg => {
+                      const box = svg.getBoundingClientRect();
+                      return {cls: svg.getAttribute('class'), width: box.width, height: box.height,
+                              lines: [...svg.querySelectorAll('polyline')].map(p => {
+                                  const b = p.getBoundingClientRect();
+                                  return {points: p.getAttribute('points').trim().split(/\\s+/).length,
+                                          // A club that kept its rank draws a flat line: no height, full width.
+                                          stroke: getComputedStyle(p).stroke, drawn: b.width > box.width / 2};}),
+                              ranks: [...svg.querySelectorAll('text.value-tick')].sort(
+                                  (a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top).map(t => t.textContent)};}),
+                  legend: [...document.querySelectorAll('figure.club-charts .club-legend li')].map(li => li.textContent),
+                  clubNames: [...document.querySelectorAll('table.measures th.club')].map(th => th.textContent),
                   clubNamesWhole: [...document.querySelectorAll('table.measures th.club')].every(
                       th => th.scrollWidth <= th.clientWidth),
                   homeVisible: visible('home'),
@@ -254,13 +267,37 @@ def main():
                   "the clubs ranked by one strength: %r" % facts["strength"])
             # Ties share a rank, so a row holds ranks from 1 to 6 with no gap after a tie.
             check(all(r.startswith("1") and len(r) == 6 for r in facts["ranked"]), "ranks: %r" % facts["ranked"])
-            check(facts["trends"] == [SEASONS] * 6, "a trend of every season per club: %r" % facts["trends"])
+            # One chart of the clubs' ranks and one of their strength, a line per club in its own
+            # colour, over the last CHARTED seasons; the legend counts the seasons first over all.
+            charts = facts["charts"]
+            check([c["cls"] for c in charts] == ["club-chart ranks", "club-chart strength"], "the club charts: %r" % charts)
+            for chart in charts:
+                check(chart["width"] > 600 and chart["height"] > 150, "the %s chart is shown: %r" % (chart["cls"], chart))
+                lines = chart["lines"]
+                check([l["points"] for l in lines] == [min(SEASONS, CHARTED)] * 6 and all(l["drawn"] for l in lines),
+                      "six lines of the last seasons in %s: %r" % (chart["cls"], lines))
+                check(len({l["stroke"] for l in lines}) == 6, "six colours in %s: %r" % (chart["cls"], lines))
+            check(charts[0]["ranks"] == ["%d位" % r for r in range(1, 7)], "ranks 1 to 6 down: %r" % charts[0]["ranks"])
+            firsts = facts["firstsRow"]
+            check(len(firsts) == 6 and sum(firsts) >= SEASONS and max(firsts) <= SEASONS, "seasons first: %r" % firsts)
+            check(facts["legend"] == ["%s 首位 %d季" % (name, n) for name, n in zip(facts["clubNames"], firsts)],
+                  "the legend names the clubs and their seasons first: %r" % facts["legend"])
             check(facts["clubNamesWhole"], "a club's name is cut in the comparison")
             check(facts["homeVisible"] and not facts["clubVisible"], "the overview alone shows first")
             check(facts["fontFamily"].index("IPAGothic") < facts["fontFamily"].index("sans-serif"),
                   "Japanese fonts before the generic family")
             with open(screenshot, "wb") as out:
                 out.write(driver.screenshot())
+            # Pointing at a club in the legend brings its lines forward and fades the others.
+            focus = driver.js("""
+                const li = document.querySelectorAll('.club-legend li')[2];
+                li.dispatchEvent(new MouseEvent('mouseenter'));
+                const seen = [...document.querySelectorAll('svg.club-chart.ranks polyline')].map(p => +getComputedStyle(p).opacity);
+                li.dispatchEvent(new MouseEvent('mouseleave'));
+                const after = [...document.querySelectorAll('svg.club-chart.ranks polyline')].map(p => +getComputedStyle(p).opacity);
+                return {seen, after};""")
+            check(focus["seen"][2] == 1 and all(o < 0.5 for i, o in enumerate(focus["seen"]) if i != 2)
+                  and focus["after"] == [1] * 6, "the legend brings a club forward: %r" % focus)
 
             # Overview -> a club -> one of its players -> back to the club, by the page's links.
             driver.js("document.querySelector('nav a.club-link').click()")
