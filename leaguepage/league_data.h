@@ -89,8 +89,12 @@ inline constexpr const char* kStrengthFormula = "総合力 = 1軍野手の平均
 double clubStrength(const std::vector<double>& measures);
 std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club);
 
-/// The clubs' ranks by strength after each season the history recorded (1 the strongest; clubs
-/// of equal strength share the better rank), and how many seasons each club was first.
+/// The clubs' ranks by their strengths (club c's at c): 1 the strongest, and clubs of equal
+/// strength share the better rank, so that two clubs can both be first.
+std::array<int, kClubs> strengthRanks(const std::array<double, kClubs>& strengths);
+
+/// The clubs' ranks by strength (strengthRanks) after each season the history recorded, and how
+/// many seasons each club was first.
 struct RankHistory {
   std::vector<int> seasons;                    // ascending: the seasons every club's first squad was recorded in
   std::array<std::vector<int>, kClubs> ranks;  // ranks[club][i]: the club's rank after seasons[i]

@@ -84,4 +84,13 @@ TEST_F(LeagueLoad, RosterRowsStandInIndexOrderAndListInLeagueOrder) {
   }
 }
 
+TEST(StrengthRanks, TheStrongestIsFirstAndEqualsShareTheBetterRank) {
+  EXPECT_EQ(strengthRanks({10, 20, 30, 40, 50, 60}), (std::array<int, kClubs>{6, 5, 4, 3, 2, 1}));
+  // Two pairs of equals: the pair on top are both first and the next club third.
+  EXPECT_EQ(strengthRanks({50.5, 90.25, 90.25, 10, 50.5, 20}), (std::array<int, kClubs>{3, 1, 1, 6, 3, 5}));
+  EXPECT_EQ(strengthRanks({7, 7, 7, 7, 7, 7}), (std::array<int, kClubs>{1, 1, 1, 1, 1, 1}));
+  // A difference too small to show still orders the clubs: the ranks follow the strengths.
+  EXPECT_EQ(strengthRanks({100.01, 100, 3, 2, 1, 0}), (std::array<int, kClubs>{1, 2, 3, 4, 5, 6}));
+}
+
 }  // namespace
