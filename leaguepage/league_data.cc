@@ -160,6 +160,12 @@ std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club) 
   return out;
 }
 
+std::optional<double> strengthChange(const LeagueSnapshot& snapshot, int club) {
+  const std::vector<ClubSeason> trend = strengthTrend(snapshot, club);
+  if (trend.size() < 2) return std::nullopt;
+  return trend.back().averagePoints - trend[trend.size() - 2].averagePoints;
+}
+
 std::array<int, kClubs> strengthRanks(const std::array<double, kClubs>& strengths) {
   std::array<int, kClubs> ranks{};
   for (int c = 0; c < kClubs; ++c) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,11 @@ bool measureHigherIsBetter(std::size_t measure);
 inline constexpr const char* kStrengthFormula = "総合力 = 1軍野手の平均能力P + 1軍投手の平均能力P";
 double clubStrength(const std::vector<double>& measures);
 std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club);
+
+/// How much a club's strength changed over the last season the history recorded, as the page and
+/// `league clubs` show it beside the strength: its strength after that season less its strength
+/// after the one before; none before two seasons.
+std::optional<double> strengthChange(const LeagueSnapshot& snapshot, int club);
 
 /// The clubs' ranks by their strengths (club c's at c): 1 the strongest, and clubs of equal
 /// strength share the better rank, so that two clubs can both be first.
