@@ -12,7 +12,7 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
 }  // namespace
 
 LaidOutTable layOutTable(const std::vector<TableColumn>& columns, const std::vector<std::vector<std::string>>& cells,
-                         int width, const std::vector<std::string>& leftOut) {
+                         int width, const std::vector<std::vector<std::string>>& leftOut) {
   std::vector<std::size_t> widths(columns.size());
   for (std::size_t c = 0; c < columns.size(); ++c) {
     widths[c] = columns[c].title.size();
@@ -26,10 +26,10 @@ LaidOutTable layOutTable(const std::vector<TableColumn>& columns, const std::vec
       if (out.shown[c]) total += widths[c], ++count;
     return total + (count ? 2 * (count - 1) : 0);
   };
-  for (const std::string& title : leftOut) {
+  for (const std::vector<std::string>& group : leftOut) {
     if (width <= 0 || tableWidth() <= static_cast<std::size_t>(width)) break;
     for (std::size_t c = 0; c < columns.size(); ++c)
-      if (columns[c].title == title) out.shown[c] = false;
+      if (std::find(group.begin(), group.end(), columns[c].title) != group.end()) out.shown[c] = false;
   }
   auto render = [&](const std::vector<std::string>& line) {
     std::string text;

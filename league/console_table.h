@@ -19,7 +19,8 @@ struct LaidOutTable {
 
 /// The cells (CP932, a line of cells per column) under the titles, columns two spaces apart and
 /// aligned by display width (in CP932 a character's bytes are its columns on a terminal), no
-/// line ending in spaces. With a `width`, the columns titled in `leftOut` are left out in that
-/// order until the table fits it; 0 keeps every column.
+/// line ending in spaces. With a `width`, the columns titled in `leftOut` are left out a group at
+/// a time, in that order, until the table fits it (columns that belong together, such as two
+/// halves of one sum, go together); 0 keeps every column.
 LaidOutTable layOutTable(const std::vector<TableColumn>& columns, const std::vector<std::vector<std::string>>& cells,
-                         int width, const std::vector<std::string>& leftOut);
+                         int width, const std::vector<std::vector<std::string>>& leftOut);

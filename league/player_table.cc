@@ -102,7 +102,7 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
       columns.begin());
   // A prospect's projected peak goes last: it is what his signing is decided by.
   const LaidOutTable table = layOutTable(
-      columns, cells, width, {cp932("能力"), cp932("ピーク"), cp932("素質"), cp932("球団"), cp932("予測ピーク")});
+      columns, cells, width, {{cp932("能力")}, {cp932("ピーク")}, {cp932("素質")}, {cp932("球団")}, {cp932("予測ピーク")}});
   std::string out = table.text;
   if (legendNames && table.shown[ratingsColumn]) out += legend(rows, *legendNames, width);
   return out;
