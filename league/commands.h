@@ -35,6 +35,7 @@ struct Command {
 
 extern const Command kNewCommand;
 extern const Command kShowCommand;
+extern const Command kClubsCommand;
 extern const Command kProspectsCommand;
 extern const Command kSignCommand;
 extern const Command kSwapCommand;

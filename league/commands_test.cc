@@ -9,8 +9,8 @@
 
 namespace {
 
-const Command* const kEveryCommand[] = {&kNewCommand,   &kShowCommand,  &kProspectsCommand, &kSignCommand,
-                                        &kSwapCommand,  &kUndoCommand,  &kCheckCommand,     &kViewCommand,
+const Command* const kEveryCommand[] = {&kNewCommand,   &kShowCommand,  &kClubsCommand, &kProspectsCommand,
+                                        &kSignCommand,  &kSwapCommand,  &kUndoCommand,  &kCheckCommand,     &kViewCommand,
                                         &kExportCommand, &kRecoverCommand, &kMovesCommand, &kRenameCommand, &kSeasonCommand, &kLogCommand,
                                         &kConfigCommand, &kRetireCommand};
 

@@ -30,6 +30,7 @@ struct Entry {
 const Entry kCommands[] = {
     {&kNewCommand, LeagueAccess::None},
     {&kShowCommand, LeagueAccess::Reads},
+    {&kClubsCommand, LeagueAccess::Reads},
     {&kProspectsCommand, LeagueAccess::Reads},
     {&kSignCommand, LeagueAccess::Changes},
     {&kSwapCommand, LeagueAccess::Changes},

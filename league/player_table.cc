@@ -4,18 +4,9 @@
 
 #include "base/console.h"
 #include "base/text.h"
+#include "league/console_table.h"
 
 namespace {
-
-struct Column {
-  std::string title;
-  bool right;
-};
-
-std::string padded(const std::string& cell, std::size_t width, bool right) {
-  std::string pad(width > cell.size() ? width - cell.size() : 0, ' ');
-  return right ? pad + cell : cell + pad;
-}
 
 // One line of the legend per kind: the heads of the ratings' places, in the order the roster line
 // shows them (the same heads the page gives its columns), wrapped at a space to `width`.
@@ -54,20 +45,20 @@ std::string legend(const std::vector<PlayerRow>& rows, const RatingNames& names,
 std::string playerTable(const std::vector<PlayerRow>& rows, const League& league, TableKind kind, int width,
                         const RatingNames* legendNames) {
   static const std::string kUnregistered = cp932("未登録");
-  std::vector<Column> columns;
+  std::vector<TableColumn> columns;
   const bool rostered = kind != TableKind::Prospects;
   if (rostered) {
     columns = {{cp932("球団"), false}, {cp932("軍"), true}, {cp932("枠"), true}};
   } else {
     columns = {{cp932("順"), true}};
   }
-  for (Column c : std::vector<Column>{{cp932("役割"), false},
-                                      {cp932("選手名"), false},
-                                      {cp932("年齢"), true},
-                                      {cp932("能力"), false},
-                                      {cp932("ポイント"), true},
-                                      {cp932("素質"), true},
-                                      {cp932("ピーク"), true}})
+  for (TableColumn c : std::vector<TableColumn>{{cp932("役割"), false},
+                                                {cp932("選手名"), false},
+                                                {cp932("年齢"), true},
+                                                {cp932("能力"), false},
+                                                {cp932("ポイント"), true},
+                                                {cp932("素質"), true},
+                                                {cp932("ピーク"), true}})
     columns.push_back(c);
   // Where a signing is decided: the points he may reach and when.
   if (kind == TableKind::Prospects) columns.push_back({cp932("予測ピーク"), true});
@@ -106,43 +97,13 @@ std::string playerTable(const std::vector<PlayerRow>& rows, const League& league
     cells.push_back(std::move(line));
   }
 
-  std::vector<std::size_t> widths(columns.size());
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    widths[c] = columns[c].title.size();
-    for (const auto& line : cells) widths[c] = std::max(widths[c], line[c].size());
-  }
-  std::vector<bool> shown(columns.size(), true);
   const std::size_t ratingsColumn = static_cast<std::size_t>(
-      std::find_if(columns.begin(), columns.end(), [](const Column& c) { return c.title == cp932("能力"); }) - columns.begin());
-  auto tableWidth = [&] {
-    std::size_t total = 0, count = 0;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      if (shown[c]) total += widths[c], ++count;
-    return total + (count ? 2 * (count - 1) : 0);
-  };
+      std::find_if(columns.begin(), columns.end(), [](const TableColumn& c) { return c.title == cp932("能力"); }) -
+      columns.begin());
   // A prospect's projected peak goes last: it is what his signing is decided by.
-  static const std::string kLeftOut[] = {cp932("能力"), cp932("ピーク"), cp932("素質"), cp932("球団"), cp932("予測ピーク")};
-  for (const std::string& title : kLeftOut) {
-    if (width <= 0 || tableWidth() <= static_cast<std::size_t>(width)) break;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      if (columns[c].title == title) shown[c] = false;
-  }
-  auto render = [&](const std::vector<std::string>& line) {
-    std::string text;
-    bool first = true;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (!shown[c]) continue;
-      if (!first) text += "  ";
-      first = false;
-      text += padded(line[c], widths[c], columns[c].right);
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text + "\n";
-  };
-  std::vector<std::string> titles;
-  for (const Column& c : columns) titles.push_back(c.title);
-  std::string out = render(titles);
-  for (const auto& line : cells) out += render(line);
-  if (legendNames && shown[ratingsColumn]) out += legend(rows, *legendNames, width);
+  const LaidOutTable table = layOutTable(
+      columns, cells, width, {{cp932("能力")}, {cp932("ピーク")}, {cp932("素質")}, {cp932("球団")}, {cp932("予測ピーク")}});
+  std::string out = table.text;
+  if (legendNames && table.shown[ratingsColumn]) out += legend(rows, *legendNames, width);
   return out;
 }

@@ -152,6 +152,21 @@ std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club) 
   return out;
 }
 
+std::optional<double> strengthChange(const LeagueSnapshot& snapshot, int club) {
+  const std::vector<ClubSeason> trend = strengthTrend(snapshot, club);
+  if (trend.size() < 2) return std::nullopt;
+  return trend.back().averagePoints - trend[trend.size() - 2].averagePoints;
+}
+
+std::array<int, kClubs> strengthRanks(const std::array<double, kClubs>& strengths) {
+  std::array<int, kClubs> ranks{};
+  for (int c = 0; c < kClubs; ++c) {
+    ranks[c] = 1;
+    for (int o = 0; o < kClubs; ++o) ranks[c] += strengths[o] > strengths[c];
+  }
+  return ranks;
+}
+
 RankHistory rankHistory(const LeagueSnapshot& snapshot) {
   RankHistory out;
   for (const auto& [season, unused] : snapshot.firstSquadSeasons[0]) {
@@ -165,11 +180,10 @@ RankHistory rankHistory(const LeagueSnapshot& snapshot) {
     }
     if (!everyClub) continue;
     out.seasons.push_back(season);
+    const std::array<int, kClubs> ranks = strengthRanks(strength);
     for (int c = 0; c < kClubs; ++c) {
-      int rank = 1;
-      for (int o = 0; o < kClubs; ++o) rank += strength[o] > strength[c];
-      out.ranks[c].push_back(rank);
-      out.seasonsFirst[c] += rank == 1;
+      out.ranks[c].push_back(ranks[c]);
+      out.seasonsFirst[c] += ranks[c] == 1;
     }
   }
   return out;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,8 +89,17 @@ inline constexpr const char* kStrengthFormula = "総合力 = 1軍野手の平均
 double clubStrength(const std::vector<double>& measures);
 std::vector<ClubSeason> strengthTrend(const LeagueSnapshot& snapshot, int club);
 
-/// The clubs' ranks by strength after each season the history recorded (1 the strongest; clubs
-/// of equal strength share the better rank), and how many seasons each club was first.
+/// How much a club's strength changed over the last season the history recorded, as the page and
+/// `league clubs` show it beside the strength: its strength after that season less its strength
+/// after the one before; none before two seasons.
+std::optional<double> strengthChange(const LeagueSnapshot& snapshot, int club);
+
+/// The clubs' ranks by their strengths (club c's at c): 1 the strongest, and clubs of equal
+/// strength share the better rank, so that two clubs can both be first.
+std::array<int, kClubs> strengthRanks(const std::array<double, kClubs>& strengths);
+
+/// The clubs' ranks by strength (strengthRanks) after each season the history recorded, and how
+/// many seasons each club was first.
 struct RankHistory {
   std::vector<int> seasons;                    // ascending: the seasons every club's first squad was recorded in
   std::array<std::vector<int>, kClubs> ranks;  // ranks[club][i]: the club's rank after seasons[i]

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "leaguerecords/archive.h"
+#include "leaguerecords/history.h"
 #include "leaguerecords/prospects.h"
 #include "playercore/roster.h"
 #include "test_util/e2e_util.h"
@@ -82,6 +83,42 @@ TEST_F(LeagueLoad, RosterRowsStandInIndexOrderAndListInLeagueOrder) {
     // The growth record carries the registry's values the row shows.
     EXPECT_EQ(c.row.isPitcher ? c.row.pitcher.age : c.row.fielder.age, c.row.age) << c.name;
   }
+}
+
+TEST(StrengthRanks, TheStrongestIsFirstAndEqualsShareTheBetterRank) {
+  EXPECT_EQ(strengthRanks({10, 20, 30, 40, 50, 60}), (std::array<int, kClubs>{6, 5, 4, 3, 2, 1}));
+  // Two pairs of equals: the pair on top are both first and the next club third.
+  EXPECT_EQ(strengthRanks({50.5, 90.25, 90.25, 10, 50.5, 20}), (std::array<int, kClubs>{3, 1, 1, 6, 3, 5}));
+  EXPECT_EQ(strengthRanks({7, 7, 7, 7, 7, 7}), (std::array<int, kClubs>{1, 1, 1, 1, 1, 1}));
+  // A difference too small to show still orders the clubs: the ranks follow the strengths.
+  EXPECT_EQ(strengthRanks({100.01, 100, 3, 2, 1, 0}), (std::array<int, kClubs>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(LeagueLoad, StrengthChangeIsTheLastRecordedSeasonsChange) {
+  const League league = exampleLeague();
+  put(kRosterFile, rosterText(league));
+  put(kRegistryFile, exampleRegistry(league));
+  const LeagueSnapshot plain = loadLeague("test", kWithHistory);
+  auto line = [&](int season, int block, int points) {
+    HistoryRecord r;
+    r.date = "2026-01-01";
+    r.season = season;
+    r.event = HistoryEvent::Season;
+    r.block = block;
+    r.fielder = plain.players[0].fielder;
+    r.fielder.abilityPoints = points;
+    return historyLine(r);
+  };
+  // One fielder recorded per first squad: club 0 in seasons 1 to 3, club 1 in season 3 alone.
+  // The second squad's seasons do not count.
+  put(kHistoryFile, line(1, 0, 160) + line(2, 0, 480) + line(2, kClubs, 999) + line(3, 0, 320) + line(3, 1, 50));
+  const LeagueSnapshot s = loadLeague("test", kWithHistory);
+  const std::optional<double> change = strengthChange(s, 0);
+  ASSERT_TRUE(change.has_value());
+  // Over the squad's slots, as the strength averages: from 480 to 320 points is 10 a slot less.
+  EXPECT_DOUBLE_EQ(*change, (320.0 - 480.0) / kFieldersPerBlock);
+  EXPECT_FALSE(strengthChange(s, 1).has_value()) << "one season has no change";
+  EXPECT_FALSE(strengthChange(s, 2).has_value()) << "no season has no change";
 }
 
 }  // namespace

@@ -263,10 +263,8 @@ std::vector<int> ranksOf(const std::vector<double>& values, const char* format, 
 // The club's strength now and its change since the season before, as the history recorded it.
 std::string strengthCell(const LeagueSnapshot& s, double strength, int rank, int club) {
   std::string out = formatText("<td class=\"r%d\">%.1f<sup>%d</sup>", rank, strength, rank);
-  const std::vector<ClubSeason> trend = strengthTrend(s, club);
-  if (trend.size() >= 2) {
-    const double change = trend.back().averagePoints - trend[trend.size() - 2].averagePoints;
-    out += formatText(" <span class=\"%s\">%+.1f</span>", change > 0 ? "up" : change < 0 ? "down" : "", change);
+  if (const std::optional<double> change = strengthChange(s, club)) {
+    out += formatText(" <span class=\"%s\">%+.1f</span>", *change > 0 ? "up" : *change < 0 ? "down" : "", *change);
   }
   return out + "</td>";
 }

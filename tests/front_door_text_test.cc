@@ -642,7 +642,7 @@ TEST(FrontDoorText, HelpIsAskedForAndFitsTheTerminal) {
 // instead of naming the first file it missed; it leaves nothing behind there.
 TEST(FrontDoorText, OutsideALeagueEveryCommandSaysSo) {
   const std::vector<std::vector<std::string>> commands = {
-      {"show"}, {"prospects"}, {"sign", "a", "--for", "b"}, {"swap", "a", "b"}, {"moves"}, {"undo"},
+      {"show"}, {"clubs"}, {"prospects"}, {"sign", "a", "--for", "b"}, {"swap", "a", "b"}, {"moves"}, {"undo"},
       {"check"}, {"view"}, {"export", "--format", "json"},
   };
   for (const auto& command : commands) {
