@@ -151,24 +151,34 @@ class Step {
         }
       }
     }
-    for (std::size_t round = 0;; ++round) {
-      bool any = false;
-      for (const int club : out_.order) {
-        if (round >= retiring[club].size()) continue;
-        any = true;
-        ClubMovesOutcome::Retirement r = retiring[club][round];
-        // A slot cannot stay empty, so he retires only when someone can take it, by either
-        // kind of moves.
-        if (std::optional<std::size_t> best = bestProspect(r.place.isPitcher)) {
-          r.successor = std::string(s_.prospects[*best].name());
-          Prospect gone = sign(*best, r.place);
-          s_.prospects.pop_back();  // he retires rather than joining the pool
-          archive(Departure::Retired, gone);
+    // The strongest club, the one every other club chases, waits until the others have signed
+    // all their successors: taking the last of every round still let a club on top renew
+    // itself well enough to stay there for twenty seasons.
+    const std::array<std::vector<int>, 2> turns = {
+        std::vector<int>(out_.order.begin(), out_.order.end() - 1), std::vector<int>{out_.order.back()}};
+    for (const std::vector<int>& clubs : turns) {
+      for (std::size_t round = 0;; ++round) {
+        bool any = false;
+        for (const int club : clubs) {
+          if (round >= retiring[club].size()) continue;
+          any = true;
+          succeed(retiring[club][round]);
         }
-        out_.retirements.push_back(std::move(r));
+        if (!any) break;
       }
-      if (!any) return;
     }
+  }
+
+  // A slot cannot stay empty, so a player retires only when someone can take it, by either kind
+  // of moves.
+  void succeed(ClubMovesOutcome::Retirement r) {
+    if (std::optional<std::size_t> best = bestProspect(r.place.isPitcher)) {
+      r.successor = std::string(s_.prospects[*best].name());
+      Prospect gone = sign(*best, r.place);
+      s_.prospects.pop_back();  // he retires rather than joining the pool
+      archive(Departure::Retired, gone);
+    }
+    out_.retirements.push_back(std::move(r));
   }
 
   struct Weakest {

@@ -61,9 +61,9 @@ struct ClubMovesState {
 
 /// Applies the policy to `state` after `season` seasons: `declined` names the players whose
 /// last season cost them ability points. The clubs sign in signingOrder, one player a club a
-/// round: first the successors of the retired, then (for the clubs the league runs) the
-/// replacements of weak players, one round per weak slot; then the league's clubs order their
-/// squads. The best prospect is the one with the most points now. Changes only `state`; the
+/// round: first the successors of the retired (the strongest club's once every other club has
+/// signed all of its own), then (for the clubs the league runs) the replacements of weak
+/// players, one round per weak slot; then the league's clubs order their squads. The best prospect is the one with the most points now. Changes only `state`; the
 /// outcome lists the departures to archive and remove from the registry.
 ClubMovesOutcome applyClubMoves(ClubMovesState& state, const RegistryIndex& registry,
                                 const std::set<std::string>& declined, const LeagueSettings& settings, int season);

@@ -221,6 +221,19 @@ TEST(ClubMoves, ScriptedCases) {
        "retired F64 at 40 -> A; retired F0 at 40 -> B; retired F1 at 40 -> C; "
        "archived F64 retired; archived F0 retired; archived F1 retired; ",
        "", {}},
+      {"the strongest club signs its successors once every other club has signed its own",
+       [](Fixture& x) {
+         x.age("F0", 40);
+         x.age("F1", 40);
+         x.age("F80", 40);
+         x.state->league.blocks[5].fielders[3] = fielder("F83", "A");  // club 6 is the strongest
+         x.prospect(fielderProspectNamed("A", "A"), 20);
+         x.prospect(fielderProspectNamed("B", "B"), 20);
+         x.prospect(fielderProspectNamed("C", "D"), 20);
+       },
+       "retired F0 at 40 -> A; retired F1 at 40 -> B; retired F80 at 40 -> C; "
+       "archived F0 retired; archived F1 retired; archived F80 retired; ",
+       "", {}},
       {"the keeper's club makes no signing of its own, but his retired player is succeeded",
        [](Fixture& x) {
          x.settings.weakSlotsPerClub = 1;
