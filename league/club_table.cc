@@ -74,7 +74,7 @@ std::string clubTable(const std::vector<ClubRow>& rows, int width, bool legend) 
   };
   std::vector<std::vector<std::string>> cells;
   for (const ClubRow& r : rows) {
-    cells.push_back({std::to_string(r.rank), escapeControls(r.name), formatText("%.1f", r.strength),
+    cells.push_back({std::to_string(r.rank), escapeControls(r.name) + (r.keepers ? "*" : ""), formatText("%.1f", r.strength),
                      r.change ? formatText("%+.1f", *r.change) : "-", rankTrendText(r.recentRanks),
                      seasonsFirstText(r.seasonsFirst, r.seasonsRanked), formatText("%.1f", r.fielderAverage),
                      formatText("%.1f", r.pitcherAverage), leaderText(r.bestFielder), leaderText(r.bestPitcher)});
@@ -90,6 +90,8 @@ std::string clubTable(const std::vector<ClubRow>& rows, int width, bool legend) 
   std::string out = table.text;
   if (legend) {
     out += cp932(kStrengthFormula) + "\n";
+    if (std::any_of(rows.begin(), rows.end(), [](const ClubRow& r) { return r.keepers; }))
+      out += cp932("*: あなたが運営する球団 (リーグは補強も入れ替えもしない)") + "\n";
     if (table.shown[3]) out += cp932("前季比: 前のシーズンからの変化") + "\n";
     if (table.shown[4])
       out += cp932("順位の推移: 直近") + std::to_string(kRecentRanks) + cp932("シーズンの順位 (古い順)") + "\n";

@@ -28,6 +28,7 @@ struct ClubRow {
   double pitcherAverage = 0;
   std::optional<ClubLeader> bestFielder;  // most points of the club's fielders, both squads
   std::optional<ClubLeader> bestPitcher;
+  bool keepers = false;           // the keeper runs it himself: the league makes no move for it
 };
 
 /// How many of the last ranks the table shows: enough to tell a rise from a run of luck, few
@@ -52,5 +53,6 @@ std::string seasonsFirstText(int first, int ranked);
 /// The table as CP932 text, a line per club under a title line. With a `width`, the columns a
 /// keeper can best do without (the two squad averages, then the top players, the seasons first,
 /// the trend and the change) are left out until it fits; 0 keeps every column. With
-/// `legend`, lines under the table say what the strength and the trend are.
+/// `legend`, lines under the table say what the strength and the trend are, and what the mark of
+/// a club the keeper runs himself means. That mark, "*" after the name, stands in every form.
 std::string clubTable(const std::vector<ClubRow>& rows, int width = 0, bool legend = false);

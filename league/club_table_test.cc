@@ -125,3 +125,19 @@ TEST(ClubTable, TheLegendNamesOnlyWhatIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClubTable, AClubTheKeeperRunsIsMarkedAndTheMarkExplained) {
+  std::vector<ClubRow> marked = rows();
+  marked[2].keepers = true;
+  const std::vector<std::string> lines = splitLines(clubTable(marked, 0, true));
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_NE(lines[3].find(marked[2].name + "*"), std::string::npos) << lines[3];
+  for (int i : {1, 2, 4, 5, 6}) EXPECT_EQ(lines[i].find('*'), std::string::npos) << lines[i];
+  EXPECT_EQ(lines[8], cp932("*: あなたが運営する球団 (リーグは補強も入れ替えもしない)"));
+  // Without a keeper's club the legend does not speak of one.
+  for (const std::string& line : splitLines(clubTable(rows(), 0, true))) EXPECT_EQ(line.find('*'), std::string::npos);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "league/console_width.h"
 #include "league/options.h"
 #include "leaguepage/league_data.h"
+#include "leaguerecords/league_settings.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ const CommandSyntax kSyntax = {
     "recorded), its first squad's average ability points of fielders and pitchers\n"
     "(their sum is the strength) and its fielder and pitcher with the most ability\n"
     "points, with their points. Ranks, strength and change are those of 'league\n"
-    "view'.\n",
+    "view'. A club you run yourself (keeper-clubs, or every club with moves =\n"
+    "manual) is marked '*' after its name.\n",
     "Reads    out.txt (roster), data.txt (player registry), history.txt (history)\n"
     "Exit status 0, 1 when the league cannot be read, 2 for a bad command line.\n"};
 
@@ -32,9 +34,12 @@ Steps prepareClubs(const ParsedArgs& parsed) {
   const bool wide = parsed.has("--wide");
   return [=]() -> Outcome {
     const LeagueSnapshot s = loadLeague("league clubs", kWithHistory);
+    const LeagueSettings settings = readLeagueSettings({"moves", "keeper-clubs"});
+    std::vector<ClubRow> rows = clubRows(s);
+    for (ClubRow& row : rows) row.keepers = !leagueRunsClub(settings, row.club);
     const int columns = tableColumns();
     // Through a pipe the table stays rows alone, for the scripts that read it.
-    consoleWrite(clubTable(clubRows(s), wide ? 0 : columns, columns > 0));
+    consoleWrite(clubTable(rows, wide ? 0 : columns, columns > 0));
     return {};
   };
 }
