@@ -10,7 +10,7 @@
 #include "journal/transaction.h"
 
 // The commit record, as ".league/commit" holds it:
-//   league commit 3
+//   league commit 4
 //   program NAME
 //   replace NAME SIZE CHECK | append NAME BASE SIZE CHECK | remove NAME | cut NAME SIZE
 // and, when the journal keeps the run, what takes it back:
@@ -22,12 +22,14 @@
 // and last
 //   end CHECK                 (CHECK of every byte before this line)
 // Names and texts are written with every byte that is not a visible ASCII character as %XX.
-// A record of the version before ("league commit 2": the changes alone) is still read, so a run
-// interrupted under it is completed.
+// Records of the versions before ("league commit 3": the same lines, with the files staged in
+// the hidden folder; "league commit 2": the changes alone) are still read, so a run interrupted
+// under them is completed and their undo levels are taken back.
 
 namespace {
 
-constexpr const char* kRecordHead = "league commit 3";
+constexpr const char* kRecordHead = "league commit 4";
+constexpr const char* kStagedInFolderHead = "league commit 3";
 constexpr const char* kForwardOnlyHead = "league commit 2";
 std::uint64_t checksum(std::string_view bytes) { return contentHash(bytes); }
 
@@ -136,6 +138,7 @@ std::string recordCheck(const std::string& text) {
 
 bool looksLikeRecord(const std::string& text) {
   return text.compare(0, std::strlen(kRecordHead), kRecordHead) == 0 ||
+         text.compare(0, std::strlen(kStagedInFolderHead), kStagedInFolderHead) == 0 ||
          text.compare(0, std::strlen(kForwardOnlyHead), kForwardOnlyHead) == 0;
 }
 
@@ -232,11 +235,14 @@ CommitRecord parseRecord(const std::string& text) {
     if (lines.back().rfind("data ", 0) == 0) break;
   }
   const bool forwardOnly = !lines.empty() && lines[0] == kForwardOnlyHead;
-  if (lines.size() < 2 || (lines[0] != kRecordHead && !forwardOnly)) damaged("it is not a record of this version");
+  const bool stagedInFolder = !lines.empty() && lines[0] == kStagedInFolderHead;
+  if (lines.size() < 2 || (lines[0] != kRecordHead && !forwardOnly && !stagedInFolder))
+    damaged("it is not a record of this version");
   const std::vector<std::string> head = wordsOf(lines[1]);
   const auto program = head.size() == 2 && head[0] == "program" ? unescaped(head[1]) : std::nullopt;
   if (!program) damaged("line 2 does not name the program");
   CommitRecord record;
+  record.version = forwardOnly ? 2 : stagedInFolder ? 3 : kRecordVersion;
   record.program = *program;
   for (std::size_t i = 2; i < lines.size(); ++i) {
     const std::vector<std::string> words = wordsOf(lines[i]);

@@ -45,8 +45,15 @@ struct UndoPart {
   std::vector<std::string> copies;  // the bytes the "copy:" steps put back, in their order
 };
 
+/// The version of the record format a commit writes: from 4 on, the new bytes of a file are
+/// staged beside it, in its own directory, so that installing them is a rename within one
+/// directory, which a power cut leaves done or not done; records before staged them all in the
+/// hidden folder.
+inline constexpr int kRecordVersion = 4;
+
 /// A whole record: the program that committed, one line per file, and what takes it back.
 struct CommitRecord {
+  int version = kRecordVersion;  // as its head line says; says where its files were staged
   std::string program;
   std::vector<RecordLine> lines;
   std::optional<UndoPart> undo;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <vector>
 
 #include "base/fatal.h"
 
@@ -39,11 +41,19 @@ int flushFile(int fd) {
 
 int flushesMade() { return flushCount(); }
 
-void syncFileSystem(const std::string& dir) {
-  Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) failWith(dir, "cannot open the directory to flush it: " + errorText());
-  ++flushCount();
-  if (::syncfs(fd.get()) != 0) failWith(dir, "cannot flush the file system: " + errorText());
+void flushTogether(const std::vector<std::string>& paths) {
+  std::deque<Descriptor> fds;
+  for (const std::string& path : paths) {
+    fds.emplace_back(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fds.back().valid()) failWith(path, "cannot open to flush it: " + errorText());
+  }
+  // Every file's bytes are sent on their way first, so that the flushes after find them written
+  // or being written and the file system commits them in one go: flushed one by one from cold,
+  // each file would wait for the disk in turn. Only the flush itself makes anything durable.
+  for (const Descriptor& fd : fds) (void)::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (flushFile(fds[i].get()) != 0) failWith(paths[i], "cannot flush: " + errorText());
+  }
 }
 
 bool writeAll(int fd, std::string_view data) {

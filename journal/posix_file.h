@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 /// A POSIX descriptor that is closed on every path out of a scope.
@@ -54,18 +55,20 @@ void writeDurably(const std::string& path, std::string_view content, const std::
                   const std::optional<FileOwner>& owner = std::nullopt);
 
 /// writeDurably without the flush: for files the caller makes durable together, with one
-/// syncFileSystem, before anything depends on them.
+/// flushTogether, before anything depends on them.
 void writeUnflushed(const std::string& path, std::string_view content, const std::string& shownAs,
                     const std::optional<FileOwner>& owner = std::nullopt);
 
 /// Flushes a descriptor (fsync) and counts the flush; returns what fsync returns.
 int flushFile(int fd);
 
-/// Makes everything written to the file system that holds `dir` durable at once (syncfs): one
-/// device flush for any number of files and directory entries. A failure is a FatalError.
-void syncFileSystem(const std::string& dir);
+/// Makes the files and directories named durable, and nothing else on the disk: each is flushed
+/// (fsync; a directory's flush covers the names created, removed and renamed in it), after the
+/// writing of all of them has been started, so that the file system can commit them together. A
+/// failure is a FatalError naming the first that failed.
+void flushTogether(const std::vector<std::string>& paths);
 
-/// How many flushes this process has asked for (fsync, syncfs), for the benchmark's count.
+/// How many flushes this process has asked for (fsync), for the benchmark's count.
 int flushesMade();
 
 /// Replaces `path` with `content` through a temporary file of a unique name in its directory

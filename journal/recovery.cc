@@ -70,10 +70,9 @@ bool holdsLine(const std::string& bytes, const RecordLine& l) {
 void verifyStagedFiles(const CommitRecord& record) {
   for (const RecordLine& l : record.lines) {
     if (l.change == Change::Remove || l.change == Change::Cut) continue;
-    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
-    if (staged && !holdsLine(*staged, l)) {
-      damagedRecord(stagedName(l.name) + " does not hold what the record says");
-    }
+    const std::string name = stagedName(l.name, record.version);
+    const auto staged = readRunFile(name, kMaxStagedSize);
+    if (staged && !holdsLine(*staged, l)) damagedRecord(name + " does not hold what the record says");
   }
 }
 
@@ -84,7 +83,7 @@ void expectRegularRunFiles(const std::vector<std::string>& names) {
     const auto st = statNoFollow(name);
     if (st && !S_ISREG(st->st_mode)) distrust(name, "is not a regular file, so no run wrote it");
     const long long most = name == kRunMarker ? kMaxMarkerSize : kMaxRecordSize;
-    if (st && name.rfind(kStagedPrefix, 0) != 0 && st->st_size > most) {
+    if (st && !isStagedName(name) && st->st_size > most) {
       distrust(name, "is larger than any run writes (" + std::to_string(st->st_size) + " bytes)");
     }
   }
@@ -148,7 +147,7 @@ std::optional<CommitRecord> committedFirstRecord() {
   }
   for (const RecordLine& l : record.lines) {
     if (l.change == Change::Remove || l.change == Change::Cut) continue;
-    const auto staged = readRunFile(stagedName(l.name), kMaxStagedSize);
+    const auto staged = readRunFile(stagedName(l.name, record.version), kMaxStagedSize);
     if (staged ? !holdsLine(*staged, l) : !holdsChange(l)) {
       return std::nullopt;
     }
@@ -169,7 +168,7 @@ std::vector<std::pair<std::string, std::string>> olderRunFiles() {
     if (rest == "run") moves.push_back({name, kRunMarker});
     else if (rest == "commit") moves.push_back({name, kCommitRecord});
     else if (rest == "commit.tmp") moves.push_back({name, kCommitTemp});
-    else if (rest.rfind("new.", 0) == 0) moves.push_back({name, stagedName(rest.substr(4))});
+    else if (rest.rfind("new.", 0) == 0) moves.push_back({name, stagedName(rest.substr(4), 3)});
   }
   ::closedir(dir);
   return moves;
@@ -184,9 +183,8 @@ void moveOlderRunFiles() {
   ensureStateDir();
   for (const auto& [from, to] : moves) {
     if (exists(to)) distrust(from, "is a run file of an older version, and " + to + " is there too");
-    if (::rename(from.c_str(), to.c_str()) != 0) failWith(from, "cannot move into " + std::string(kStateDir) + ": " + errorText());
+    moveAcrossDirectories(from, to);
   }
-  syncFileSystem(".");
 }
 
 // The bookkeeping of a league made before the hidden folder, moved into it: the index of the
@@ -198,13 +196,10 @@ void takeOverOlderBookkeeping(const char* program) {
     const auto st = statNoFollow(place.older);
     if (!st || !S_ISREG(st->st_mode) || exists(place.now)) continue;
     if (moved.empty()) ensureStateDir();
-    if (::rename(place.older, place.now) != 0) {
-      failWith(place.older, "cannot move into " + std::string(kStateDir) + ": " + errorText());
-    }
+    moveAcrossDirectories(place.older, place.now);
     moved.push_back(place.older);
   }
   if (moved.empty()) return;
-  syncFileSystem(".");
   std::string names;
   for (const std::string& name : moved) names += (names.empty() ? "" : ", ") + name;
   say(program, "the league's own files (" + names + ") were moved into its hidden folder " + kStateDir +
@@ -283,13 +278,9 @@ std::string setAsideRunFiles() {
     if (::mkdir(dir.c_str(), 0700) == 0) break;
     if (errno != EEXIST) failWith(dir, "cannot create the directory: " + errorText());
   }
-  // Renaming moves a FIFO or a directory as it is, without opening it.
+  // Moving gives a FIFO a second name or renames a directory as it is, without opening either.
   for (const std::string& name : names) {
-    const std::string to = dir + "/" + name.substr(name.rfind('/') + 1);
-    if (::rename(name.c_str(), to.c_str()) != 0) failWith(name, "cannot move: " + errorText());
+    moveAcrossDirectories(name, dir + "/" + name.substr(name.rfind('/') + 1));
   }
-  syncDirectory(dir);
-  if (exists(kStateDir)) syncDirectory(kStateDir);
-  syncDirectory(".");
   return dir;
 }

@@ -4,17 +4,47 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/fatal.h"
 #include "base/files.h"
 #include "journal/posix_file.h"
 
-std::string stagedName(const std::string& name) { return kStagedPrefix + name.substr(name.rfind('/') + 1); }
+std::string stagedName(const std::string& name, int version) {
+  const std::size_t slash = name.rfind('/');
+  const std::string base = name.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (version < 4) return kFolderStagedPrefix + base;
+  return (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + kStagedPrefix + base;
+}
+
+bool isStagedName(std::string_view name) {
+  if (name.rfind(kFolderStagedPrefix, 0) == 0) return true;
+  const std::size_t slash = name.rfind('/');
+  const std::string_view base = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  const std::string_view dir = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+  return (dir.empty() || dir == kStateDir) && base.rfind(kStagedPrefix, 0) == 0;
+}
 
 bool isRunFileName(std::string_view name) {
-  return name.rfind(kOlderRunFilePrefix, 0) == 0 || name.rfind(kStagedPrefix, 0) == 0 || name == kRunMarker ||
+  return name.rfind(kOlderRunFilePrefix, 0) == 0 || isStagedName(name) || name == kRunMarker ||
          name == kCommitRecord || name == kCommitTemp;
+}
+
+void moveAcrossDirectories(const std::string& from, const std::string& to) {
+  const auto st = statNoFollow(from);
+  // A second name first, made durable, and only then the first name removed: a rename between
+  // two directories can reach the disk in one of them and not the other, which would lose the
+  // file. Only what cannot take a second name (a directory) is renamed.
+  if (st && S_ISDIR(st->st_mode)) {
+    if (::rename(from.c_str(), to.c_str()) != 0) failWith(from, "cannot move to " + to + ": " + errorText());
+    flushTogether({directoryOf(to), directoryOf(from)});
+    return;
+  }
+  if (::link(from.c_str(), to.c_str()) != 0) failWith(from, "cannot move to " + to + ": " + errorText());
+  flushTogether({directoryOf(to)});
+  if (::unlink(from.c_str()) != 0) failWith(from, "cannot remove after moving it to " + to + ": " + errorText());
+  flushTogether({directoryOf(from)});
 }
 
 void ensureStateDir() {
@@ -38,13 +68,21 @@ bool exists(const std::string& path) { return statNoFollow(path).has_value(); }
 // Brings every file to the state the record describes. Each step checks what is already done,
 // so a roll-forward that is itself interrupted can simply be run again.
 void rollForward(const CommitRecord& record) {
+  std::vector<std::string> changed;  // what the flush below makes durable
+  const auto touched = [&changed](const std::string& path) {
+    if (std::find(changed.begin(), changed.end(), path) == changed.end()) changed.push_back(path);
+  };
   for (const RecordLine& l : record.lines) {
-    const std::string staged = stagedName(l.name);
+    const std::string staged = stagedName(l.name, record.version);
     switch (l.change) {
       case Change::Replace:
         if (exists(staged) && ::rename(staged.c_str(), l.name.c_str()) != 0) {
           failWith(l.name, "cannot put the new file in place: " + errorText());
         }
+        // The rename is in the file's directory: its flush makes it durable. (A record staged in
+        // the hidden folder renamed across directories, so both are flushed.)
+        touched(directoryOf(l.name));
+        if (record.version < 4) touched(kStateDir);
         break;
       case Change::Append: {
         if (!exists(staged)) break;
@@ -63,10 +101,14 @@ void rollForward(const CommitRecord& record) {
         if (::lseek(fd.get(), l.baseSize, SEEK_SET) < 0 || !writeAll(fd.get(), tail) || fd.close() != 0) {
           failWith(l.name, "cannot append: " + errorText());
         }
+        touched(l.name);
+        // A file the tail created has a new name in its directory.
+        if (l.baseSize == 0) touched(directoryOf(l.name));
         break;
       }
       case Change::Remove:
         if (::unlink(l.name.c_str()) != 0 && errno != ENOENT) failWith(l.name, "cannot delete: " + errorText());
+        touched(directoryOf(l.name));
         break;
       case Change::Cut: {
         // Cut in place: no copy of a long file is made, so it works on a full disk.
@@ -77,15 +119,18 @@ void rollForward(const CommitRecord& record) {
         if (st.st_size != l.baseSize && ::ftruncate(fd.get(), l.baseSize) != 0) {
           failWith(l.name, "cannot cut back: " + errorText());
         }
+        touched(l.name);
         break;
       }
     }
   }
-  // One flush for every file installed, whatever their number; only then do the staged tails go.
-  syncFileSystem(".");
+  // What the run installed is durable before the staged tails go and before the record is kept
+  // as a level: flushed together, each file and directory the steps above changed and nothing
+  // else on the disk.
+  flushTogether(changed);
   for (const RecordLine& l : record.lines) {
     if (l.change != Change::Append) continue;
-    const std::string staged = stagedName(l.name);
+    const std::string staged = stagedName(l.name, record.version);
     if (::unlink(staged.c_str()) != 0 && errno != ENOENT) failWith(staged, "cannot delete: " + errorText());
   }
 }
@@ -93,16 +138,24 @@ void rollForward(const CommitRecord& record) {
 // Names of the transaction's files that a run left in the working directory, staged files first.
 std::vector<std::string> leftovers() {
   std::vector<std::string> found;
-  DIR* dir = ::opendir(kStateDir);
-  if (!dir && errno == ENOENT) return found;
-  if (!dir) failWith(kStateDir, "cannot list the directory: " + errorText());
   bool marker = false;
-  while (dirent* e = ::readdir(dir)) {
-    const std::string name = std::string(kStateDir) + "/" + e->d_name;
-    if (name.rfind(kStagedPrefix, 0) == 0 || name == kCommitTemp) found.push_back(name);
-    marker = marker || name == kRunMarker;
+  if (DIR* dir = ::opendir(kStateDir)) {
+    while (dirent* e = ::readdir(dir)) {
+      const std::string name = std::string(kStateDir) + "/" + e->d_name;
+      if (isStagedName(name) || name == kCommitTemp) found.push_back(name);
+      marker = marker || name == kRunMarker;
+    }
+    ::closedir(dir);
+  } else if (errno != ENOENT) {
+    failWith(kStateDir, "cannot list the directory: " + errorText());
   }
-  ::closedir(dir);
+  // The files staged beside the league's own.
+  DIR* here = ::opendir(".");
+  if (!here) failWith(".", "cannot list the directory: " + errorText());
+  while (dirent* e = ::readdir(here)) {
+    if (isStagedName(e->d_name)) found.push_back(e->d_name);
+  }
+  ::closedir(here);
   // The marker names the interrupted program, so it goes last.
   if (marker) found.push_back(kRunMarker);
   return found;

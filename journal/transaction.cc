@@ -24,24 +24,32 @@
 #include "journal/transaction_staging.h"
 
 // How a commit reaches the disk. While the run works, its changes stay in memory. Commit then:
-//   1. writes, in the hidden folder ".league", "run" (the program's name), every new file and
-//      every appended tail as "new.NAME", and last the commit record "commit.tmp": every change with the
-//      size and checksum of the bytes it brings, and a checksum over the record itself; then one
-//      flush of the file system makes all of them durable (flush 1). The commit point is the
-//      record being whole with every staged file it names: from then on a start completes the
-//      run, before it a start removes what the run wrote;
-//   2. renames the record to "commit", renames each new file over its league file,
-//      writes each tail at the end of its file, cuts back what the run cut, deletes what the run
-//      deleted, and flushes the file system once (flush 2); only then are the staged tails deleted;
+//   1. writes the marker ".league/run" (the program's name), every new file and every appended
+//      tail beside the file it is for, as ".new.NAME" in the file's own directory, and last the
+//      commit record ".league/commit.tmp": every change with the size and checksum of the bytes
+//      it brings, and a checksum over the record itself; then flushes the staged files, the
+//      marker and the two directories that hold their names together, and the record after
+//      them (flush 1). The commit point is the record being whole with every staged file it
+//      names: from then on a start completes the run, before it a start removes what the run
+//      wrote;
+//   2. renames the record to "commit", renames each new file over its league file (a rename
+//      within one directory, which a power cut leaves done or not done), writes each tail at the
+//      end of its file, cuts back what the run cut, deletes what the run deleted, and flushes the
+//      files and directories it changed together (flush 2); only then are the staged tails
+//      deleted;
 //   3. keeps the record as the undo level it names (or deletes it when the journal keeps no
 //      level of the run), deletes the marker and flushes the hidden folder (flush 3), so a file
 //      edited by hand after the run is never met by a replay of it. The one record is what rolls
 //      the run forward and, from then on, what takes it back.
-// Three flushes whatever the number of files: no file and no rename is flushed on its own. The
-// rename of the record needs no flush before the files are installed: a start that finds the
-// record still under its first name checks that it is whole and that each file it names is
-// staged with its bytes or already holds them, which after flush 1 it always is, and completes
-// the run from it.
+// Flushes of the run's own files and directories only, never of the whole file system: another
+// program's writes on the same disk are not waited for. Flush 1 must come before any league
+// file changes, the record's last (a start must find everything the record names); flush 2
+// before the level is kept (a start that finds no record must find the league whole); flush 3
+// before the run returns (so no later hand edit meets a replay). The rename of the record needs no flush before the files are installed: a start that
+// finds the record still under its first name checks that it is whole and that each file it
+// names is staged with its bytes or already holds them, which after flush 1 it always is, and
+// completes the run from it. A staged file that is gone was installed: its rename, in one
+// directory, is whole or not at all.
 // A start that finds "commit" repeats step 2, which is safe to repeat, and step 3; a
 // start that finds only staged files, the marker or a record that is not whole deletes them.
 // Either way the league is exactly as before the run or as the whole run leaves it. A record is
@@ -197,6 +205,20 @@ void commitTransaction() {
   CommitRecord changes = recordOf(t);
   changes.undo = std::move(undo);
   const std::string record = recordText(changes);
+  // A record or a staged file larger than recovery reads would be refused by the start that has
+  // to complete the run: refused here, before anything is written.
+  if (static_cast<long long>(record.size()) >= kMaxRecordSize) {
+    t.files.clear();
+    failWith(kCommitRecord, "the run's record would be larger than the league can recover (" +
+                                std::to_string(record.size()) + " bytes); nothing was changed");
+  }
+  for (const StagedFile& f : t.files) {
+    if (static_cast<long long>(f.content.size()) < kMaxStagedSize) continue;
+    const std::string name = f.name;
+    t.files.clear();
+    failWith(name, "the run would write more of it than the league can recover (" + std::to_string(f.content.size()) +
+                       " bytes); nothing was changed");
+  }
   bool committed = false;
   try {
     try {
@@ -239,9 +261,15 @@ void commitTransaction() {
       }
     }
     writeUnflushed(kCommitTemp, record, kCommitRecord);
-    // The staged files, the marker and the record must be durable before any league file
-    // changes: one flush makes them all so, however many there are.
-    syncFileSystem(".");
+    // The staged files and the marker must be durable before any league file changes, with
+    // their names and the record's: flushed together, however many there are. The record's own
+    // bytes go last, alone: a start that finds it whole must find every file it names whole,
+    // mode and all, and a flush of many files gives no order among them.
+    std::vector<std::string> written = {kRunMarker, ".", kStateDir};
+    for (const StagedFile& f : t.files)
+      if (f.change == Change::Replace || f.change == Change::Append) written.push_back(stagedName(f.name));
+    flushTogether(written);
+    flushTogether({kCommitTemp});
     // The record is whole and durable with all it names: the run is committed. The rename tells
     // a later start that installing has begun; it reaches the disk with the files, by flush 2.
     committed = true;

@@ -306,10 +306,14 @@ std::vector<std::pair<std::string, int>> killPoints(const Program& p, int olderE
   return points;
 }
 
+// A file a run stages its new bytes in: beside the file it is for, in the league directory or
+// the hidden folder.
+bool isStagedFile(const std::string& name) { return name.rfind(".new.", 0) == 0 || name.rfind(".league/.new.", 0) == 0; }
+
 std::vector<std::string> transactionLeftovers(const std::string& dir) {
   std::vector<std::string> found;
   for (const auto& [name, content] : snapshot(dir)) {
-    if (name == ".league/run" || name.rfind(".league/commit", 0) == 0 || name.rfind(".league/new.", 0) == 0 ||
+    if (name == ".league/run" || name.rfind(".league/commit", 0) == 0 || isStagedFile(name) ||
         (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)) {
       found.push_back(name);
     }
@@ -412,7 +416,7 @@ TEST(Crash, UncommittedRunIsRolledBackAndSaidSo) {
   // appended tail: killed as it reserves the first, the run never committed.
   ASSERT_EQ(runInjected(d.dir.path(), kRookiegen, "fallocate", "fallocate:signal=KILL:when=1").status, 128 + SIGKILL);
   const Snapshot killed = snapshot(d.dir.path());
-  EXPECT_TRUE(std::any_of(killed.begin(), killed.end(), [](const auto& f) { return f.first.rfind(".league/new.", 0) == 0; }))
+  EXPECT_TRUE(std::any_of(killed.begin(), killed.end(), [](const auto& f) { return isStagedFile(f.first); }))
       << "the run was killed before it staged anything";
   EXPECT_NE(snapshot(d.dir.path()).count(".league/run"), 0u);
   RunResult next = runIn(d.dir.path(), kTeamscan);
