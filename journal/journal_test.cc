@@ -244,6 +244,23 @@ TEST_F(Journal, UndoPutsBackTheModeOfEveryFileItPutsBack) {
   EXPECT_EQ(modeOf("data.txt"), 0640u);
 }
 
+TEST_F(Journal, ALevelIsReadableByNoOneTheFilesItCopiesKeepOut) {
+  put("out.txt", "roster 1\n");
+  put("teamscan.txt", "report 1\n");
+  ::chmod("out.txt", 0640);
+  ::chmod("teamscan.txt", 0604);
+  commitRun("test", [] {
+    replaceFile("out.txt", "roster 2\n");
+    replaceFile("teamscan.txt", "report 2\n");
+  });
+  // The level holds the old roster and report: only what both let others read is left.
+  EXPECT_EQ(modeOf(kUndoLevelFiles[0]), 0600u);
+  ::chmod("out.txt", 0644);
+  ::chmod("teamscan.txt", 0644);
+  commitRun("test", [] { replaceFile("out.txt", "roster 3\n"); });
+  EXPECT_EQ(modeOf(kUndoLevelFiles[1]), 0644u);
+}
+
 TEST_F(Journal, LevelsOutOfTheirOrderAreRefused) {
   struct Case {
     std::string name;

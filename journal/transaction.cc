@@ -76,6 +76,17 @@ CommitRecord recordOf(const Transaction& t) {
   return record;
 }
 
+// The record, kept as an undo level, holds copies of the files the run replaced: it is readable
+// by no one their modes keep out, whatever the folder it stands in lets them see.
+FileOwner recordOwner(const CommitRecord& record) {
+  unsigned mode = 0666;
+  if (record.undo) {
+    for (const UndoStep& step : record.undo->steps)
+      if (step.mode) mode &= *step.mode | 0600;
+  }
+  return FileOwner{mode, ::geteuid(), ::getegid()};
+}
+
 // Deletes what a commit that did not reach its commit point left, best effort: the run is
 // failing already, and the next start deletes whatever stays.
 void discardStaging() {
@@ -260,7 +271,7 @@ void commitTransaction() {
         failWith(f.name, "cannot append: " + errorText());
       }
     }
-    writeUnflushed(kCommitTemp, record, kCommitRecord);
+    writeUnflushed(kCommitTemp, record, kCommitRecord, recordOwner(changes));
     // The staged files and the marker must be durable before any league file changes, with
     // their names and the record's: flushed together, however many there are. The record's own
     // bytes go last, alone: a start that finds it whole must find every file it names whole,
