@@ -120,14 +120,23 @@ std::string cp932Escaped(std::string_view utf8) {
 }
 
 std::string formatText(const char* format, ...) {
+  // Most texts are a line or less: formatted once into a buffer on the stack, and only a longer
+  // one a second time into a string of its size. Formatting is most of what a season's lines
+  // cost.
+  char line[256];
   va_list args;
   va_start(args, format);
   va_list copy;
   va_copy(copy, args);
-  int size = std::vsnprintf(nullptr, 0, format, copy);
+  const int size = std::vsnprintf(line, sizeof line, format, copy);
   va_end(copy);
-  std::string out(size > 0 ? size : 0, '\0');
-  if (size > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
+  std::string out;
+  if (size > 0 && static_cast<std::size_t>(size) < sizeof line) {
+    out.assign(line, static_cast<std::size_t>(size));
+  } else if (size > 0) {
+    out.assign(static_cast<std::size_t>(size), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, format, args);
+  }
   va_end(args);
   return out;
 }

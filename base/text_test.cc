@@ -22,6 +22,11 @@ TEST(Text, FormatTextCountsBytes) {
   EXPECT_EQ(formatText("%s", ""), "");
   std::string big(5000, 'x');
   EXPECT_EQ(formatText("<%s>", big.c_str()), "<" + big + ">");
+  // Around the length that is formatted once on the stack.
+  for (std::size_t n : {253u, 254u, 255u, 256u}) {
+    const std::string text(n, 'y');
+    EXPECT_EQ(formatText("<%s>", text.c_str()), "<" + text + ">") << n;
+  }
 }
 
 TEST(Text, Utf8IsToldFromCp932) {
