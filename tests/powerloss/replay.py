@@ -565,6 +565,8 @@ class Replay:
         self.verdicts = {}
         self.usable_checked = set()
         self.checked = 0
+        self.bad = 0  # distinct trees that recover to neither, or to an unusable league
+        self.bad_points = set()  # the calls after which a crash can leave one
         self.failure = None
 
     def check_explains_after(self):
@@ -604,13 +606,17 @@ class Replay:
         return None
 
     def run(self, stop_at_first=True):
-        """Checks the crash states after every call; returns the first failure's description or None."""
+        """Checks the crash states after every call; returns the first failure's description or None.
+        Without `stop_at_first` every crash point is checked, and `bad` and `bad_points` count them all."""
         for index, label, fates, entries, disk in crash_trees(self.before, self.calls, self.samples, self.seed):
             key = digest(entries)
             if key not in self.verdicts:
                 self.checked += 1
                 self.verdicts[key] = self.verdict(entries)
+                self.bad += self.verdicts[key] is not None
             problem = self.verdicts[key]
+            if problem:
+                self.bad_points.add(index)
             if problem and self.failure is None:
                 text = self.calls[index][3] if index >= 0 else "before the first call"
                 self.failure = self.describe(index, text, label, fates, problem, disk.labels)
