@@ -12,7 +12,8 @@ crash could leave and those that were bad.
 
 With --missing-flush the harness proves itself: the `league sign` run is replayed with one flush
 taken out of its trace at a time, until one whose absence lets a crash leave a league that is
-neither; finding none is a failure, since the replay could then not catch a missing flush.
+neither; finding none is a failure, since the replay could then not catch a missing flush. A bad
+tree the whole trace can leave already does not count: it proves nothing about the flush.
 
 usage: powerloss_test.py [--missing-flush] IOTRACE LEAGUEGEN AGERUN ROOKIEGEN TEAMSCAN LEAGUE
 Exit status 0 on success, 1 on a failure.
@@ -133,9 +134,15 @@ def check_missing_flush(iotrace, leaguegen, rookiegen, teamscan, league, work):
     flushes = replay.flush_targets(replay.read_trace(traced.trace))
     if not flushes:
         fail("the traced run made no flush at all")
+    whole = traced.replay(league, teamscan, work, 0)
+    whole.run(stop_at_first=False)
+    known = whole.bad_trees()
+    if known:
+        print("with every flush in the trace, %d of %d crash states are bad already; they do not count below" %
+              (len(known), whole.checked))
     for i, what in sorted(flushes.items()):
         r = traced.replay(league, teamscan, work, 0, drop={i})
-        problem = r.run()
+        problem = r.run(known=known)
         print("without call %d, the %s: %d crash states, %s" % (i + 1, what, r.checked,
                                                                "a failure found" if problem else "no failure"))
         if problem:

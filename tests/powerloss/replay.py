@@ -605,9 +605,14 @@ class Replay:
             self.usable_checked.add(recovered)
         return None
 
-    def run(self, stop_at_first=True):
+    def bad_trees(self):
+        """The digests of the checked trees that were bad."""
+        return {key for key, problem in self.verdicts.items() if problem}
+
+    def run(self, stop_at_first=True, known=frozenset()):
         """Checks the crash states after every call; returns the first failure's description or None.
-        Without `stop_at_first` every crash point is checked, and `bad` and `bad_points` count them all."""
+        Without `stop_at_first` every crash point is checked, and `bad` and `bad_points` count them all.
+        A bad tree whose digest is in `known` is counted but is not the failure reported."""
         for index, label, fates, entries, disk in crash_trees(self.before, self.calls, self.samples, self.seed):
             key = digest(entries)
             if key not in self.verdicts:
@@ -617,7 +622,7 @@ class Replay:
             problem = self.verdicts[key]
             if problem:
                 self.bad_points.add(index)
-            if problem and self.failure is None:
+            if problem and key not in known and self.failure is None:
                 text = self.calls[index][3] if index >= 0 else "before the first call"
                 self.failure = self.describe(index, text, label, fates, problem, disk.labels)
                 if stop_at_first:
