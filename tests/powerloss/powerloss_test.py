@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Power cuts at every instant of the runs that change a league.
 
-Each run (agerun, rookiegen, league sign, league season 1, league undo, one after the other on a
-league made as a keeper makes one) is traced by the preloaded recorder; replay.py then builds the
-trees a crash after each of its calls could leave, runs `league log` in each (it recovers an
-interrupted run first and changes nothing a keeper sees), and requires the league to be exactly
-as before the run or exactly as after it, with the same log, and then usable: `league check`,
-`teamscan` and `league undo` succeed.
+Each run (agerun, rookiegen, league sign, league season 1, league undo, league retire of a rostered
+player, league config retirement-age 39, one after the other on a league made as a keeper makes
+one) is traced by the preloaded recorder; replay.py then builds the trees a crash after each of its
+calls could leave, runs `league log` in each (it recovers an interrupted run first and changes
+nothing a keeper sees), and requires the league to be exactly as before the run or exactly as after
+it, with the same log, and then usable: `league check`, `teamscan` and `league undo` succeed. Every
+crash point of every run is checked, even after a failure, and each run's line counts the trees a
+crash could leave and those that were bad.
 
 With --missing-flush the harness proves itself: the `league sign` run is replayed with one flush
 taken out of its trace at a time, until one whose absence lets a crash leave a league that is
-neither; finding none is a failure, since the replay could then not catch a missing flush.
+neither; finding none is a failure, since the replay could then not catch a missing flush. A bad
+tree the whole trace can leave already does not count: it proves nothing about the flush.
 
 usage: powerloss_test.py [--missing-flush] IOTRACE LEAGUEGEN AGERUN ROOKIEGEN TEAMSCAN LEAGUE
 Exit status 0 on success, 1 on a failure.
@@ -57,6 +60,14 @@ def sign_command(league, cwd):
     return [league, "sign", prospect[2], "--for", fields(squad[17 if pitcher else 1])[4]]
 
 
+def retire_command(league, cwd):
+    """Retires the second fielder of club 1's first squad, whom the signing leaves in his slot."""
+    club = run([league, "show", "1"], cwd).split(b"\n")
+    if len(club) < 3:
+        fail("club 1 has no second player to retire")
+    return [league, "retire", fields(club[2])[4]]
+
+
 class Traced:
     """One run of a command in the league, traced, with copies of the league before and after."""
 
@@ -95,7 +106,8 @@ def check_runs(iotrace, leaguegen, agerun, rookiegen, teamscan, league, work):
     failures = []
     steps = [("agerun", lambda: [agerun]), ("rookiegen", lambda: [rookiegen]),
              ("sign", lambda: sign_command(league, league_dir)), ("season", lambda: [league, "season", "1"]),
-             ("undo", lambda: [league, "undo"])]
+             ("undo", lambda: [league, "undo"]), ("retire", lambda: retire_command(league, league_dir)),
+             ("config", lambda: [league, "config", "retirement-age", "39"])]
     for name, command in steps:
         traced = Traced(name, command(), league_dir, work, iotrace)
         r = traced.replay(league, teamscan, work, SAMPLES)
@@ -104,11 +116,11 @@ def check_runs(iotrace, leaguegen, agerun, rookiegen, teamscan, league, work):
             fail("%s: the trace does not give the directory the run left (a call went unrecorded): %s" %
                  (name, " ".join(unexplained)))
         started = time.monotonic()
-        problem = r.run()
+        problem = r.run(stop_at_first=False)
         counts = replay.stats(replay.read_trace(traced.trace))
         print("%-9s %4d calls, %2d flushes, %5d crash states checked in %.0f s%s" % (
             name, len(r.calls), sum(counts[f] for f in replay.FLUSHES), r.checked, time.monotonic() - started,
-            "" if problem is None else ": FAILED"))
+            "" if problem is None else ": FAILED, %d of them bad, after %d of the calls" % (r.bad, len(r.bad_points))))
         if problem:
             failures.append("%s:\n%s" % (name, problem))
     if failures:
@@ -122,9 +134,15 @@ def check_missing_flush(iotrace, leaguegen, rookiegen, teamscan, league, work):
     flushes = replay.flush_targets(replay.read_trace(traced.trace))
     if not flushes:
         fail("the traced run made no flush at all")
+    whole = traced.replay(league, teamscan, work, 0)
+    whole.run(stop_at_first=False)
+    known = whole.bad_trees()
+    if known:
+        print("with every flush in the trace, %d of %d crash states are bad already; they do not count below" %
+              (len(known), whole.checked))
     for i, what in sorted(flushes.items()):
         r = traced.replay(league, teamscan, work, 0, drop={i})
-        problem = r.run()
+        problem = r.run(known=known)
         print("without call %d, the %s: %d crash states, %s" % (i + 1, what, r.checked,
                                                                "a failure found" if problem else "no failure"))
         if problem:

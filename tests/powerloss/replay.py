@@ -3,9 +3,12 @@
 
 The disk is modelled as POSIX with ext4 data=ordered in mind, taken at its weakest: an inode's
 bytes, size and mode reach the disk at an fsync (fdatasync: not the mode) of that inode; a name's
-creation, removal or rename reaches it at an fsync of its directory (a rename across directories,
-of both); syncfs and sync flush everything. Until then a change is pending, and a crash keeps any
-subset of the pending changes, a write whole, lost, cut at a 4 KiB block or torn block by block.
+creation, removal or rename within one directory reaches it at an fsync of that directory, and of
+no other; syncfs and sync flush everything. A rename of a file across directories is two changes,
+the name's removal from the source (durable at the source's flush) and its creation in the target
+(at the target's): a crash may keep either alone, so the file loses its name or keeps both. Until
+then a change is pending, and a crash keeps any subset of the pending changes, a write whole, lost,
+cut at a 4 KiB block or torn block by block.
 Nothing here knows how the league commits; only the calls and the bytes count.
 
 Counting a traced run's flushes, renames, opens and written bytes (for the benchmark):
@@ -137,6 +140,13 @@ def apply(state, op, variant=None):
         state.names[op[1]] = op[2]
     elif kind == "unlink":
         state.names.pop(op[1], None)
+    elif kind == "rename-to":
+        # The target directory's half of a rename across directories: the entry now names the
+        # inode, whatever the source directory still holds.
+        state.names[op[1]] = op[2]
+    elif kind == "rename-from":
+        # The source directory's half: the entry goes, even where the target never received it.
+        state.names.pop(op[1], None)
     elif kind == "rename":
         _, src, dst, ino, exchange = op
         if exchange:
@@ -185,6 +195,10 @@ def describe_change(op, labels):
         return "name %s given to %s" % (name(op[1]), inode(op[2]))
     if kind == "unlink":
         return "name %s removed" % name(op[1])
+    if kind == "rename-to":
+        return "name %s given to %s (the target's half of the rename from %s)" % (name(op[1]), inode(op[2]), name(op[3]))
+    if kind == "rename-from":
+        return "name %s removed (the source's half of the rename to %s)" % (name(op[1]), name(op[2]))
     return "%s %s to %s" % ("exchange of" if op[4] else "rename of", name(op[1]), name(op[2]))
 
 
@@ -217,17 +231,20 @@ class Disk:
     def __init__(self, before):
         self.view = before.copy()
         self.durable = before.copy()
-        self.pending = []  # [change, directories whose flush it still needs (or None: a data change), trace index]
+        # [change, inodes of the directories whose flush it still needs (None: a data change), trace index]
+        self.pending = []
         self.fds = {}
         self.umask = {}
         self.next_ino = max(before.inodes) + 1
         self.labels = {ino: name for name, ino in before.names.items()}
 
-    def path_of(self, ino):
-        for name, i in self.view.names.items():
-            if i == ino:
-                return name
-        raise TraceError("a directory descriptor whose directory has no name")
+    def directory_of(self, path):
+        """The inode of the directory holding `path`'s entry: a flush reaches a directory by its
+        descriptor, whatever name the directory has by then, so entries wait on the inode."""
+        ino = self.view.names.get(parent(path))
+        if ino is None or self.view.inodes[ino].kind != "d":
+            raise TraceError("%r is in no directory of the tree when the trace uses it" % path)
+        return ino
 
     def fd(self, pid, word):
         key = (pid, int(word))
@@ -273,7 +290,7 @@ class Disk:
                     raise TraceError("%r opened without O_CREAT but not in the tree" % path)
                 ino = self.new_inode("f", mode & ~mask & 0o7777)
                 self.labels[ino] = path
-                self.change(("link", path, ino), {parent(path)}, index)
+                self.change(("link", path, ino), {self.directory_of(path)}, index)
             elif flags & os.O_TRUNC and self.view.inodes[ino].kind == "f":
                 self.labels.setdefault(ino, path)
                 self.change(("trunc", ino, 0), None, index)
@@ -298,23 +315,23 @@ class Disk:
             src, dst, flags = unescape(w[0]), unescape(w[1]), int(w[2])
             if src is None or dst is None:
                 raise TraceError("a rename across the league directory's edge: %r -> %r" % (src, dst))
-            self.change(("rename", src, dst, self.lookup(src), bool(flags & 2)), {parent(src), parent(dst)}, index)
+            self.rename(src, dst, bool(flags & 2), index)
         elif op in ("unlink", "rmdir"):
             path = unescape(w[0])
             self.lookup(path)
-            self.change(("unlink", path), {parent(path)}, index)
+            self.change(("unlink", path), {self.directory_of(path)}, index)
         elif op == "mkdir":
             path = unescape(w[0])
             ino = self.new_inode("d", int(w[1], 8) & ~mask & 0o7777)
-            self.change(("link", path, ino), {parent(path)}, index)
+            self.change(("link", path, ino), {self.directory_of(path)}, index)
         elif op == "link":
             src, dst = unescape(w[0]), unescape(w[1])
             if src is None:
                 raise TraceError("a hard link from outside the league directory: %r" % dst)
-            self.change(("link", dst, self.lookup(src)), {parent(dst)}, index)
+            self.change(("link", dst, self.lookup(src)), {self.directory_of(dst)}, index)
         elif op == "linkfd":
             dst = unescape(w[1])
-            self.change(("link", dst, self.fd(pid, w[0])), {parent(dst)}, index)
+            self.change(("link", dst, self.fd(pid, w[0])), {self.directory_of(dst)}, index)
         elif op == "dropped":
             pass  # a flush the test took out of the trace
         elif op == "symlink":
@@ -322,7 +339,7 @@ class Disk:
             ino = self.new_inode("l", 0o777)
             self.view.inodes[ino].data = bytearray(unescape(w[0]) or b"")
             self.durable.inodes[ino].data = bytearray(unescape(w[0]) or b"")
-            self.change(("link", dst, ino), {parent(dst)}, index)
+            self.change(("link", dst, ino), {self.directory_of(dst)}, index)
         elif op == "fchmod":
             self.change(("chmod", self.fd(pid, w[0]), int(w[1], 8) & 0o7777), None, index)
         elif op == "chmod":
@@ -330,10 +347,9 @@ class Disk:
         elif op in ("fsync", "fdatasync"):
             ino = self.fd(pid, w[0])
             if self.view.inodes[ino].kind == "d":
-                directory = self.path_of(ino)
                 for entry in self.pending:
                     if entry[1] is not None:
-                        entry[1].discard(directory)
+                        entry[1].discard(ino)
                 self.flush(lambda e: e[1] is not None and not e[1])
             else:
                 data_only = op == "fdatasync"
@@ -345,6 +361,30 @@ class Disk:
         else:
             raise TraceError("unknown call in the trace: %s" % op)
 
+    def rename(self, src, dst, exchange, index):
+        ino = self.lookup(src)
+        source, target = self.directory_of(src), self.directory_of(dst)
+        if source == target:
+            # One entry of one directory changes: a crash keeps the old name or the new, never
+            # neither nor both.
+            self.change(("rename", src, dst, ino, exchange), {source}, index)
+            return
+        if self.view.inodes[ino].kind == "d" or (exchange and self.view.inodes[self.lookup(dst)].kind == "d"):
+            # The tree is kept as paths, so a directory's entries cannot outlive a half of its
+            # move; such a rename stays one change that waits for both directories.
+            self.change(("rename", src, dst, ino, exchange), {source, target}, index)
+            return
+        # Each half is its own directory's change: the target's first, so that a crash keeping
+        # both applies them as the rename did.
+        if exchange:
+            other = self.lookup(dst)
+            halves = [(("rename-to", dst, ino, src), target), (("rename-to", src, other, dst), source)]
+        else:
+            halves = [(("rename-to", dst, ino, src), target), (("rename-from", src, dst), source)]
+        for op, directory in halves:
+            apply(self.view, op)
+            self.pending.append([op, {directory}, index])
+
     def lookup(self, path):
         if path is None or path not in self.view.names:
             raise TraceError("%r is not in the tree when the trace uses it" % path)
@@ -353,13 +393,21 @@ class Disk:
 
 def crash_states(pending, samples, rng):
     """The fates of the pending changes a crash could give: all kept, none, names only, bytes
-    only, then `samples` random ones."""
+    only, one half of each rename across directories, then `samples` random ones."""
     yield "every pending change kept", [(e, "whole") for e in pending]
     if not pending:
         return
     yield "every pending change lost", [(e, None) for e in pending]
     yield "names kept, bytes lost", [(e, "whole" if e[1] is not None else None) for e in pending]
     yield "bytes kept, names lost", [(e, "whole" if e[1] is None else None) for e in pending]
+    # The halves of renames across directories, each kept without the other and everything else
+    # kept: the state a random fate reaches for one rename in four, at every crash point.
+    halves = {e[0][0] for e in pending} & {"rename-to", "rename-from"}
+    if halves == {"rename-to", "rename-from"}:
+        yield "renames' removals kept, their creations lost", [(e, None if e[0][0] == "rename-to" else "whole")
+                                                               for e in pending]
+        yield "renames' creations kept, their removals lost", [(e, None if e[0][0] == "rename-from" else "whole")
+                                                               for e in pending]
     for n in range(samples):
         fates = []
         for e in pending:
@@ -517,6 +565,8 @@ class Replay:
         self.verdicts = {}
         self.usable_checked = set()
         self.checked = 0
+        self.bad = 0  # distinct trees that recover to neither, or to an unusable league
+        self.bad_points = set()  # the calls after which a crash can leave one
         self.failure = None
 
     def check_explains_after(self):
@@ -555,15 +605,24 @@ class Replay:
             self.usable_checked.add(recovered)
         return None
 
-    def run(self, stop_at_first=True):
-        """Checks the crash states after every call; returns the first failure's description or None."""
+    def bad_trees(self):
+        """The digests of the checked trees that were bad."""
+        return {key for key, problem in self.verdicts.items() if problem}
+
+    def run(self, stop_at_first=True, known=frozenset()):
+        """Checks the crash states after every call; returns the first failure's description or None.
+        Without `stop_at_first` every crash point is checked, and `bad` and `bad_points` count them all.
+        A bad tree whose digest is in `known` is counted but is not the failure reported."""
         for index, label, fates, entries, disk in crash_trees(self.before, self.calls, self.samples, self.seed):
             key = digest(entries)
             if key not in self.verdicts:
                 self.checked += 1
                 self.verdicts[key] = self.verdict(entries)
+                self.bad += self.verdicts[key] is not None
             problem = self.verdicts[key]
-            if problem and self.failure is None:
+            if problem:
+                self.bad_points.add(index)
+            if problem and key not in known and self.failure is None:
                 text = self.calls[index][3] if index >= 0 else "before the first call"
                 self.failure = self.describe(index, text, label, fates, problem, disk.labels)
                 if stop_at_first:
