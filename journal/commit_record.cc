@@ -16,8 +16,9 @@
 // and, when the journal keeps the run, what takes it back:
 //   keep LEVEL PREV           the undo level file it becomes, the check of the level before
 //   when DATE / command LINE / what TEXT
-//   undo NAME BEFORE MODE     one per file the run changed (MODE octal, "-" for none); how
-//                             the run left it is what its forward line says
+//   undo NAME BEFORE MODE AFTER  one per file the run changed: MODE the permission bits before
+//                             the run, AFTER those it left (octal, "-" for none); the bytes
+//                             it left are what its forward line says
 //   data SIZE                 then SIZE bytes: the copies, in the order of their steps, and a line end
 // and last
 //   end CHECK                 (CHECK of every byte before this line)
@@ -114,9 +115,10 @@ std::string recordText(const CommitRecord& record) {
     text += "keep " + escaped(u->keepAs) + " " + escaped(u->prev) + "\nwhen " + escaped(u->when) + "\ncommand " +
             escaped(u->command) + "\nwhat " + escaped(u->what) + "\n";
     for (const UndoStep& s : u->steps) {
-      char mode[16] = "-";
+      char mode[16] = "-", after[16] = "-";
       if (s.mode) std::snprintf(mode, sizeof mode, "%o", *s.mode & 07777u);
-      text += "undo " + escaped(s.name) + " " + escaped(s.before) + " " + mode + "\n";
+      if (s.modeAfter) std::snprintf(after, sizeof after, "%o", *s.modeAfter & 07777u);
+      text += "undo " + escaped(s.name) + " " + escaped(s.before) + " " + mode + " " + after + "\n";
     }
     std::size_t size = 0;
     for (const std::string& copy : u->copies) size += copy.size();
@@ -161,7 +163,9 @@ std::optional<std::string> leftAs(const std::vector<RecordLine>& forward, const 
 
 // What takes the run back: the lines from "keep" to "data", and the copies after them.
 UndoPart parseUndoPart(const std::vector<std::string>& lines, std::size_t& i, const std::string& body,
-                       std::size_t dataFrom, const std::vector<RecordLine>& forward) {
+                       std::size_t dataFrom, const std::vector<RecordLine>& forward, int version) {
+  // From version 4 a step also says the mode the run left.
+  const std::size_t stepWords = version >= 4 ? 5 : 4;
   UndoPart u;
   auto where = [&i] { return "line " + std::to_string(i + 1); };
   const std::vector<std::string> keep = wordsOf(lines[i]);
@@ -183,8 +187,8 @@ UndoPart parseUndoPart(const std::vector<std::string>& lines, std::size_t& i, co
   for (++i; i < lines.size(); ++i) {
     const std::vector<std::string> w = wordsOf(lines[i]);
     if (w[0] != "undo") break;
-    const auto name = w.size() == 4 ? unescaped(w[1]) : std::nullopt;
-    const auto before = w.size() == 4 ? unescaped(w[2]) : std::nullopt;
+    const auto name = w.size() == stepWords ? unescaped(w[1]) : std::nullopt;
+    const auto before = w.size() == stepWords ? unescaped(w[2]) : std::nullopt;
     if (!name || !isLeagueFileName(*name) || isRunFileName(*name) || isJournalFileName(*name) || !before) {
       damaged(where() + " names no league file");
     }
@@ -192,6 +196,7 @@ UndoPart parseUndoPart(const std::vector<std::string>& lines, std::size_t& i, co
     if (!after) damaged(where() + " takes back a file the run did not change");
     UndoStep step{*name, *before, *after, std::nullopt};
     if (w[3] != "-" && !(step.mode = recordMode(w[3]))) damaged(where() + " has no mode");
+    if (stepWords == 5 && w[4] != "-" && !(step.modeAfter = recordMode(w[4]))) damaged(where() + " has no mode");
     if (step.before.rfind("append:", 0) == 0 && !recordSize(step.before.substr(7))) damaged(where() + " has no size");
     if (step.before.rfind("copy:", 0) == 0) {
       const auto size = recordSize(step.before.substr(5));
@@ -248,7 +253,7 @@ CommitRecord parseRecord(const std::string& text) {
     const std::vector<std::string> words = wordsOf(lines[i]);
     const std::string where = "line " + std::to_string(i + 1);
     if (words[0] == "keep" && !forwardOnly) {
-      record.undo = parseUndoPart(lines, i, body, from, record.lines);
+      record.undo = parseUndoPart(lines, i, body, from, record.lines, record.version);
       for (const RecordLine& l : record.lines) {
         if (l.name == record.undo->keepAs) damaged(where + " keeps the run as a file it changes");
       }

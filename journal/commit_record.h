@@ -34,6 +34,9 @@ struct UndoStep {
   // it: its reader takes it from the file's forward line.
   std::string after;
   std::optional<unsigned> mode;  // the permission bits before the run, when there was a file
+  // The permission bits the run left the file with, when the record says (from version 4): an
+  // undo keeps a mode the keeper gave the file since.
+  std::optional<unsigned> modeAfter;
 };
 
 /// What takes a run back, and what the log says of it.

@@ -179,6 +179,9 @@ std::optional<UndoPart> journalCommit(const std::string& program, const std::vec
     } else {
       if (auto old = readFileOnDisk(c.name)) {
         if (const auto owner = ownerOf(c.name)) step.mode = owner->mode & 07777u;
+        // A replaced file keeps its mode unless the run gives it another (a backup takes its
+        // source's).
+        if (c.kind == PendingChange::Replace) step.modeAfter = c.mode ? c.mode : step.mode;
         // A file rewritten with the bytes it had (teamscan's registry) needs nothing to go back.
         if (c.kind == PendingChange::Replace && c.content == *old) step.before = "unchanged";
         // A file the run copied elsewhere (a backup) is not copied a second time.
@@ -273,9 +276,14 @@ std::optional<UndoneChange> undoLastChange() {
                               "), so undoing that run would throw the change away; nothing was changed");
     }
   }
-  // A file goes back with its bytes and, where the level says, its mode.
+  // A file goes back with its bytes and, where the level says, its mode; but a mode the keeper
+  // gave the file since the run stays, as a change of its bytes would refuse the undo: a
+  // registry made private is not made readable again.
   auto putBack = [](const UndoStep& step, const std::string& content) {
-    if (step.mode) {
+    const std::optional<FileOwner> now = ownerOf(step.name);
+    if (now && step.modeAfter && (now->mode & 07777u) != *step.modeAfter) {
+      replaceFileWithMode(step.name, content, now->mode & 07777u);
+    } else if (step.mode) {
       replaceFileWithMode(step.name, content, *step.mode);
     } else {
       replaceFile(step.name, content);

@@ -244,6 +244,23 @@ TEST_F(Journal, UndoPutsBackTheModeOfEveryFileItPutsBack) {
   EXPECT_EQ(modeOf("data.txt"), 0640u);
 }
 
+TEST_F(Journal, UndoKeepsAModeTheKeeperGaveAFileSinceTheRun) {
+  put("data.txt", "registry 1\n");
+  put("out.bak", "roster 0\n");
+  ::chmod("data.txt", 0644);
+  ::chmod("out.bak", 0644);
+  commitRun("test", [] {
+    replaceFile("data.txt", "registry 2\n");
+    replaceFile("out.bak", "roster 1\n");
+  });
+  // The keeper makes the registry private after the run; the backup he leaves alone.
+  ::chmod("data.txt", 0600);
+  EXPECT_TRUE(undoRun());
+  EXPECT_EQ(contentOf("data.txt"), "registry 1\n");
+  EXPECT_EQ(modeOf("data.txt"), 0600u);
+  EXPECT_EQ(modeOf("out.bak"), 0644u);
+}
+
 TEST_F(Journal, ALevelIsReadableByNoOneTheFilesItCopiesKeepOut) {
   put("out.txt", "roster 1\n");
   put("teamscan.txt", "report 1\n");

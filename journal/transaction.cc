@@ -27,9 +27,9 @@
 //   1. writes the marker ".league/run" (the program's name), every new file and every appended
 //      tail beside the file it is for, as ".new.NAME" in the file's own directory, and last the
 //      commit record ".league/commit.tmp": every change with the size and checksum of the bytes
-//      it brings, and a checksum over the record itself; then flushes the staged files, the
-//      marker and the two directories that hold their names together, and the record after
-//      them (flush 1). The commit point is the record being whole with every staged file it
+//      it brings, and a checksum over the record itself; the staged files, the marker and the
+//      two directories that hold their names are flushed together before the record is
+//      written, and the record after them (flush 1). The commit point is the record being whole with every staged file it
 //      names: from then on a start completes the run, before it a start removes what the run
 //      wrote;
 //   2. renames the record to "commit", renames each new file over its league file (a rename
@@ -271,15 +271,19 @@ void commitTransaction() {
         failWith(f.name, "cannot append: " + errorText());
       }
     }
-    writeUnflushed(kCommitTemp, record, kCommitRecord, recordOwner(changes));
     // The staged files and the marker must be durable before any league file changes, with
-    // their names and the record's: flushed together, however many there are. The record's own
-    // bytes go last, alone: a start that finds it whole must find every file it names whole,
-    // mode and all, and a flush of many files gives no order among them.
+    // their names and the record's: flushed together, however many there are. The record is
+    // written only then, and flushed alone: written before, its bytes could reach the disk ahead
+    // of a staged file's (an unflushed write may persist at any time), and a start would take
+    // the run as committed with a file it names not whole, its mode lost. It is created empty
+    // first, so that its name is flushed with the others.
+    const FileOwner recordMode = recordOwner(changes);
+    writeUnflushed(kCommitTemp, "", kCommitRecord, recordMode);
     std::vector<std::string> written = {kRunMarker, ".", kStateDir};
     for (const StagedFile& f : t.files)
       if (f.change == Change::Replace || f.change == Change::Append) written.push_back(stagedName(f.name));
     flushTogether(written);
+    writeUnflushed(kCommitTemp, record, kCommitRecord, recordMode);
     flushTogether({kCommitTemp});
     // The record is whole and durable with all it names: the run is committed. The rename tells
     // a later start that installing has begun; it reaches the disk with the files, by flush 2.

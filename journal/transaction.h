@@ -68,6 +68,7 @@ struct PendingChange {
   enum Kind { Replace, Append, Remove, Cut } kind = Replace;
   std::string_view content;
   long long baseSize = 0;
+  std::optional<unsigned> mode;  // Replace: the permission bits the run gives the file, when it names them
 };
 
 /// Called by every commit that changes a file, before anything is written, with the program and

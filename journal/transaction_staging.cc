@@ -183,6 +183,7 @@ std::vector<PendingChange> pendingChanges() {
                                           : PendingChange::Remove;
     v.content = f.content;
     v.baseSize = f.baseSize;
+    if (f.owner) v.mode = f.owner->mode & 07777u;
     changes.push_back(std::move(v));
   }
   return changes;
