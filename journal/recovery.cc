@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -235,11 +236,20 @@ bool completeOrRollBack(const char* program) {
   std::string interrupted = programOfMarker();
   if (interrupted.empty()) interrupted = "a league program";
   removeAll(rest);
-  syncDirectory(kStateDir);
-  // Without a record nothing was rolled forward or back, and whether the run had finished
-  // before its last files went cannot be told: only what was found is said.
-  say(program, "an interrupted run of " + interrupted +
-                   " left run files but no commit record; they were removed and no league file was changed");
+  flushTogether({".", kStateDir});
+  // Without a record nothing was rolled forward or back. Staged files outlive a record only
+  // before the commit point; the marker alone may also be all a completed run left, as it goes
+  // with the record, and whether it finished cannot be told from it: only what was found is said.
+  const bool staged = std::any_of(rest.begin(), rest.end(), [](const std::string& n) { return n != kRunMarker; });
+  if (staged) {
+    say(program, "an interrupted run of " + interrupted +
+                     " left run files but no commit record; it had not reached its commit point, so no league file "
+                     "was changed: its files were removed");
+  } else {
+    say(program, "a run of " + interrupted +
+                     " left its marker but no commit record and no staged file: it stopped before it changed "
+                     "anything, or it had completed; no league file is half changed, and the marker was removed");
+  }
   return true;
 }
 

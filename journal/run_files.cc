@@ -177,5 +177,8 @@ void finishCommitted(const CommitRecord& record) {
   } else if (::rename(kCommitRecord, record.undo->keepAs.c_str()) != 0 && errno != ENOENT) {
     failWith(record.undo->keepAs, "cannot keep the run for undo: " + errorText());
   }
-  syncDirectory(kStateDir);
+  // The league directory first: the staged tails deleted there are gone for good before the
+  // record is, so a start never finds staged files of a run that was completed, and what it
+  // finds without a record is a run that had not reached its commit point.
+  flushTogether({".", kStateDir});
 }

@@ -279,7 +279,9 @@ void commitTransaction() {
     // first, so that its name is flushed with the others.
     const FileOwner recordMode = recordOwner(changes);
     writeUnflushed(kCommitTemp, "", kCommitRecord, recordMode);
-    std::vector<std::string> written = {kRunMarker, ".", kStateDir};
+    // The marker only names the program for a message, so its bytes need no flush; its name
+    // goes with the folder's.
+    std::vector<std::string> written = {".", kStateDir};
     for (const StagedFile& f : t.files)
       if (f.change == Change::Replace || f.change == Change::Append) written.push_back(stagedName(f.name));
     flushTogether(written);

@@ -196,8 +196,18 @@ TEST_F(Transaction, StartRollsBackARunThatDidNotCommit) {
   testing::internal::CaptureStderr();
   recoverInterruptedRun("agerun");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "agerun: an interrupted run of rookiegen left run files but no commit record; they were removed and no "
-            "league file was changed\n");
+            "agerun: an interrupted run of rookiegen left run files but no commit record; it had not reached its "
+            "commit point, so no league file was changed: its files were removed\n");
+  expectLeagueUnchanged();
+  EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
+
+  // The marker alone may be all a completed run left: that cannot be told, and is not claimed.
+  putOnDisk(".league/run", "league sign\n");
+  testing::internal::CaptureStderr();
+  recoverInterruptedRun("agerun");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "agerun: a run of league sign left its marker but no commit record and no staged file: it stopped before "
+            "it changed anything, or it had completed; no league file is half changed, and the marker was removed\n");
   expectLeagueUnchanged();
   EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
 
