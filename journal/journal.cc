@@ -209,8 +209,13 @@ std::optional<UndoPart> journalCommit(const std::string& program, const std::vec
     // The chain: this level names the one before it, which undo checks before it acts.
     level.prev = kNoLevel;
     if (!levels.empty()) {
-      const auto newest = readFileOnDisk(kUndoLevelFiles[levels.back()]);
-      if (newest && !levelCheck(*newest).empty()) level.prev = levelCheck(*newest);
+      // A run that built on a damaged level could not be taken back either (its level would not
+      // follow the one before): it is refused, as undo refuses the damaged level.
+      const char* file = kUndoLevelFiles[levels.back()];
+      const auto newest = readFileOnDisk(file);
+      if (!newest) damaged(file, "it is missing");
+      parseLevel(file, *newest);
+      if (!levelCheck(*newest).empty()) level.prev = levelCheck(*newest);
     }
     int slot = -1;
     if (static_cast<int>(levels.size()) >= kUndoLevels) {

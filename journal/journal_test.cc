@@ -213,6 +213,16 @@ TEST_F(Journal, DamagedLevelIsRefused) {
             std::string::npos);
   abortTransaction();
   EXPECT_EQ(contentOf("out.txt"), "b\n");
+  // Nor does a run build on it, whose own level could then not be taken back: emptied or
+  // altered, the newest level refuses the next run, which changes nothing.
+  for (const std::string& damage : {level, std::string()}) {
+    put(".league/undo-0", damage);
+    beginTransaction("test");
+    replaceFile("out.txt", "c\n");
+    EXPECT_NE(fatalMessage([] { commitTransaction(); }).find(".league/undo-0: the undo level is damaged"), std::string::npos);
+    EXPECT_EQ(contentOf("out.txt"), "b\n");
+    EXPECT_FALSE(std::filesystem::exists(".league/undo-1"));
+  }
 }
 
 mode_t modeOf(const char* name) {
