@@ -1,9 +1,11 @@
 // The cost of a season over a league's life: one `league season` timed (wall, CPU, peak memory
 // of the child) at given seasons of one league, the peak memory of the commands that read the
 // whole history at the last of them, and one agerun against the floor of one all-or-nothing
-// commit of its files in that league. A program that reports; never a test.
+// commit of its files in that league, quiet and while another process writes a large file on the
+// same file system. A program that reports; never a test.
 // Usage: lifecycle_bench LEAGUE LEAGUEGEN AGERUN [SEASON...]   (seasons default to 10 100 1000)
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -207,6 +209,27 @@ std::size_t fillRegistry(const std::string& league) {
   return entries;
 }
 
+// A child that rewrites `path` in 1 MB pieces up to 1 GB, over and over, until it is stopped:
+// about a gigabyte of dirty pages for the file system to write at any time.
+pid_t startWriter(const std::string& path) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) ::_exit(1);
+  const std::string block(1 << 20, 'x');
+  for (;;) {
+    for (off_t at = 0; at < (off_t{1} << 30); at += static_cast<off_t>(block.size())) {
+      if (::pwrite(fd, block.data(), block.size(), at) < 0) ::_exit(1);
+    }
+  }
+}
+
+void stopWriter(pid_t writer) {
+  ::kill(writer, SIGTERM);
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,5 +308,23 @@ int main(int argc, char** argv) {
   const std::size_t entries = fillRegistry(full);
   compareWithFloor(full, agerun, top.path() + "/copy",
                    "agerun at season " + std::to_string(played) + ", registry filled to " + std::to_string(entries));
+
+  // The same while another program writes a large file on the same file system, as a keeper's
+  // video or backup does: a run must wait for its own writes only.
+  std::printf("\nwhile another process rewrites a file of 1 GB on the same file system:\n");
+  const pid_t writer = startWriter(top.path() + "/big");
+  compareWithFloor(dir, agerun, top.path() + "/copy", "agerun at season " + std::to_string(played));
+  std::vector<double> seasonWall;
+  int seasonFlushes = -1;
+  for (int r = 0; r < kRepeats; ++r) {
+    const std::string copy = top.path() + "/copy";
+    copyLeague(dir, copy);
+    const Measured m = runMeasured(copy, league, {"season"});
+    if (m.status != 0) fail("league season failed under the writer");
+    seasonWall.push_back(m.wall);
+    seasonFlushes = m.flushes;
+  }
+  std::printf("league season at season %d: %.4f s, %d flushes\n", played + 1, median(seasonWall), seasonFlushes);
+  stopWriter(writer);
   return 0;
 }

@@ -1,4 +1,5 @@
 // league season: whole seasons in one command, each season a run of its own.
+#include <signal.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -84,6 +85,25 @@ void letOthersIn() {
   setLockWait(LockWait::Wait);
 }
 
+// Ctrl-C (or a plain kill) asks the run to stop: the season being played is finished and
+// committed first, so the keeper is told exactly which seasons stand and the next command has
+// nothing to complete or take back. A second one ends the process at once, as the first would
+// have without this, and the next command recovers that season.
+volatile sig_atomic_t stopAsked = 0;
+
+extern "C" void askToStop(int signal) { stopAsked = signal; }
+
+void stopAfterTheSeasonOnSignal() {
+  struct sigaction action {};
+  action.sa_handler = askToStop;
+  sigemptyset(&action.sa_mask);
+  // The calls the season is making go on as if nothing happened; the first signal only sets the
+  // flag, and puts back the default for the next.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
 void eraseProgress() {
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
@@ -98,6 +118,7 @@ Steps prepareSeason(const ParsedArgs& parsed) {
     int first = 0, last = 0;
     // Asked of standard error, where the bar is drawn: a bar in a file of messages is noise.
     const bool progress = seasons > 1 && ::isatty(STDERR_FILENO) == 1;
+    stopAfterTheSeasonOnSignal();
     for (int played = 0; played < seasons; ++played) {
       if (progress) drawProgress(played, seasons);
       // A season of its own transaction: a failure takes back that season only.
@@ -116,6 +137,15 @@ Steps prepareSeason(const ParsedArgs& parsed) {
         }
       });
       if (status != 0) return {"", status};
+      if (stopAsked && played + 1 < seasons) {
+        if (progress) eraseProgress();
+        const std::string which = first == last ? formatText("season %d is", last) : formatText("seasons %d to %d are", first, last);
+        std::fprintf(stderr,
+                     "league season: stopped as asked after %d of %d seasons: %s played and committed, no season is "
+                     "half played, and the next command has nothing to redo; 'league season' goes on from season %d\n",
+                     played + 1, seasons, which.c_str(), last + 1);
+        return {"", 128 + stopAsked};
+      }
       if (played + 1 < seasons) letOthersIn();
     }
     if (progress) drawProgress(seasons, seasons);

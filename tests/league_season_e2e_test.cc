@@ -525,4 +525,31 @@ TEST(LeagueSeason, KilledAtEveryRenameLeavesWholeSeasonsOnly) {
   EXPECT_TRUE(met.count(1) && met.count(2)) << met.size();
 }
 
+// Ctrl-C in a long run, delivered as the season being played flushes its files: that season is
+// finished and committed, the run stops there and says which seasons stand, and the next command
+// finds nothing to complete or take back.
+TEST(LeagueSeason, InterruptedItFinishesTheSeasonItPlaysAndSaysWhichStand) {
+  const std::string strace = findProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed (the test command installs it)";
+  NewLeague l;
+  const RunResult stopped = runIn(l.dir, strace,
+                                  {"-f", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=INT:when=40",
+                                   kLeague, "season", "50", "--quiet"},
+                                  {"LANG=C", "LC_ALL=C", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(stopped.status, 128 + SIGINT) << stopped.err;
+  const std::string said = "league season: stopped as asked after ";
+  const std::size_t at = stopped.err.find(said);
+  ASSERT_NE(at, std::string::npos) << stopped.err;
+  const int played = std::atoi(stopped.err.c_str() + at + said.size());
+  ASSERT_GT(played, 0);
+  ASSERT_LT(played, 50);
+  EXPECT_NE(stopped.err.find(formatText("seasons 1 to %d are played and committed", played)), std::string::npos)
+      << stopped.err;
+  const RunResult next = runIn(l.dir, kLeague, {"log", "-n", "1"});
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(next.err, "") << "the next command found something to recover";
+  EXPECT_NE(next.out.find(formatText("season %d", played)), std::string::npos) << next.out;
+  EXPECT_EQ(runIn(l.dir, kLeague, {"check"}).status, 0);
+}
+
 }  // namespace
