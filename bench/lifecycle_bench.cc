@@ -210,17 +210,28 @@ std::size_t fillRegistry(const std::string& league) {
 }
 
 // A child that rewrites `path` in 1 MB pieces up to 1 GB, over and over, until it is stopped:
-// about a gigabyte of dirty pages for the file system to write at any time.
+// about a gigabyte of dirty pages for the file system to write at any time. Returns once the
+// child has written its first gigabyte, so that the measures start with the pages dirty.
 pid_t startWriter(const std::string& path) {
+  int ready[2];
+  if (::pipe(ready) != 0) fail("cannot make a pipe");
   const pid_t pid = ::fork();
-  if (pid != 0) return pid;
+  if (pid != 0) {
+    ::close(ready[1]);
+    char byte = 0;
+    if (::read(ready[0], &byte, 1) != 1) fail("the writer did not start");
+    ::close(ready[0]);
+    return pid;
+  }
+  ::close(ready[0]);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) ::_exit(1);
   const std::string block(1 << 20, 'x');
-  for (;;) {
+  for (bool first = true;; first = false) {
     for (off_t at = 0; at < (off_t{1} << 30); at += static_cast<off_t>(block.size())) {
       if (::pwrite(fd, block.data(), block.size(), at) < 0) ::_exit(1);
     }
+    if (first && (::write(ready[1], "x", 1) != 1 || ::close(ready[1]) != 0)) ::_exit(1);
   }
 }
 
