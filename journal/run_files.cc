@@ -23,7 +23,14 @@ bool isStagedName(std::string_view name) {
   const std::size_t slash = name.rfind('/');
   const std::string_view base = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
   const std::string_view dir = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
-  return (dir.empty() || dir == kStateDir) && base.rfind(kStagedPrefix, 0) == 0;
+  if ((!dir.empty() && dir != kStateDir) || base.rfind(kStagedPrefix, 0) != 0) return false;
+  // Only the new bytes of a league file: a keeper's own file that happens to start so is not
+  // the league's to remove.
+  const std::string target = (dir.empty() ? std::string() : std::string(dir) + "/") +
+                             std::string(base.substr(std::char_traits<char>::length(kStagedPrefix)));
+  for (const char* file : kLeagueFiles)
+    if (target == file) return true;
+  return false;
 }
 
 bool isRunFileName(std::string_view name) {

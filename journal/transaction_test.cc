@@ -192,6 +192,10 @@ TEST_F(Transaction, StartRollsBackARunThatDidNotCommit) {
   putLeague();
   putOnDisk(".league/run", "rookiegen\n");
   putOnDisk(".league/new.out.txt", "new roster\n");
+  putOnDisk(".new.data2.txt", "log2\n");
+  putOnDisk(".league/.new.undo-levels", "0\n");
+  // A keeper's own file of such a name is no run's: it stays.
+  putOnDisk(".new.notes.txt", "my notes\n");
   putOnDisk(".league/commit.tmp", "league commit 1\nprogram rook");
   testing::internal::CaptureStderr();
   recoverInterruptedRun("agerun");
@@ -200,6 +204,8 @@ TEST_F(Transaction, StartRollsBackARunThatDidNotCommit) {
             "commit point, so no league file was changed: its files were removed\n");
   expectLeagueUnchanged();
   EXPECT_EQ(transactionFiles(), std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(".new.data2.txt"));
+  EXPECT_EQ(onDisk(".new.notes.txt"), "my notes\n");
 
   // The marker alone may be all a completed run left: that cannot be told, and is not claimed.
   putOnDisk(".league/run", "league sign\n");
