@@ -11,35 +11,14 @@
 #include "base/fatal.h"
 #include "base/text.h"
 #include "playercore/roster.h"
+#include "test_util/level_lines.h"
 
 namespace {
 
 // Ability levels as the roster writes them: E=1 .. A=5. A fielder's points are 11x his level
 // (every ability at it), a pitcher's 2 + 6x (speed 70, six ratings at it).
-FielderLine fielder(const std::string& name, const char* level) {
-  FielderLine f;
-  storeText(f.mark, "-");
-  storeText(f.name, name);
-  storeText(f.bats, "R");
-  storeText(f.hitterType, "P");
-  for (auto& a : f.aptitudes) storeText(a, "-");
-  storeText(f.aptitudes[2], "C");
-  for (auto& a : f.abilities) storeText(a, level);
-  f.tenfoldShown = 300;
-  return f;
-}
-
-PitcherLine pitcher(const std::string& name, const char* level) {
-  PitcherLine p;
-  storeText(p.mark, "-");
-  storeText(p.name, name);
-  storeText(p.delivery, "R");
-  storeText(p.grade, "C");
-  p.doubledShown = 140;
-  for (auto& r : p.ratings) storeText(r, level);
-  p.shiftedShown = 24;
-  return p;
-}
+FielderLine fielder(const std::string& name, const char* level) { return fielderAtLevel(name, level); }
+PitcherLine pitcher(const std::string& name, const char* level) { return pitcherAtLevel(name, level, level); }
 
 Prospect fielderProspectNamed(const std::string& name, const char* level) {
   Prospect p;

@@ -12,35 +12,15 @@
 #include "clubpolicy/club_order.h"
 #include "playercore/rating_codes.h"
 #include "playercore/squad_roles.h"
+#include "test_util/level_lines.h"
 
 namespace {
 
 const char* const kLevels[] = {"E", "D", "C", "B", "A"};
 
-FielderLine fielder(const std::string& name, const char* level) {
-  FielderLine f;
-  storeText(f.mark, "-");
-  storeText(f.name, name);
-  storeText(f.bats, "R");
-  storeText(f.hitterType, "P");
-  for (auto& a : f.aptitudes) storeText(a, "-");
-  for (auto& a : f.abilities) storeText(a, level);
-  f.tenfoldShown = 300;
-  return f;
-}
-
-// A pitcher at `level` in his first five ratings and `stamina` in the last.
+FielderLine fielder(const std::string& name, const char* level) { return fielderAtLevel(name, level); }
 PitcherLine pitcher(const std::string& name, const char* level, const char* stamina) {
-  PitcherLine p;
-  storeText(p.mark, "-");
-  storeText(p.name, name);
-  storeText(p.delivery, "R");
-  storeText(p.grade, "C");
-  p.doubledShown = 140;
-  for (auto& r : p.ratings) storeText(r, level);
-  storeText(p.ratings[kRatings - 1], stamina);
-  p.shiftedShown = 24;
-  return p;
+  return pitcherAtLevel(name, level, stamina);
 }
 
 int stamina(const PitcherLine& line) {
