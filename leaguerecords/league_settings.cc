@@ -129,9 +129,10 @@ const std::vector<Setting>& settings() {
        [](const LeagueSettings& s) { return std::to_string(s.retirementAge); },
        [](LeagueSettings& s, std::string_view v) { return takeNumber(s.retirementAge, v, 19, 99); }},
       {"moves",
-       "auto: each club signs the best prospect of the right kind for a retired player and for its\n"
-       "weakest players when the prospect is better. manual: the keeper signs and swaps with\n"
-       "'league sign' and 'league swap'; only a slot that a retirement empties is filled.",
+       "auto: the clubs sign in turn, the weakest first, the best prospect of the right kind for a\n"
+       "retired player and for their weakest players when the prospect is better, and put their\n"
+       "best players in their first squads. manual: the keeper signs and swaps with 'league sign'\n"
+       "and 'league swap' for every club; only a slot that a retirement empties is filled.",
        [](const LeagueSettings& s) -> std::string { return s.moves == ClubMoves::Auto ? "auto" : "manual"; },
        [](LeagueSettings& s, std::string_view v) -> std::string {
          if (v != "auto" && v != "manual") return "is auto or manual";
