@@ -56,19 +56,13 @@ class Step {
         for (int slot = 0; slot < slots; ++slot) {
           const RosterPlace place{b, slot, isPitcher};
           if (nameAt(s_.league, place) != name) continue;
-          const RegistryEntry* entry = registry_.find(name);
-          ClubMovesOutcome::Retirement r{name, place, entry ? entry->age : 0, false, {}};
-          const std::optional<std::size_t> best = bestProspect(isPitcher);
           // A slot cannot stay empty, and it is the keeper who decides who else takes it.
-          if (!best) {
+          if (!bestProspect(isPitcher)) {
             throw FatalError("'" + name + "' stays: no prospect of his kind can take his slot; sign one for him with "
                              "'league sign PROSPECT --for PLAYER' instead");
           }
-          r.successor = std::string(s_.prospects[*best].name());
-          Prospect gone = sign(*best, place);
-          s_.prospects.pop_back();  // he retires rather than joining the pool
-          archive(Departure::Retired, gone);
-          out_.retirements.push_back(std::move(r));
+          const RegistryEntry* entry = registry_.find(name);
+          succeed({name, place, entry ? entry->age : 0, false, {}});
           return std::move(out_);
         }
       }
