@@ -41,6 +41,14 @@ int flushFile(int fd) {
 
 int flushesMade() { return flushCount(); }
 
+unsigned fileCreationMask() {
+  // Reading the mask means setting it; the programs have one thread, so nothing creates a file
+  // in between.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return static_cast<unsigned>(mask);
+}
+
 void flushTogether(const std::vector<std::string>& paths) {
   std::deque<Descriptor> fds;
   for (const std::string& path : paths) {

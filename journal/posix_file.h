@@ -68,6 +68,10 @@ int flushFile(int fd);
 /// failure is a FatalError naming the first that failed.
 void flushTogether(const std::vector<std::string>& paths);
 
+/// The process's file creation mask (umask), which a file made with explicit permission bits
+/// should still respect.
+unsigned fileCreationMask();
+
 /// How many flushes this process has asked for (fsync), for the benchmark's count.
 int flushesMade();
 

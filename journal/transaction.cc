@@ -27,11 +27,11 @@
 //   1. writes the marker ".league/run" (the program's name), every new file and every appended
 //      tail beside the file it is for, as ".new.NAME" in the file's own directory, and last the
 //      commit record ".league/commit.tmp": every change with the size and checksum of the bytes
-//      it brings, and a checksum over the record itself; the staged files, the marker and the
-//      two directories that hold their names are flushed together before the record is
-//      written, and the record after them (flush 1). The commit point is the record being whole with every staged file it
-//      names: from then on a start completes the run, before it a start removes what the run
-//      wrote;
+//      it brings, and a checksum over the record itself; the staged files and the two
+//      directories that hold their names are flushed together before the record is written,
+//      and the record after them (flush 1). The commit point is the record being whole with
+//      every staged file it names: from then on a start completes the run, before it a start
+//      removes what the run wrote;
 //   2. renames the record to "commit", renames each new file over its league file (a rename
 //      within one directory, which a power cut leaves done or not done), writes each tail at the
 //      end of its file, cuts back what the run cut, deletes what the run deleted, and flushes the
@@ -45,11 +45,11 @@
 // program's writes on the same disk are not waited for. Flush 1 must come before any league
 // file changes, the record's last (a start must find everything the record names); flush 2
 // before the level is kept (a start that finds no record must find the league whole); flush 3
-// before the run returns (so no later hand edit meets a replay). The rename of the record needs no flush before the files are installed: a start that
-// finds the record still under its first name checks that it is whole and that each file it
-// names is staged with its bytes or already holds them, which after flush 1 it always is, and
-// completes the run from it. A staged file that is gone was installed: its rename, in one
-// directory, is whole or not at all.
+// before the run returns (so no later hand edit meets a replay). The rename of the record needs
+// no flush before the files are installed: a start that finds the record still under its first
+// name checks that it is whole and that each file it names is staged with its bytes or already
+// holds them, which after flush 1 it always is, and completes the run from it. A staged file
+// that is gone was installed: its rename, in one directory, is whole or not at all.
 // A start that finds "commit" repeats step 2, which is safe to repeat, and step 3; a
 // start that finds only staged files, the marker or a record that is not whole deletes them.
 // Either way the league is exactly as before the run or as the whole run leaves it. A record is
@@ -79,7 +79,7 @@ CommitRecord recordOf(const Transaction& t) {
 // The record, kept as an undo level, holds copies of the files the run replaced: it is readable
 // by no one their modes keep out, whatever the folder it stands in lets them see.
 FileOwner recordOwner(const CommitRecord& record) {
-  unsigned mode = 0666;
+  unsigned mode = 0666 & ~fileCreationMask();
   if (record.undo) {
     for (const UndoStep& step : record.undo->steps)
       if (step.mode) mode &= *step.mode | 0600;
