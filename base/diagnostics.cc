@@ -41,6 +41,13 @@ void refuseUtf8(const std::string& file, std::string_view content) {
                      "iconv -f UTF-8 -t CP932 " + file + " > " + back + " && mv " + back + " " + file);
 }
 
+void refuseCrOnlyLineEnds(const std::string& file, std::string_view content) {
+  if (!endsLinesWithCrOnly(content)) return;
+  const std::string lf = file + ".lf";
+  failAt(file, 1, "the lines of this file end in CR alone (as old Mac editors save them), but league files end "
+                  "them in LF; convert it with: tr '\\r' '\\n' < " + file + " > " + lf + " && mv " + lf + " " + file);
+}
+
 void warnAt(const std::string& file, int line, const std::string& what) {
   if (innermost) {
     innermost->add({file, line, what, false});

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/diagnostics.h"
 #include "base/fatal.h"
 #include "base/text.h"
 #include "journal/posix_file.h"
@@ -102,6 +103,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
   // What this run has staged is what the file holds for it, and is already in memory.
   if (auto changed = contentChangedByRun(path)) {
     if (!*changed) return false;
+    refuseCrOnlyLineEnds(path, **changed);
     visitAll(**changed);
     return true;
   }
@@ -111,6 +113,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     failWith(path, "cannot open for reading: " + errorText());
   }
   std::string carry;
+  bool checkedLineEnds = false;
   std::string piece(1 << 16, '\0');
   for (;;) {
     const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
@@ -120,12 +123,18 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     }
     if (n == 0) break;
     carry.append(piece.data(), static_cast<std::size_t>(n));
+    // The first line end tells how the file ends its lines; CR alone would make it all one line.
+    if (!checkedLineEnds && carry.find_first_of("\r\n") != std::string::npos) {
+      refuseCrOnlyLineEnds(path, carry);
+      checkedLineEnds = true;
+    }
     // Whole lines go now; the unfinished one waits for the next piece.
     const std::size_t lastEnd = carry.rfind('\n');
     if (lastEnd == std::string::npos) continue;
     visitAll(std::string_view(carry.data(), lastEnd + 1));
     carry.erase(0, lastEnd + 1);
   }
+  if (!checkedLineEnds) refuseCrOnlyLineEnds(path, carry);
   if (!carry.empty()) visit(carry);
   return true;
 }
