@@ -122,15 +122,20 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
       failWith(path, "cannot read: " + errorText());
     }
     if (n == 0) break;
+    const std::size_t searched = carry.size();
     carry.append(piece.data(), static_cast<std::size_t>(n));
     // The first line end tells how the file ends its lines; CR alone would make it all one line.
-    if (!checkedLineEnds && carry.find_first_of("\r\n") != std::string::npos) {
+    if (!checkedLineEnds && std::string_view(piece.data(), static_cast<std::size_t>(n)).find_first_of("\r\n") !=
+                                std::string_view::npos) {
       refuseCrOnlyLineEnds(path, carry);
       checkedLineEnds = true;
     }
-    // Whole lines go now; the unfinished one waits for the next piece.
-    const std::size_t lastEnd = carry.rfind('\n');
-    if (lastEnd == std::string::npos) continue;
+    // Whole lines go now; the unfinished one waits for the next piece. Only the new bytes can hold
+    // a line end: the carry has none, and searching it again for every piece would make a long
+    // line cost the square of its length.
+    const std::size_t inPiece = std::string_view(piece.data(), static_cast<std::size_t>(n)).rfind('\n');
+    if (inPiece == std::string_view::npos) continue;
+    const std::size_t lastEnd = searched + inPiece;
     visitAll(std::string_view(carry.data(), lastEnd + 1));
     carry.erase(0, lastEnd + 1);
   }

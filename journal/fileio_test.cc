@@ -46,6 +46,10 @@ TEST_F(FileIo, VisitsEveryLineAPieceAtATime) {
       {"a\n\nb\n", {"a", "", "b"}},
       {std::string(65535, 'y') + "\nz\n", {std::string(65535, 'y'), "z"}},  // the line end starts the next piece
       {longLine + "\n" + longLine, {longLine, longLine}},
+      // A whole piece carried, then the line end as the first byte of the next.
+      {std::string(65536, 'w') + "\nv\n", {std::string(65536, 'w'), "v"}},
+      // Line ends in both pieces, the last of the first piece at its last byte.
+      {std::string(65535, 'u') + "\n" + longLine + "\nt", {std::string(65535, 'u'), longLine, "t"}},
   };
   for (const auto& c : cases) {
     put("f.txt", c.content);
