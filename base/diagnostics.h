@@ -35,6 +35,11 @@ class LocatedError : public FatalError {
 /// or non-ASCII text that is valid UTF-8), naming the line and the command that converts it back.
 void refuseUtf8(const std::string& file, std::string_view content);
 
+/// Refuses the content of a fixed-layout league file whose lines end in CR alone, at its line 1,
+/// naming the command that gives it LF line ends. Read as it stands it would be one long line,
+/// and a line the programs append would end in LF while the rest do not.
+void refuseCrOnlyLineEnds(const std::string& file, std::string_view content);
+
 /// Reports a warning: "program: file:line: warning: what" on stderr, or into the innermost
 /// WarningCollector alive. A warning never changes a file or the exit status.
 void warnAt(const std::string& file, int line, const std::string& what);

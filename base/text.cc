@@ -114,6 +114,24 @@ std::vector<std::string> splitAt(std::string_view text, char by) {
   }
 }
 
+TextLine takeLine(std::string_view& rest) {
+  const std::size_t at = rest.find_first_of("\r\n");
+  if (at == std::string_view::npos) {
+    TextLine line{rest, {}};
+    rest = {};
+    return line;
+  }
+  const std::size_t endBytes = rest[at] == '\r' && at + 1 < rest.size() && rest[at + 1] == '\n' ? 2 : 1;
+  TextLine line{rest.substr(0, at), rest.substr(at, endBytes)};
+  rest.remove_prefix(at + endBytes);
+  return line;
+}
+
+bool endsLinesWithCrOnly(std::string_view text) {
+  const std::size_t at = text.find_first_of("\r\n");
+  return at != std::string_view::npos && text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n');
+}
+
 std::string cp932Escaped(std::string_view utf8) {
   Converter c("CP932", "UTF-8");
   return c.run(utf8, false, byteEscape);

@@ -20,6 +20,21 @@ bool isCp932Text(std::string_view bytes);
 /// below 0x40 (a blank, a tab, a line end), which is never half of a CP932 character.
 std::vector<std::string> splitAt(std::string_view text, char by);
 
+/// One line of a text and the line end that closed it (empty for a last line without one).
+struct TextLine {
+  std::string_view text;
+  std::string_view end;
+};
+
+/// Takes the next line off the front of `rest`. A line ends at LF, CR LF or a CR alone, so a
+/// file saved by any editor reads as the lines the editor showed.
+TextLine takeLine(std::string_view& rest);
+
+/// Whether the lines of a text end in CR alone (as old Mac editors save them): its first line
+/// end is a CR that no LF follows. A reader that keeps LF line ends refuses such a file, which
+/// it would otherwise take for one long line.
+bool endsLinesWithCrOnly(std::string_view text);
+
 /// CP932 bytes of UTF-8 text for a message, where text that CP932 cannot hold must still be
 /// seen: each byte of it is written as \xNN.
 std::string cp932Escaped(std::string_view utf8);

@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 TEST(Text, Cp932Conversions) {
   const std::pair<const char*, std::string> cases[] = {
@@ -65,4 +68,32 @@ TEST(Text, TextCp932CannotHoldIsShownByteByByte) {
   EXPECT_EQ(cp932Escaped("山田"), cp932("山田"));
   EXPECT_EQ(cp932Escaped("a\xF0\x9F\x98\x80z"), "a\\xF0\\x9F\\x98\\x80z");  // an emoji
   EXPECT_EQ(cp932Escaped("\xFF"), "\\xFF");                                // no UTF-8 at all
+}
+
+// A text reads as the lines its editor showed, whichever of the three line ends it was saved
+// with, and each line keeps the end it had so that a rewrite can give it back.
+TEST(Text, LinesEndAtLfCrLfOrCrAlone) {
+  const struct {
+    std::string_view text;
+    std::vector<std::pair<std::string, std::string>> lines;  // text, end
+    bool crOnly;
+  } cases[] = {
+      {"", {}, false},
+      {"a\nb\n", {{"a", "\n"}, {"b", "\n"}}, false},
+      {"a\r\nb\r\n", {{"a", "\r\n"}, {"b", "\r\n"}}, false},
+      {"a\rb\r", {{"a", "\r"}, {"b", "\r"}}, true},
+      {"a\r\rb", {{"a", "\r"}, {"", "\r"}, {"b", ""}}, true},
+      {"a\n\r\nb", {{"a", "\n"}, {"", "\r\n"}, {"b", ""}}, false},
+      {"a\r", {{"a", "\r"}}, true},
+      {"no end", {{"no end", ""}}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (std::string_view rest = c.text; !rest.empty();) {
+      const TextLine line = takeLine(rest);
+      seen.emplace_back(line.text, line.end);
+    }
+    EXPECT_EQ(seen, c.lines) << c.text;
+    EXPECT_EQ(endsLinesWithCrOnly(c.text), c.crOnly) << c.text;
+  }
 }

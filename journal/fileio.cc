@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/diagnostics.h"
 #include "base/fatal.h"
 #include "base/text.h"
 #include "journal/posix_file.h"
@@ -102,6 +103,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
   // What this run has staged is what the file holds for it, and is already in memory.
   if (auto changed = contentChangedByRun(path)) {
     if (!*changed) return false;
+    refuseCrOnlyLineEnds(path, **changed);
     visitAll(**changed);
     return true;
   }
@@ -111,6 +113,7 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
     failWith(path, "cannot open for reading: " + errorText());
   }
   std::string carry;
+  bool checkedLineEnds = false;
   std::string piece(1 << 16, '\0');
   for (;;) {
     const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
@@ -119,13 +122,24 @@ bool forEachLineOf(const std::string& path, const std::function<void(std::string
       failWith(path, "cannot read: " + errorText());
     }
     if (n == 0) break;
+    const std::size_t searched = carry.size();
     carry.append(piece.data(), static_cast<std::size_t>(n));
-    // Whole lines go now; the unfinished one waits for the next piece.
-    const std::size_t lastEnd = carry.rfind('\n');
-    if (lastEnd == std::string::npos) continue;
+    // The first line end tells how the file ends its lines; CR alone would make it all one line.
+    if (!checkedLineEnds && std::string_view(piece.data(), static_cast<std::size_t>(n)).find_first_of("\r\n") !=
+                                std::string_view::npos) {
+      refuseCrOnlyLineEnds(path, carry);
+      checkedLineEnds = true;
+    }
+    // Whole lines go now; the unfinished one waits for the next piece. Only the new bytes can hold
+    // a line end: the carry has none, and searching it again for every piece would make a long
+    // line cost the square of its length.
+    const std::size_t inPiece = std::string_view(piece.data(), static_cast<std::size_t>(n)).rfind('\n');
+    if (inPiece == std::string_view::npos) continue;
+    const std::size_t lastEnd = searched + inPiece;
     visitAll(std::string_view(carry.data(), lastEnd + 1));
     carry.erase(0, lastEnd + 1);
   }
+  if (!checkedLineEnds) refuseCrOnlyLineEnds(path, carry);
   if (!carry.empty()) visit(carry);
   return true;
 }

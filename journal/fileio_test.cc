@@ -46,6 +46,10 @@ TEST_F(FileIo, VisitsEveryLineAPieceAtATime) {
       {"a\n\nb\n", {"a", "", "b"}},
       {std::string(65535, 'y') + "\nz\n", {std::string(65535, 'y'), "z"}},  // the line end starts the next piece
       {longLine + "\n" + longLine, {longLine, longLine}},
+      // A whole piece carried, then the line end as the first byte of the next.
+      {std::string(65536, 'w') + "\nv\n", {std::string(65536, 'w'), "v"}},
+      // Line ends in both pieces, the last of the first piece at its last byte.
+      {std::string(65535, 'u') + "\n" + longLine + "\nt", {std::string(65535, 'u'), longLine, "t"}},
   };
   for (const auto& c : cases) {
     put("f.txt", c.content);
@@ -104,4 +108,33 @@ TEST_F(FileIo, RemoveAndCopy) {
   EXPECT_FALSE(std::filesystem::exists("a.txt"));
   std::filesystem::create_directories("full/inside");
   EXPECT_THROW(removeFileIfExists("full"), FatalError);
+}
+
+// The files read line by line are fixed layouts (the history, the archive): CR LF lines come as
+// they are, a CR before the end the field readers pass over as a blank; CR-only line ends would
+// make the file one line, and are refused at its first line before anything is visited.
+TEST_F(FileIo, ALineByLineFileWithCrOnlyLineEndsIsRefusedAtItsFirstLine) {
+  const std::string refusal =
+      "f.txt:1: the lines of this file end in CR alone (as old Mac editors save them), but league files end them "
+      "in LF; convert it with: tr '\\r' '\\n' < f.txt > f.txt.lf && mv f.txt.lf f.txt";
+  const std::string longLine(70000, 'x');  // the first line end is in the second piece
+  const struct {
+    std::string content;
+    std::vector<std::string> lines;
+    std::string refused;
+  } cases[] = {
+      {"a\nb\n", {"a", "b"}, ""},
+      {"a\r\nb\r\n", {"a\r", "b\r"}, ""},
+      {"a\rb\r", {}, refusal},
+      {"a\r", {}, refusal},
+      {longLine + "\rb\r", {}, refusal},
+      {longLine + "\r\nb", {longLine + "\r", "b"}, ""},
+  };
+  for (const auto& c : cases) {
+    put("f.txt", c.content);
+    std::vector<std::string> seen;
+    const std::string message = fatalMessage([&] { forEachLineOf("f.txt", [&](std::string_view l) { seen.emplace_back(l); }); });
+    EXPECT_EQ(message, c.refused.empty() ? "no error" : c.refused) << c.content.size();
+    EXPECT_EQ(seen, c.lines) << c.content.size();
+  }
 }

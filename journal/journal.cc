@@ -10,6 +10,7 @@
 #include "base/fatal.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "journal/appended_file.h"
 #include "journal/commit_record.h"
 #include "journal/fileio.h"
 #include "journal/older_undo_level.h"
@@ -234,7 +235,9 @@ std::optional<UndoPart> journalCommit(const std::string& program, const std::vec
     level.keepAs = kUndoLevelFiles[slot];
     replaceFile(kUndoIndex, indexText(levels));
   }
-  appendToFile(kLeagueLog, logLine);
+  // A last line a hand edit left without its line end is ended first, so that it stays the line
+  // it was instead of taking this run's line into it.
+  appendLines(kLeagueLog, logLine);
   // What a run said it changes describes its own commit; a process that commits again (a run
   // of seasons) says it again or is described by its program.
   note().isUndo = false;

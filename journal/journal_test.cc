@@ -202,6 +202,22 @@ TEST_F(Journal, LogsEveryRunAndTheUndoWithoutALevel) {
   EXPECT_FALSE(undoRun());
 }
 
+// An editor may save the log without its last line end; the next run ends that line before its
+// own, so both stay lines of their own.
+TEST_F(Journal, ALastLogLineWithoutItsLineEndIsEndedBeforeTheNextRunsLine) {
+  put("out.txt", "a\n");
+  commitRun("league swap", [] { replaceFile("out.txt", "b\n"); });
+  std::string log = contentOf(kLeagueLog);
+  ASSERT_EQ(log.back(), '\n');
+  log.pop_back();
+  put(kLeagueLog, log);
+  commitRun("teamscan", [] { replaceFile("teamscan.txt", "report\n"); });
+  EXPECT_EQ(contentOf(kLeagueLog).substr(0, log.size() + 1), log + "\n");
+  std::vector<std::string> what;
+  for (const LogEntry& e : readLeagueLog()) what.push_back(e.what);
+  EXPECT_EQ(what, (std::vector<std::string>{"league swap", "the club report"}));
+}
+
 TEST_F(Journal, DamagedLevelIsRefused) {
   put("out.txt", "a\n");
   commitRun("test", [] { replaceFile("out.txt", "b\n"); });

@@ -1,6 +1,7 @@
 // league log: what changed the league and when, newest first, and what each season brought.
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "base/console.h"
 #include "base/text.h"
@@ -50,7 +51,9 @@ void showEntry(const LogEntry& entry, bool files) {
 // ends the list there, and is an error when it is the first.
 Outcome showSeasons(int first, int count, bool files) {
   const std::vector<LogEntry> entries = readLeagueLog();
-  for (int season = first; season < first + count; ++season) {
+  // Counted apart from the season number: first + count can pass the largest int, which would
+  // make the list end before it starts.
+  for (int shown = 0, season = first; shown < count; ++shown, ++season) {
     const std::optional<std::string> summary = keptSeasonSummary(season);
     if (!summary) {
       if (season > first) break;
@@ -66,6 +69,7 @@ Outcome showSeasons(int first, int count, bool files) {
       break;
     }
     consoleWrite(wrappedSummary(*summary, consoleColumns()));
+    if (season == std::numeric_limits<int>::max()) break;
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/console.h"
 #include "base/text.h"
@@ -115,7 +116,7 @@ Steps prepareSeason(const ParsedArgs& parsed) {
   const bool quiet = parsed.has("--quiet");
   return [seasons, newSeed, quiet]() -> Outcome {
     const int width = consoleColumns();
-    int first = 0, last = 0;
+    std::vector<int> playedSeasons;
     // Asked of standard error, where the bar is drawn: a bar in a file of messages is noise.
     const bool progress = seasons > 1 && ::isatty(STDERR_FILENO) == 1;
     stopAfterTheSeasonOnSignal();
@@ -127,8 +128,7 @@ Steps prepareSeason(const ParsedArgs& parsed) {
         // once the season is committed, or the message of a season that failed.
         try {
           const SeasonPlayed season = playSeason(newSeed && played == 0);
-          if (first == 0) first = season.season;
-          last = season.season;
+          playedSeasons.push_back(season.season);
           if (progress) eraseProgress();
           return quiet ? std::string() : wrappedSummary(season.summary, width);
         } catch (...) {
@@ -139,19 +139,19 @@ Steps prepareSeason(const ParsedArgs& parsed) {
       if (status != 0) return {"", status};
       if (stopAsked && played + 1 < seasons) {
         if (progress) eraseProgress();
-        const std::string which = first == last ? formatText("season %d is", last) : formatText("seasons %d to %d are", first, last);
+        const std::string which = seasonsPlayedText(playedSeasons) + (playedSeasons.size() == 1 ? " is" : " are");
         std::fprintf(stderr,
                      "league season: stopped as asked after %d of %d seasons: %s played and committed, no season is "
                      "half played, and the next command has nothing to redo; 'league season' goes on from season %d\n",
-                     played + 1, seasons, which.c_str(), last + 1);
+                     played + 1, seasons, which.c_str(), playedSeasons.back() + 1);
         return {"", 128 + stopAsked};
       }
       if (played + 1 < seasons) letOthersIn();
     }
     if (progress) drawProgress(seasons, seasons);
     if (quiet) {
-      const std::string which = first == last ? formatText("season %d", first) : formatText("seasons %d to %d", first, last);
-      consoleWrite(which + formatText(" played; 'league log --season %d' shows a season's summary\n", last));
+      consoleWrite(seasonsPlayedText(playedSeasons) +
+                   formatText(" played; 'league log --season %d' shows a season's summary\n", playedSeasons.back()));
       consoleFlush();
     }
     return {};

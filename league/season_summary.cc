@@ -49,3 +49,19 @@ std::string wrappedSummary(std::string_view summary, int width) {
   }
   return out;
 }
+
+std::string seasonsPlayedText(const std::vector<int>& seasons) {
+  if (seasons.empty()) return "no season";
+  const int first = seasons.front(), last = seasons.back();
+  const int count = static_cast<int>(seasons.size());
+  if (count == 1) return formatText("season %d", first);
+  bool consecutive = true, rising = true;
+  for (int i = 1; i < count; ++i) {
+    consecutive = consecutive && seasons[i] == seasons[i - 1] + 1;
+    rising = rising && seasons[i] > seasons[i - 1];
+  }
+  if (consecutive) return formatText("seasons %d to %d", first, last);
+  if (rising) return formatText("%d seasons (%d to %d, with another run's in between)", count, first, last);
+  // Another run took seasons back between two of this run's: a range would not say what stands.
+  return formatText("%d seasons (%d first, %d last, with another run's changes in between)", count, first, last);
+}

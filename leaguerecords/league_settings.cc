@@ -174,7 +174,7 @@ const std::vector<Setting>& settings() {
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
@@ -211,9 +211,7 @@ LeagueSettings readSettings(std::string_view text,
   std::map<std::string_view, int> lineOf;
   int lineNumber = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = trimmed(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string_view line = trimmed(takeLine(text).text);
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
     const std::size_t eq = line.find('=');
@@ -310,23 +308,31 @@ std::string withSetting(std::string_view text, const std::string& file, const st
     throw FatalError(key + " " + refused + ", not '" + value + "'");
   std::string out;
   bool replaced = false;
+  // Each line keeps the line end the keeper's editor gave it, and a line added or completed takes
+  // the file's first, so that the editor shows the file as it did.
+  std::string_view fileEnd = "\n";
+  for (std::string_view rest = text; !rest.empty();) {
+    if (const TextLine l = takeLine(rest); !l.end.empty()) {
+      fileEnd = l.end;
+      break;
+    }
+  }
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    const std::string_view line = trimmed(raw);
+    const TextLine raw = takeLine(text);
+    const std::string_view lineEnd = raw.end.empty() ? fileEnd : raw.end;
+    const std::string_view line = trimmed(raw.text);
     const std::size_t eq = line.find('=');
     if (!line.empty() && line.front() != '#' && eq != std::string_view::npos && trimmed(line.substr(0, eq)) == key) {
       // Only the first: a key set twice stays refused by the reader below, as the programs refuse it.
       if (!replaced) {
-        out += key + " = " + value + "\n";
+        out += key + " = " + value + std::string(lineEnd);
         replaced = true;
         continue;
       }
     }
-    out += std::string(raw) + "\n";
+    out += std::string(raw.text) + std::string(lineEnd);
   }
-  if (!replaced) out += key + " = " + value + "\n";
+  if (!replaced) out += key + " = " + value + std::string(fileEnd);
   // The file as the seasons will read it: the other settings must still agree with the new one,
   // and the value must come back as it was given.
   const LeagueSettings read = parseSettings(out, file);

@@ -5,6 +5,7 @@
 #include "base/diagnostics.h"
 #include "base/fatal.h"
 #include "base/text.h"
+#include "test_util/scratch_dir_fixture.h"
 
 namespace {
 
@@ -122,3 +123,26 @@ TEST(LeagueSettings, OneSettingIsChangedInPlaceAndValidatedAsTheSeasonsReadIt) {
 }
 
 }  // namespace
+
+// league.conf reads as the lines its editor shows, whichever line ends it was saved with: a file
+// of CR-only line ends is not one long comment that leaves every setting at its default, and a
+// setting changed in it keeps the file's line ends.
+TEST(LeagueSettings, EveryLineEndReadsAndIsKeptAlike) {
+  LeagueSettings expected;
+  expected.moves = ClubMoves::Manual;
+  expected.prospectSeasons = 2;
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    const std::string text = "# a comment" + end + "moves = manual" + end + "prospect-seasons = 2" + end;
+    EXPECT_EQ(parseSettings(text, "league.conf"), expected) << end.size();
+    const std::string bad = "# a comment" + end + "moves = manul" + end;
+    EXPECT_EQ(fatalMessage([&] { parseSettings(bad, "league.conf"); }), "league.conf:2: moves is auto or manual");
+    std::vector<std::string> found;
+    for (const Finding& f : settingsProblems(bad, "league.conf")) found.push_back(findingText(f));
+    EXPECT_EQ(found, std::vector<std::string>{"league.conf:2: moves is auto or manual"});
+    EXPECT_EQ(withSetting(text, "league.conf", "moves", "auto"),
+              "# a comment" + end + "moves = auto" + end + "prospect-seasons = 2" + end);
+    EXPECT_EQ(withSetting("name = A", "league.conf", "moves", "auto"), "name = A\nmoves = auto\n");
+    EXPECT_EQ(withSetting("# x" + end + "name = A", "league.conf", "moves", "auto"),
+              "# x" + end + "name = A" + end + "moves = auto" + end);
+  }
+}

@@ -161,6 +161,7 @@ std::vector<Prospect> readProspects() {
   std::string_view text = *content;
   int lineNumber = 0;
   const std::string file = kProspectFile;
+  refuseCrOnlyLineEnds(file, text);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -325,10 +326,7 @@ std::map<std::string, int> readJoinedPool() {
   if (!content) return pool;
   std::string_view text = *content;
   for (int lineNumber = 1; !text.empty(); ++lineNumber) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view line = takeLine(text).text;
     if (line.empty()) continue;
     const std::size_t blank = line.rfind(' ');
     int season = -1;

@@ -158,3 +158,52 @@ TEST_F(ProspectList, APlayerOnASquadIsNoUnlistedNewPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string withLineEnds(const std::string& text, const std::string& end) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? end : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+// The pool's seasons are a keeper's file and read as the lines shown, whichever line ends it was
+// saved with; the prospect list is a fixed layout as the roster is: CR LF reads as LF does, and
+// CR-only line ends, which would make it one long line, are refused at its first line.
+TEST_F(ProspectList, LineEndsOfThePoolFilesAreReadAsEachKindAllows) {
+  const std::string since = "Rookie 3\nArm 5\n";
+  listFielderProspect(fielder("Rookie"));
+  listPitcherProspect(pitcher("Arm"));
+  const std::string list = contentOf(kProspectFile);
+  const auto namesOf = [](const std::vector<Prospect>& prospects) {
+    std::vector<std::string> names;
+    for (const Prospect& p : prospects) names.emplace_back(p.name());
+    return names;
+  };
+  const struct {
+    std::string end;
+    std::string listRefused;  // empty: read as with LF line ends
+  } cases[] = {
+      {"\n", ""},
+      {"\r\n", ""},
+      {"\r",
+       "prospects.txt:1: the lines of this file end in CR alone (as old Mac editors save them), but league files "
+       "end them in LF; convert it with: tr '\\r' '\\n' < prospects.txt > prospects.txt.lf && mv prospects.txt.lf "
+       "prospects.txt"},
+  };
+  for (const auto& c : cases) {
+    put(kProspectSinceFile, withLineEnds(since, c.end));
+    EXPECT_EQ(readJoinedPool(), (std::map<std::string, int>{{"Rookie", 3}, {"Arm", 5}})) << c.end.size();
+    put(kProspectSinceFile, withLineEnds("Rookie 3\nArm\n", c.end));
+    EXPECT_EQ(fatalMessage([] { readJoinedPool(); }),
+              ".league/prospects.since:2: a line holds a prospect's name and the season he joined the pool");
+    put(kProspectFile, withLineEnds(list, c.end));
+    if (c.listRefused.empty()) {
+      EXPECT_EQ(namesOf(readProspects()), (std::vector<std::string>{"Rookie", "Arm"})) << c.end.size();
+    } else {
+      EXPECT_EQ(fatalMessage([] { readProspects(); }), c.listRefused);
+    }
+  }
+}

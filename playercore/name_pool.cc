@@ -23,6 +23,7 @@ namespace {
 // reads to the end of the file. Returns how many names were read.
 int scanPool(const std::string& file, const std::string& content, int n, std::vector<NameSlot>* slots) {
   refuseUtf8(file, content);
+  refuseCrOnlyLineEnds(file, content);
   std::size_t pos = 0;
   int line = 1;
   int count = 0;

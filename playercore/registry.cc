@@ -160,6 +160,7 @@ void scanRegistry(const std::string& file, std::string_view text, OnLine&& onLin
     pos = end + 1;
   }
   refuseUtf8(file, names);
+  refuseCrOnlyLineEnds(file, text);
   std::size_t pos = 0;
   int index = 0;
   while (pos < text.size()) {

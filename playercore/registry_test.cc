@@ -276,6 +276,13 @@ TEST_F(Registry, MalformedRegistryIsFatalAndLeftAlone) {
       {"\xEF\xBB\xBF" "A 1 1 1.00\n",
        "data.txt:1: the file starts with a UTF-8 byte-order mark, but league files are Shift-JIS (CP932); convert it "
        "back with: tail -c +4 data.txt | iconv -f UTF-8 -t CP932 > data.txt.cp932 && mv data.txt.cp932 data.txt"},
+      // The mark before names in CP932: converting them as UTF-8 would fail, removing it is all.
+      {"\xEF\xBB\xBF" "A 1 1 1.00\n\x8D\xB2\x93\xA1 15 24 1.37\n",
+       "data.txt:1: the file starts with a UTF-8 byte-order mark, but league files are Shift-JIS (CP932); remove the "
+       "mark with: tail -c +4 data.txt > data.txt.cp932 && mv data.txt.cp932 data.txt"},
+      {"\xEF\xBB\xBF" "A 1 1 1.00\n\xE4\xBD\x90\xE8\x97\xA4 15 24 1.37\n",
+       "data.txt:1: the file starts with a UTF-8 byte-order mark, but league files are Shift-JIS (CP932); convert it "
+       "back with: tail -c +4 data.txt | iconv -f UTF-8 -t CP932 > data.txt.cp932 && mv data.txt.cp932 data.txt"},
   };
   for (const Case& c : cases) {
     put("data.txt", c.content);

@@ -370,6 +370,7 @@ std::string markAndName(std::string_view mark, std::string_view name) {
 void readRosterFile(const std::string& path, League& league, RosterLineNumbers* lines) {
   const std::string content = readRequiredFile(path);
   refuseUtf8(path, content);
+  refuseCrOnlyLineEnds(path, content);
   RosterScanner in(path, content);
   if (const void* nul = std::memchr(content.data(), '\0', content.size())) {
     // A NUL would silently cut a stored line or token short when the file is written again.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -374,4 +376,16 @@ TEST_F(RosterFile, WriteRefusesLinesThatWouldNotReadBack) {
     }
     EXPECT_EQ(contentOf("out.txt"), "old roster\n");
   }
+}
+
+// CR LF reads as LF (above); CR-only line ends would shift the whole layout, and are refused at
+// the first line with the command that mends the file.
+TEST_F(RosterFile, CrOnlyLineEndsAreRefusedAtTheFirstLine) {
+  std::string cr = rosterText(sampleLeague());
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  put("out.txt", cr);
+  League league;
+  EXPECT_EQ(fatalMessage([&] { readRoster(league); }),
+            "out.txt:1: the lines of this file end in CR alone (as old Mac editors save them), but league files end "
+            "them in LF; convert it with: tr '\\r' '\\n' < out.txt > out.txt.lf && mv out.txt.lf out.txt");
 }

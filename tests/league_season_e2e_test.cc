@@ -246,8 +246,16 @@ TEST(LeagueSeason, EachSummaryIsKeptByClubWrappedToTheWidthAndShownAgain) {
         << shown.out;
     EXPECT_EQ(shown.out.substr(end), summaries[k - 1]);
   }
-  const RunResult two = runIn(l.dir, kLeague, {"log", "--season", "2", "-n", "5"}, env);
-  EXPECT_EQ(summariesOf(two.out), (std::vector<std::string>{summaries[1], summaries[2]})) << "from 2 to the last kept";
+  // From 2 to the last kept, however many more are asked for: a count that would pass the
+  // largest season number lists them all the same.
+  for (const char* count : {"5", "2147483645", "2147483647"}) {
+    const RunResult two = runIn(l.dir, kLeague, {"log", "--season", "2", "-n", count}, env);
+    EXPECT_EQ(two.status, 0) << count << ": " << two.err;
+    EXPECT_EQ(summariesOf(two.out), (std::vector<std::string>{summaries[1], summaries[2]})) << count;
+  }
+  const RunResult last = runIn(l.dir, kLeague, {"log", "--season", "2147483647", "-n", "2"}, env);
+  EXPECT_EQ(last.status, 1);
+  EXPECT_NE(last.err.find("seasons.txt keeps no summary of season 2147483647"), std::string::npos) << last.err;
 
   const RunResult quiet = runIn(l.dir, kLeague, {"season", "2", "--quiet"}, env);
   ASSERT_EQ(quiet.status, 0) << quiet.err;
