@@ -13,7 +13,7 @@
 #include "playercore/registry.h"
 #include "playercore/roster.h"
 
-void growProspects(const League& league) {
+void growProspects(const League& league, RegistryBook& registry) {
   std::vector<Prospect> prospects = readProspects();
   if (prospects.empty()) return;
   std::set<std::string> skip = rosteredNames(league);
@@ -25,17 +25,17 @@ void growProspects(const League& league) {
   for (Prospect& p : prospects) {
     const std::string name(p.name());
     // An unregistered prospect has no curve to grow along and is left as he is.
-    if (!registryHolds(name) || !skip.insert(name).second) continue;
+    if (!registry.holds(name) || !skip.insert(name).second) continue;
     r.isPitcher = p.isPitcher;
     if (p.isPitcher) {
       r.pitcher = {};
       parsePitcher(p.pitcher, r.pitcher, Scale::Growth);
-      updatePitcherFromRegistry(kRegistryFile, r.pitcher);
+      updatePitcherFromRegistry(registry, r.pitcher);
       formatPitcher(r.pitcher, p.pitcher, Variant::Season);
     } else {
       r.fielder = {};
       parseFielder(p.fielder, r.fielder, Scale::Growth);
-      updateFielderFromRegistry(kRegistryFile, r.fielder);
+      updateFielderFromRegistry(registry, r.fielder);
       formatFielder(r.fielder, p.fielder, Variant::Season);
     }
     season.push_back(r);

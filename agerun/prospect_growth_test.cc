@@ -73,7 +73,11 @@ TEST_F(ProspectGrowth, RegisteredProspectsOnNoSquadGrowInListOrderWithTheSeasonS
   }
   const Draws exact(script.begin(), script.begin() + static_cast<long>(reference.used()));
 
-  withDraws(exact, [&] { growProspects(*league); });
+  withDraws(exact, [&] {
+    RegistryBook registry("data.txt");
+    growProspects(*league, registry);
+    registry.write();
+  });
 
   EXPECT_EQ(contentOf("data.txt"), "Rookie 14 19 1.20\nSigned 12 25 1.00\nArm 16 23 0.80\n");
   EXPECT_EQ(contentOf("data2.txt"), "Rookie 14 19 1.20\nArm 16 23 0.80\n");
@@ -100,7 +104,11 @@ TEST_F(ProspectGrowth, RegisteredProspectsOnNoSquadGrowInListOrderWithTheSeasonS
 TEST_F(ProspectGrowth, NoProspectsChangesNothing) {
   auto league = std::make_unique<League>();
   put("data.txt", "Rookie 14 18 1.20\n");
-  withDraws({}, [&] { growProspects(*league); });
+  withDraws({}, [&] {
+    RegistryBook registry("data.txt");
+    growProspects(*league, registry);
+    registry.write();
+  });
   EXPECT_EQ(contentOf("data.txt"), "Rookie 14 18 1.20\n");
   EXPECT_EQ(contentOf("prospects.txt"), "<missing>");
   EXPECT_EQ(contentOf("history.txt"), "<missing>");

@@ -55,17 +55,17 @@ void prepareSeasonFiles() {
   backUpFile(kRosterFile, kRosterBackup, WhenMissing::Fail);
 }
 
-void growLeague(SeasonRun& run) {
+void growLeague(SeasonRun& run, RegistryBook& registry) {
   walkLeague(
       run.league,
       [&](int f, FielderLine& line) {
         parseFielder(line, run.fielders[f], Scale::Growth);
-        updateFielderFromRegistry(kRegistryFile, run.fielders[f]);
+        updateFielderFromRegistry(registry, run.fielders[f]);
         formatFielder(run.fielders[f], line, Variant::Season);
       },
       [&](int p, PitcherLine& line) {
         parsePitcher(line, run.pitchers[p], Scale::Growth);
-        updatePitcherFromRegistry(kRegistryFile, run.pitchers[p]);
+        updatePitcherFromRegistry(registry, run.pitchers[p]);
         formatPitcher(run.pitchers[p], line, Variant::Season);
       });
   writeRoster(run.league);
@@ -105,8 +105,12 @@ void writeGrowthLog(SeasonRun& run) {
 void playSeasonRun(SeasonRun& run) {
   checkSeasonInputs(run);
   prepareSeasonFiles();
-  growLeague(run);
+  // One registry for the season: every rostered player's and prospect's entry is updated in it,
+  // and data.txt is written once, after the backup took the registry as it was.
+  RegistryBook registry(kRegistryFile);
+  growLeague(run, registry);
   appendSeasonHistory(run.fielders, run.pitchers);
-  growProspects(run.league);
+  growProspects(run.league, registry);
+  registry.write();
   writeGrowthLog(run);
 }

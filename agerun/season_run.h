@@ -4,6 +4,7 @@
 #include <array>
 
 #include "playercore/records.h"
+#include "playercore/registry.h"
 
 /// Everything one season run holds for its whole duration.
 struct SeasonRun : LeagueRecords {
@@ -23,8 +24,8 @@ void checkSeasonInputs(SeasonRun& run);
 /// Removes the old growth log and backs up data.txt and out.txt; a failed copy is fatal.
 void prepareSeasonFiles();
 
-/// Grows every fielder, then every pitcher, through the registry, and writes out.txt.
-void growLeague(SeasonRun& run);
+/// Grows every fielder, then every pitcher, through `registry`, and writes out.txt.
+void growLeague(SeasonRun& run, RegistryBook& registry);
 
 /// Reads the new roster back in the display scale and writes the growth log, club by club.
 void writeGrowthLog(SeasonRun& run);

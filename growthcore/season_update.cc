@@ -12,9 +12,9 @@ namespace {
 // Shared by both kinds of player: `grow` is the season step with the entry's values as read,
 // before this season's year is added.
 template <typename Record, typename Grow>
-void updateFromRegistry(const std::string& file, Record& record, Grow grow) {
+void updateFromRegistry(RegistryBook& registry, Record& record, Grow grow) {
   RegistryEntry written;
-  const bool found = updateRegistryEntry(file, textOf(record.name), [&](RegistryEntry& entry) {
+  const bool found = registry.update(textOf(record.name), [&](RegistryEntry& entry) {
     grow(record, entry.potential, entry.growthYears, entry.age);
     entry.age += 1;
     // The record keeps the potential as read; only the file rounds it to two decimals.
@@ -31,10 +31,10 @@ void updateFromRegistry(const std::string& file, Record& record, Grow grow) {
 
 }  // namespace
 
-void updateFielderFromRegistry(const std::string& file, FielderRecord& record) {
-  updateFromRegistry(file, record, growFielderSeason);
+void updateFielderFromRegistry(RegistryBook& registry, FielderRecord& record) {
+  updateFromRegistry(registry, record, growFielderSeason);
 }
 
-void updatePitcherFromRegistry(const std::string& file, PitcherRecord& record) {
-  updateFromRegistry(file, record, growPitcherSeason);
+void updatePitcherFromRegistry(RegistryBook& registry, PitcherRecord& record) {
+  updateFromRegistry(registry, record, growPitcherSeason);
 }

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "playercore/records.h"
+#include "playercore/registry.h"
 
-/// Grows a fielder by one season with his registry entry, ages the entry by one year, rewrites
-/// `file` and logs the entry to data2.txt. An unregistered fielder is reported and left alone.
-void updateFielderFromRegistry(const std::string& file, FielderRecord& record);
+/// Grows a fielder by one season with his registry entry, ages the entry by one year in
+/// `registry` and logs the entry to data2.txt. An unregistered fielder is reported and left alone.
+void updateFielderFromRegistry(RegistryBook& registry, FielderRecord& record);
 
 /// The same for a pitcher.
-void updatePitcherFromRegistry(const std::string& file, PitcherRecord& record);
+void updatePitcherFromRegistry(RegistryBook& registry, PitcherRecord& record);

@@ -59,7 +59,11 @@ TEST_F(SeasonUpdateTest, FielderGrowsWithTheEntryAsReadAndTheEntryAges) {
   expected.age = 25;
   expected.growthYears = 15;
 
-  withDraws(draws, [&] { updateFielderFromRegistry("data.txt", record); });
+  withDraws(draws, [&] {
+    RegistryBook registry("data.txt");
+    updateFielderFromRegistry(registry, record);
+    registry.write();
+  });
   EXPECT_EQ(record, expected);
   EXPECT_EQ(contentOf("data.txt"), "Other 14 20 0.88\n" + name + " 15 25 1.37\nLast 12 30 2.00\n");
   EXPECT_EQ(contentOf("data2.txt"), "Older 1 2 0.50\n" + name + " 15 25 1.37\n");
@@ -80,7 +84,11 @@ TEST_F(SeasonUpdateTest, PitcherKeepsThePotentialAsReadWhileTheFilesRoundIt) {
   expected.age = 31;
   expected.growthYears = 16;
 
-  withDraws(draws, [&] { updatePitcherFromRegistry("data.txt", record); });
+  withDraws(draws, [&] {
+    RegistryBook registry("data.txt");
+    updatePitcherFromRegistry(registry, record);
+    registry.write();
+  });
   EXPECT_EQ(record, expected);
   EXPECT_EQ(contentOf("data.txt"), "Ace 16 31 1.38\n");
   EXPECT_EQ(contentOf("data2.txt"), "Ace 16 31 1.38\n");
@@ -93,7 +101,11 @@ TEST_F(SeasonUpdateTest, UnregisteredPlayerChangesNothing) {
     if (withRegistry) replaceFile("data.txt", registry);
     FielderRecord record = fielderNamed("Othe");  // a prefix of a registered name is no match
     const FielderRecord before = record;
-    withDraws({}, [&] { updateFielderFromRegistry("data.txt", record); });
+    withDraws({}, [&] {
+    RegistryBook registry("data.txt");
+    updateFielderFromRegistry(registry, record);
+    registry.write();
+  });
     EXPECT_EQ(record, before);
     EXPECT_EQ(contentOf("data.txt"), withRegistry ? registry : "<missing>");
     EXPECT_EQ(contentOf("data2.txt"), "<missing>");

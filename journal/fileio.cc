@@ -188,22 +188,6 @@ void appendToFile(const std::string& path, std::string_view content) {
   if (fd.close() != 0) failWith(path, "cannot append: " + errorText());
 }
 
-void overwriteInFile(const std::string& path, std::size_t offset, std::string_view bytes) {
-  if (auto name = stagedNameOf(path); name && stagePatch(*name, offset, bytes)) return;
-  std::string content = readRequiredFile(path);
-  if (offset > content.size() || bytes.size() > content.size() - offset) {
-    failWith(path, formatText("cannot overwrite %zu bytes at %zu of a file of %zu bytes", bytes.size(), offset,
-                              content.size()));
-  }
-  content.replace(offset, bytes.size(), bytes);
-  replaceFile(path, content);
-}
-
-std::optional<std::uint64_t> runVersionOf(const std::string& path) {
-  const auto name = stagedNameOf(path);
-  return name ? stagedVersion(*name) : std::nullopt;
-}
-
 void removeFileIfExists(const std::string& path) {
   if (auto name = stagedNameOf(path)) return stageRemove(*name);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) failWith(path, "cannot delete: " + errorText());

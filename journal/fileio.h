@@ -56,17 +56,6 @@ void cutFileTo(const std::string& path, std::size_t size);
 /// that is killed leaves whole lines only; a short write is cut back off before the FatalError.
 void appendToFile(const std::string& path, std::string_view content);
 
-/// Overwrites `bytes.size()` bytes of a file at `offset`, its size unchanged, as replaceFile
-/// would write the whole; in a run that has replaced the file, only those bytes of the staged
-/// content change, so a run that updates one line at a time does not copy the file each time.
-/// Bytes past the file's end are a FatalError.
-void overwriteInFile(const std::string& path, std::size_t offset, std::string_view bytes);
-
-/// Inside a run, a number that changes whenever the run changes the file, so that a reader that
-/// keeps what it read can tell the file is still as it left it without reading it again; nothing
-/// outside a run or for a file the run has not changed.
-std::optional<std::uint64_t> runVersionOf(const std::string& path);
-
 /// Deletes a file that a run rebuilds; a missing file is no error, any other failure is fatal.
 void removeFileIfExists(const std::string& path);
 

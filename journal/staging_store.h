@@ -19,7 +19,6 @@ struct StagedFile {
   long long baseSize = 0;          // Append: the size of the file when the run first appended; Cut: the size it keeps
   std::optional<std::string> base;  // Append, Cut: the file as it was, read when the run reads it
   std::optional<FileOwner> owner;   // Replace: the mode and owner it gets, when not the old file's
-  uint64_t version = 0;             // changes with every change staged (see stagedVersion)
 };
 
 /// The run being staged: its program and its files, in the order they were first staged.

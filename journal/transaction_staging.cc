@@ -9,13 +9,6 @@
 
 namespace {
 
-// Versions are counted for the whole process, so a file of a later run never shows a version
-// that a reader kept from an earlier one.
-uint64_t nextVersion() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
-
 StagedFile* find(const std::string& name) {
   for (StagedFile& f : current().files) {
     if (f.name == name) return &f;
@@ -102,7 +95,6 @@ void stageReplace(const std::string& path, std::string_view content, const std::
   f->content.assign(content);
   f->base.reset();
   f->owner = owner;
-  f->version = nextVersion();
 }
 
 void stageAppend(const std::string& path, std::string_view content) {
@@ -124,7 +116,6 @@ void stageAppend(const std::string& path, std::string_view content) {
     f->baseSize = size.value_or(0);
   }
   f->content.append(content);
-  f->version = nextVersion();
 }
 
 void stageRemove(const std::string& path) {
@@ -134,7 +125,6 @@ void stageRemove(const std::string& path) {
   f->content.clear();
   f->base.reset();
   f->owner.reset();
-  f->version = nextVersion();
 }
 
 void stageCut(const std::string& path, long long size) {
@@ -153,23 +143,6 @@ void stageCut(const std::string& path, long long size) {
   f->content.clear();
   f->base.reset();
   f->owner.reset();
-  f->version = nextVersion();
-}
-
-bool stagePatch(const std::string& path, std::size_t offset, std::string_view bytes) {
-  StagedFile* f = find(path);
-  if (!f || f->change != Change::Replace || offset > f->content.size() || bytes.size() > f->content.size() - offset) {
-    return false;
-  }
-  f->content.replace(offset, bytes.size(), bytes);
-  f->version = nextVersion();
-  return true;
-}
-
-std::optional<uint64_t> stagedVersion(const std::string& path) {
-  const StagedFile* f = find(path);
-  if (!f) return std::nullopt;
-  return f->version;
 }
 
 std::vector<PendingChange> pendingChanges() {

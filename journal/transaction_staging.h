@@ -42,13 +42,5 @@ void stageRemove(const std::string& path);
 /// Cuts the file back to its first `size` bytes, in place at the commit.
 void stageCut(const std::string& path, long long size);
 
-/// Overwrites bytes of a file the run has replaced, in its staged content, keeping its size;
-/// false, changing nothing, for a file the run has not replaced or bytes past its end.
-bool stagePatch(const std::string& path, std::size_t offset, std::string_view bytes);
-
-/// A number that changes with every change the run stages to the file, unique in the process;
-/// nothing for a file the run has not touched.
-std::optional<uint64_t> stagedVersion(const std::string& path);
-
 /// The file as it is on disk, not as staged; nothing when it does not exist.
 std::optional<std::string> contentOnDisk(const std::string& path);

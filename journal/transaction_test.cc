@@ -519,17 +519,6 @@ TEST_F(Transaction, ARunReadsEndsAndOverwritesBytesOfItsFilesAsStaged) {
     }
   }
 
-  EXPECT_EQ(runVersionOf("data.txt"), std::nullopt) << "not changed by the run";
-  const std::optional<std::uint64_t> before = runVersionOf("out.txt");
-  ASSERT_TRUE(before);
-  overwriteInFile("out.txt", 0, "NEW");
-  EXPECT_EQ(contentOf("out.txt"), "NEW roster\n");
-  EXPECT_NE(runVersionOf("out.txt"), before);
-  EXPECT_THROW(overwriteInFile("out.txt", 9, "xyz"), FatalError);
-  EXPECT_EQ(contentOf("out.txt"), "NEW roster\n");
-  // A file the run has only appended to is staged whole by its first overwrite.
-  overwriteInFile("data2.txt", 0, "LOG1");
-  EXPECT_EQ(contentOf("data2.txt"), "LOG1\nlog2\nlog3\n");
   expectLeagueUnchanged();
   abortTransaction();
 }

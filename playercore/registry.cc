@@ -184,29 +184,21 @@ struct CheckedLine {
   bool written;       // exactly what registryLine gives for the entry, so it may be copied
 };
 
-/// The registry text that the last update read and checked, as it then wrote it. During a season
-/// run every update finds the file as the previous one left it: within a run its version tells
-/// so without reading the file again, elsewhere the bytes are compared; then the checks are
-/// skipped, and any other content is checked in full.
+}  // namespace
+
+/// The registry text a book holds, checked, with its lines and the index of its names.
 struct CheckedRegistry {
   std::string text;
   std::vector<CheckedLine> lines;
   // The line that counts for each name: the last one (names are views into `text`, whose lines
   // keep their places while they are overwritten in place).
   std::unordered_map<std::string_view, int> lastLineOf;
-  std::optional<uint64_t> runVersion;  // of data.txt as the last update left it in a run
   bool allWritten = false;
-  bool valid = false;
 };
 
-CheckedRegistry& lastChecked() {
-  static CheckedRegistry registry;
-  return registry;
-}
+namespace {
 
 void check(const std::string& file, std::string text, CheckedRegistry& r) {
-  r.valid = false;
-  r.runVersion.reset();
   r.lines.clear();
   r.lastLineOf.clear();
   r.allWritten = true;
@@ -227,20 +219,6 @@ void check(const std::string& file, std::string text, CheckedRegistry& r) {
   for (std::size_t i = 0; i < r.lines.size(); ++i) {
     r.lastLineOf[std::string_view(r.text).substr(r.lines[i].nameBegin, r.lines[i].nameSize)] = static_cast<int>(i);
   }
-  r.valid = true;
-}
-
-// data.txt as the run reads it now, checked: the registry the last update left when the file is
-// still as it left it (within a run its version tells, elsewhere its bytes), else read afresh.
-CheckedRegistry& currentRegistry() {
-  CheckedRegistry& r = lastChecked();
-  const std::optional<uint64_t> version = runVersionOf(kRegistryFile);
-  if (!r.valid || !version || r.runVersion != version) {
-    auto content = readFileIfExists(kRegistryFile);
-    if (!content) content.emplace();
-    if (!r.valid || r.text != *content) check(kRegistryFile, std::move(*content), r);
-  }
-  return r;
 }
 
 std::string_view lineText(const CheckedRegistry& r, const CheckedLine& line) {
@@ -316,14 +294,18 @@ void appendRegistryLog(std::string_view name, int growthYears, int age, double p
   appendLines(kRegistryLogFile, registryLine(name, growthYears, age, potential));
 }
 
-bool registryHolds(std::string_view name) { return currentRegistry().lastLineOf.count(name) > 0; }
+RegistryBook::RegistryBook(std::string file) : file_(std::move(file)), r_(std::make_unique<CheckedRegistry>()) {
+  auto content = readFileIfExists(file_);
+  check(file_, content ? std::move(*content) : std::string(), *r_);
+}
 
-bool updateRegistryEntry(const std::string& file, std::string_view name,
-                         const std::function<void(RegistryEntry&)>& onFound) {
+RegistryBook::~RegistryBook() = default;
+
+bool RegistryBook::holds(std::string_view name) const { return r_->lastLineOf.count(name) > 0; }
+
+bool RegistryBook::update(std::string_view name, const std::function<void(RegistryEntry&)>& onFound) {
   static const std::string kNotRegistered = cp932("は登録されていません\n");
-  // The registry is always read from data.txt; `file` only names what is rewritten.
-  const std::string source = kRegistryFile;
-  CheckedRegistry& r = currentRegistry();
+  CheckedRegistry& r = *r_;
   const auto found = r.lastLineOf.find(name);
   if (found == r.lastLineOf.end()) {
     consoleWrite("\n" + std::string(name) + kNotRegistered);
@@ -331,34 +313,21 @@ bool updateRegistryEntry(const std::string& file, std::string_view name,
   }
   const int match = found->second;
   CheckedLine& matched = r.lines[match];
-  RegistryEntry entry = entryOf(splitLine(source, match + 1, lineText(r, matched)));
+  RegistryEntry entry = entryOf(splitLine(file_, match + 1, lineText(r, matched)));
   onFound(entry);
   const std::string line = registryLine(nameOf(entry), entry.growthYears, entry.age, entry.potential);
   if (nameOf(entry).empty() || writtenPotentialBytes(entry.potential) > kRegistryTokenBytes) {
-    failAtLine(source, match + 1, "the updated entry could not be read back");
+    failAtLine(file_, match + 1, "the updated entry could not be read back");
   }
-
-  if (r.allWritten && line.size() == matched.end - matched.begin) {
+  changed_ = true;
+  if (r.allWritten && line.size() == matched.end - matched.begin && nameOf(entry) == name) {
     // The usual season step: every line is in the written form and the new one is as long as
-    // the old, so patch it in place; the name, and so the index, stays. Should the write fail,
-    // the text no longer matches the file and the next update checks afresh.
-    const bool renamed = nameOf(entry) != name;
+    // the old, under the same name, so it is patched in place and the index stays.
     r.text.replace(matched.begin, line.size(), line);
-    r.runVersion.reset();
-    // Once the run holds the registry, only the line changes there; the first update of a run,
-    // and any update outside one, writes it whole.
-    if (file == source && runVersionOf(source)) {
-      overwriteInFile(file, matched.begin, line);
-    } else {
-      replaceFile(file, r.text);
-    }
-    if (file == source) r.runVersion = runVersionOf(source);
-    // A new name is a new key of the index, which is built afresh at the next update.
-    if (renamed) r.valid = false;
     return true;
   }
   // Lines in the written form are copied as they stand; the changed entry and lines in any
-  // other form are formatted anew.
+  // other form are formatted anew. From then on every line is in the written form.
   std::string out;
   out.reserve(r.text.size() + 64);
   for (std::size_t i = 0; i < r.lines.size(); ++i) {
@@ -368,12 +337,26 @@ bool updateRegistryEntry(const std::string& file, std::string_view name,
     } else if (l.written) {
       out.append(r.text, l.begin, l.end - l.begin);
     } else {
-      RegistryEntry e = entryOf(splitLine(source, static_cast<int>(i) + 1, lineText(r, l)));
+      RegistryEntry e = entryOf(splitLine(file_, static_cast<int>(i) + 1, lineText(r, l)));
       appendRegistryText(out, nameOf(e), e.growthYears, e.age, e.potential);
     }
   }
-  r.valid = false;
-  replaceFile(file, out);
+  check(file_, std::move(out), r);
+  return true;
+}
+
+const std::string& RegistryBook::text() const { return r_->text; }
+
+void RegistryBook::write(const std::string& file) const {
+  if (changed_) replaceFile(file, r_->text);
+}
+
+bool updateRegistryEntry(const std::string& file, std::string_view name,
+                         const std::function<void(RegistryEntry&)>& onFound) {
+  // The registry is always read from data.txt; `file` only names what is rewritten.
+  RegistryBook book(kRegistryFile);
+  if (!book.update(name, onFound)) return false;
+  book.write(file);
   return true;
 }
 
@@ -410,7 +393,6 @@ std::vector<RegistryEntry> removeRegistryEntries(const std::string& file, const 
     // Only the file's last line can lack its line end, and it stays last.
     out.append(*content, lines[i].begin, lines[i].end - lines[i].begin);
   }
-  lastChecked().valid = false;
   replaceFile(file, out);
   return removed;
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/diagnostics.h"
+#include "base/files.h"
 #include "playercore/records.h"
 
 inline constexpr int kRegistryTokenBytes = 19;
@@ -47,15 +49,44 @@ void checkRegistryRoom(int players, const std::string& group);
 /// Appends one line to the registry log data2.txt.
 void appendRegistryLog(std::string_view name, int growthYears, int age, double potential);
 
-/// Whether data.txt, as the run reads it now, holds an entry of that name: whether
-/// updateRegistryEntry would find one. A malformed registry is a FatalError, as there.
-bool registryHolds(std::string_view name);
+struct CheckedRegistry;
 
-/// The registry step shared by the season update and the team report's lookup: reads data.txt
-/// whole, finds the last entry named `name`, lets `onFound` change it, and rewrites `file` whole
-/// with every entry in its order. No entry: prints the not-registered message and returns false,
-/// writing nothing. Within a run, successive updates read and write the registry the run holds,
-/// one line at a time, while nothing else has changed data.txt in the run.
+/// The registry as a run holds it: a registry file read and checked once, looked up and updated
+/// in memory, and written back once. A season updates every player's entry: read and rewritten
+/// per player, the registry cost the season most of its work, and the file that results is the
+/// same.
+class RegistryBook {
+ public:
+  /// Reads and checks `file` (a missing file is empty): a malformed registry is a FatalError, as
+  /// readRegistry refuses it.
+  explicit RegistryBook(std::string file = kRegistryFile);
+  ~RegistryBook();
+  RegistryBook(const RegistryBook&) = delete;
+  RegistryBook& operator=(const RegistryBook&) = delete;
+
+  /// Whether an entry of that name is there: whether update would find one.
+  bool holds(std::string_view name) const;
+
+  /// Finds the last entry named `name` and lets `onFound` change it; the text then holds every
+  /// entry in its order, the changed one and any not in the written form formatted anew. No
+  /// entry: prints the not-registered message and returns false, changing nothing.
+  bool update(std::string_view name, const std::function<void(RegistryEntry&)>& onFound);
+
+  /// The registry's text as the updates left it.
+  const std::string& text() const;
+
+  /// Replaces `file` with the text when an update changed it; writes nothing otherwise.
+  void write(const std::string& file = kRegistryFile) const;
+
+ private:
+  std::string file_;
+  std::unique_ptr<CheckedRegistry> r_;
+  bool changed_ = false;
+};
+
+/// One registry step on its own, as a book of data.txt does it: reads data.txt whole, finds the
+/// last entry named `name`, lets `onFound` change it, and rewrites `file` whole with every entry
+/// in its order. No entry: prints the not-registered message and returns false, writing nothing.
 bool updateRegistryEntry(const std::string& file, std::string_view name,
                          const std::function<void(RegistryEntry&)>& onFound);
 

@@ -17,8 +17,8 @@ namespace {
 
 // A player's points and registry data, without growth; an unregistered player keeps zeros.
 template <typename Record>
-void lookUpInRegistry(const std::string& file, Record& record, int points) {
-  updateRegistryEntry(file, record.name.data(), [&](RegistryEntry& entry) {
+void lookUpInRegistry(RegistryBook& registry, Record& record, int points) {
+  registry.update(record.name.data(), [&](RegistryEntry& entry) {
     record.abilityPoints = points;
     record.potential = entry.potential;
     record.age = entry.age;
@@ -28,12 +28,12 @@ void lookUpInRegistry(const std::string& file, Record& record, int points) {
 
 }  // namespace
 
-void lookUpFielderInRegistry(const std::string& file, FielderRecord& record) {
-  lookUpInRegistry(file, record, fielderAbilityPoints(record));
+void lookUpFielderInRegistry(RegistryBook& registry, FielderRecord& record) {
+  lookUpInRegistry(registry, record, fielderAbilityPoints(record));
 }
 
-void lookUpPitcherInRegistry(const std::string& file, PitcherRecord& record) {
-  lookUpInRegistry(file, record, pitcherAbilityPoints(record));
+void lookUpPitcherInRegistry(RegistryBook& registry, PitcherRecord& record) {
+  lookUpInRegistry(registry, record, pitcherAbilityPoints(record));
 }
 
 void checkScanInputs(TeamScan& scan) {
@@ -41,16 +41,18 @@ void checkScanInputs(TeamScan& scan) {
 }
 
 void lookUpLeague(TeamScan& scan) {
+  RegistryBook registry(kRegistryFile);
   walkLeague(
       scan.league,
       [&](int f, FielderLine& line) {
         parseFielder(line, scan.fielders[f], Scale::Growth);
-        lookUpFielderInRegistry(kRegistryFile, scan.fielders[f]);
+        lookUpFielderInRegistry(registry, scan.fielders[f]);
       },
       [&](int p, PitcherLine& line) {
         parsePitcher(line, scan.pitchers[p], Scale::Growth);
-        lookUpPitcherInRegistry(kRegistryFile, scan.pitchers[p]);
+        lookUpPitcherInRegistry(registry, scan.pitchers[p]);
       });
+  registry.write();
   warnUnregistered(scan.unregistered, "counted as zero in the report");
 }
 

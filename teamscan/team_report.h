@@ -5,18 +5,19 @@
 #include <string>
 
 #include "playercore/records.h"
+#include "playercore/registry.h"
 
 /// Everything one analysis run holds for its whole duration.
 struct TeamScan : LeagueRecords {
   int unregistered = 0;  // rostered players the registry lacks
 };
 
-/// Takes a fielder's points and his registry data (age as read) without growing him; rewrites
-/// `file` with the entries as read. An unregistered fielder is reported and keeps zeros.
-void lookUpFielderInRegistry(const std::string& file, FielderRecord& record);
+/// Takes a fielder's points and his registry data (age as read) without growing him; his entry
+/// in `registry` is written anew as read. An unregistered fielder is reported and keeps zeros.
+void lookUpFielderInRegistry(RegistryBook& registry, FielderRecord& record);
 
 /// The same for a pitcher.
-void lookUpPitcherInRegistry(const std::string& file, PitcherRecord& record);
+void lookUpPitcherInRegistry(RegistryBook& registry, PitcherRecord& record);
 
 /// teamscan's run inside the caller's transaction: the checks, the old report removed, every
 /// player looked up and the report written.
@@ -27,7 +28,8 @@ void scanTeams(TeamScan& scan);
 /// values and names with several registry entries.
 void checkScanInputs(TeamScan& scan);
 
-/// Looks every fielder, then every pitcher, up in the registry, with the progress dots.
+/// Looks every fielder, then every pitcher, up in the registry, with the progress dots, and
+/// rewrites data.txt with the entries as read (potentials written with their two decimals).
 void lookUpLeague(TeamScan& scan);
 
 /// The seven result lines of one club (CP932, line ends included).

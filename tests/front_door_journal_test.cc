@@ -169,7 +169,7 @@ TEST(FrontDoorJournal, LogListsEveryChangeNewestFirstAndChangesNothing) {
       EXPECT_EQ(line.substr(21, whats[i].size()), whats[i]) << line;
     }
     EXPECT_TRUE(lines[2].ends_with("  a season's growth  [agerun]")) << lines[2];
-    EXPECT_EQ(lines[3], "    out2.txt data.bak out.bak data.txt data2.txt out.txt history.txt prospects.txt");
+    EXPECT_EQ(lines[3], "    out2.txt data.bak out.bak data2.txt out.txt history.txt prospects.txt data.txt");
     EXPECT_TRUE(lines[12].ends_with("  a new league  [leaguegen]")) << lines[12];
     EXPECT_EQ(lines[13], "    data.txt out2.txt history.txt out.txt");
     // Without it, a line an entry; -n keeps the newest.
