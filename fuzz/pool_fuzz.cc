@@ -100,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScopedRandomSource scoped(random);
   NameSlot drawn{};
   try {
-    drawUnusedName(kSurnamePool, n, kRegistryFile, drawn);
+    std::unordered_set<std::string> taken;
+    for (const RegistryEntry& e : readRegistry(kRegistryFile)) taken.emplace(textOf(e.name));
+    drawUnusedName(kSurnamePool, n, taken, drawn);
   } catch (const FatalError&) {
     // Names made of arbitrary bytes can make the registry read as UTF-8, which is refused.
     const bool registryReadsAsUtf8 = utf8EvidenceLine(registry, hasMark) != 0;

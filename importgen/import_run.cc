@@ -21,8 +21,8 @@ namespace {
 int drawForeignAge() { return drawRandom(5) + 29; }
 
 template <typename Record>
-void drawForeignName(Record& record) {
-  drawUnusedName(kForeignNamePool, kForeignPoolNames, kRegistryFile, record.name);
+void drawForeignName(Record& record, const std::unordered_set<std::string>& taken) {
+  drawUnusedName(kForeignNamePool, kForeignPoolNames, taken, record.name);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void checkForeignNamesLeft(int players) {
   }
 }
 
-void createForeignFielder(FielderRecord& record) {
+void createForeignFielder(FielderRecord& record, TakenNames& taken) {
   createPlayer(record, PlayerKind<FielderRecord>{
       .drawParameters = drawForeignFielderParameters,
       .seedAptitudes = seedRookieAptitudes,
@@ -61,10 +61,10 @@ void createForeignFielder(FielderRecord& record) {
       .writeLine = [](const FielderRecord& r, const GrowthParameters&) { writeNewFielderLine(r, kImportForm); },
       .listedAsProspect = true,
       .scout = writeFielderScoutingLine,
-  });
+  }, taken);
 }
 
-void createForeignPitcher(PitcherRecord& record) {
+void createForeignPitcher(PitcherRecord& record, TakenNames& taken) {
   createPlayer(record, PlayerKind<PitcherRecord>{
       .drawParameters = drawForeignPitcherParameters,
       .career = &kForeignPitcherCareer,
@@ -72,7 +72,7 @@ void createForeignPitcher(PitcherRecord& record) {
       .writeLine = [](const PitcherRecord& r, const GrowthParameters&) { writeNewPitcherLine(r, kImportForm); },
       .listedAsProspect = true,
       .scout = writePitcherScoutingLine,
-  });
+  }, taken);
 }
 
 void createForeignClass() {

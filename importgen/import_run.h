@@ -1,6 +1,8 @@
 // importgen's kind of new player: the foreign draws, the name pool check and his lists.
 #pragma once
 
+#include "newplayers/registry_names.h"
+
 #include "newplayers/growth_parameters.h"
 #include "playercore/name_pool.h"
 #include "playercore/records.h"
@@ -21,7 +23,7 @@ void createForeignClass();
 
 /// Creates the next foreign fielder in `record` (all of it drawn anew), registers him in
 /// data.txt, lists him in newdata.txt and newdata2.txt and prints his console line.
-void createForeignFielder(FielderRecord& record);
+void createForeignFielder(FielderRecord& record, TakenNames& taken);
 
 /// The same for the next foreign pitcher.
-void createForeignPitcher(PitcherRecord& record);
+void createForeignPitcher(PitcherRecord& record, TakenNames& taken);

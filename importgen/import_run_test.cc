@@ -46,7 +46,8 @@ TEST(ImportRun, OneFielderInDrawOrder) {
   });
   FielderRecord f;
   std::string console;
-  withDraws(draws, [&] { console = captureConsole([&] { createForeignFielder(f); }); });
+  withDraws(draws, [&] { console = captureConsole([&] { TakenNames taken(kRegistryFile);
+    createForeignFielder(f, taken); }); });
 
   // Ability 7 started one higher; scouting score 2 + 2 + 2 + 3.
   EXPECT_EQ(console, cp932("Foreigner5\t29歳 0.52 18 BS .D...D CCDDCDC  0  0 260 28.857143歳\n"));
@@ -71,7 +72,8 @@ TEST(ImportRun, OnePitcherInDrawOrder) {
   });
   PitcherRecord p;
   std::string console;
-  withDraws(draws, [&] { console = captureConsole([&] { createForeignPitcher(p); }); });
+  withDraws(draws, [&] { console = captureConsole([&] { TakenNames taken(kRegistryFile);
+    createForeignPitcher(p, taken); }); });
 
   EXPECT_EQ(console, cp932("Foreigner7\t33歳 2.00 12 RO B  158 AAAAAA 28 27.000000歳\n"));
   EXPECT_EQ(dir.read("newdata.txt"),

@@ -61,9 +61,8 @@ class FreeNameFinder {
 
 }  // namespace
 
-void drawLeagueName(const FamilyGivenPools& pools, TextField<kNameBytes>& name) {
-  // One reading of the registry serves every candidate of this draw.
-  const std::unordered_set<std::string> taken = registeredNames(kRegistryFile);
+void drawLeagueName(const FamilyGivenPools& pools, const std::unordered_set<std::string>& taken,
+                    TextField<kNameBytes>& name) {
   FreeNameFinder finder(taken, pools.givenNames);
   const int surnames = static_cast<int>(pools.surnames.size());
   const int givens = static_cast<int>(pools.givenNames.size());

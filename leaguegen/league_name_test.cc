@@ -1,5 +1,7 @@
 #include "leaguegen/league_name.h"
 
+#include "newplayers/registry_names.h"
+
 #include <gtest/gtest.h>
 
 #include "base/fatal.h"
@@ -56,7 +58,7 @@ TEST(DrawLeagueName, DrawsInOrderUntilTheNameIsFree) {
     if (!c.registry.empty()) dir.write("data.txt", c.registry);
     SCOPED_TRACE(c.what);
     TextField<kNameBytes> name{};
-    withDraws(c.draws, [&] { drawLeagueName(poolsOf(c.surnames, c.givenNames), name); });
+    withDraws(c.draws, [&] { drawLeagueName(poolsOf(c.surnames, c.givenNames), registeredNames(kRegistryFile), name); });
     EXPECT_EQ(std::string(name.data()), c.name);
   }
 }
@@ -79,7 +81,7 @@ TEST(DrawLeagueName, StopsWhenNoFreeNameCanCome) {
     TextField<kNameBytes> name{};
     withDraws(c.draws, [&] {
       try {
-        drawLeagueName(poolsOf(c.surnames, c.givenNames), name);
+        drawLeagueName(poolsOf(c.surnames, c.givenNames), registeredNames(kRegistryFile), name);
         ADD_FAILURE() << "no FatalError, name " << name.data();
       } catch (const FatalError& e) {
         EXPECT_NE(std::string(e.what()).find("data.txt"), std::string::npos) << e.what();

@@ -38,7 +38,8 @@ void seedLeagueAptitude(FielderRecord& record, int slot) {
 
 // A league player is placed on the roster as he is created: his line goes into his slot and the
 // growth log, and his history entry says where he plays.
-void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPools& pools, League& league) {
+void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPools& pools, League& league,
+                         TakenNames& taken) {
   const PlayerPlace place = fielderPlace(number);
   createPlayer(record, PlayerKind<FielderRecord>{
       .drawParameters = drawLeagueParameters,
@@ -47,29 +48,34 @@ void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPoo
         drawSecondaryAptitudes(r);
       },
       .career = &kLeagueFielderCareer,
-      .drawName = [&](FielderRecord& r) { drawLeagueName(pools, r.name); },
+      .drawName = [&](FielderRecord& r, const std::unordered_set<std::string>& names) {
+        drawLeagueName(pools, names, r.name);
+      },
       .writeLine = [&](const FielderRecord& r, const GrowthParameters& p) {
         formatFielder(r, league.blocks[place.block].fielders[place.slot], Variant::Plain);
         appendLeagueFielderGrowthLog(r, p.growthYears, p.age, p.potential);
       },
       .block = place.block,
       .slot = place.slot,
-  });
+  }, taken);
 }
 
-void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league) {
+void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league,
+                         TakenNames& taken) {
   const PlayerPlace place = pitcherPlace(number);
   createPlayer(record, PlayerKind<PitcherRecord>{
       .drawParameters = drawLeagueParameters,
       .career = &kPitcherCareer,
-      .drawName = [&](PitcherRecord& r) { drawLeagueName(pools, r.name); },
+      .drawName = [&](PitcherRecord& r, const std::unordered_set<std::string>& names) {
+        drawLeagueName(pools, names, r.name);
+      },
       .writeLine = [&](const PitcherRecord& r, const GrowthParameters& p) {
         formatPitcher(r, league.blocks[place.block].pitchers[place.slot], Variant::Plain);
         appendLeaguePitcherGrowthLog(r, p.growthYears, p.age, p.potential);
       },
       .block = place.block,
       .slot = place.slot,
-  });
+  }, taken);
 }
 
 void guardExistingRoster(bool replace) {

@@ -1,6 +1,8 @@
 // leaguegen's kind of new player: the league draws, his roster slot and growth log line.
 #pragma once
 
+#include "newplayers/registry_names.h"
+
 #include "newplayers/family_given_pools.h"
 #include "newplayers/growth_parameters.h"
 #include "playercore/records.h"
@@ -13,10 +15,12 @@ void seedLeagueAptitude(FielderRecord& record, int slot);
 
 /// Creates league fielder `number` (0-191) in `record`: writes his line into `league`, appends
 /// his registry entry and growth log line, and prints his console line.
-void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPools& pools, League& league);
+void createLeagueFielder(int number, FielderRecord& record, const FamilyGivenPools& pools, League& league,
+                         TakenNames& taken);
 
 /// Creates league pitcher `number` (0-143) in the same way.
-void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league);
+void createLeaguePitcher(int number, PitcherRecord& record, const FamilyGivenPools& pools, League& league,
+                         TakenNames& taken);
 
 /// Before a new league replaces out.txt: a readable roster there is refused with a FatalError
 /// unless `replace`, and is then kept as out.old. A file that is no roster is replaced as before.

@@ -52,7 +52,8 @@ TEST(LeagueRun, OneFielderInDrawOrder) {
   });
   FielderRecord f;
   std::string console;
-  withDraws(draws, [&] { console = captureConsole([&] { createLeagueFielder(19, f, kPools, league); }); });
+  withDraws(draws, [&] { console = captureConsole([&] { TakenNames taken(kRegistryFile);
+    createLeagueFielder(19, f, kPools, league, taken); }); });
 
   EXPECT_EQ(fielderLineText(league.blocks[1].fielders[3]),
             "* Yamada           L  S  D B - - - D  C  D  D  D  D  D  D +2 -2  250\n");
@@ -79,7 +80,8 @@ TEST(LeagueRun, OnePitcherInDrawOrder) {
   league.blocks[11].pitchers[11].carriedNumber = 7;
   PitcherRecord p;
   std::string console;
-  withDraws(pitcherDraws(1), [&] { console = captureConsole([&] { createLeaguePitcher(143, p, kPools, league); }); });
+  withDraws(pitcherDraws(1), [&] { console = captureConsole([&] { TakenNames taken(kRegistryFile);
+    createLeaguePitcher(143, p, kPools, league, taken); }); });
 
   // Grade A+ adds 1 to rating 1; mark and carried number stay from the template.
   EXPECT_EQ(pitcherLineText(league.blocks[11].pitchers[11]), "* Sato             L  A+  142  C  D  D  D  D  C  20    7\n");
@@ -95,8 +97,9 @@ TEST(LeagueRun, EachPlayerIsRegisteredBeforeTheNextNameDraw) {
   PitcherRecord first, second;
   withDraws(drawScript({pitcherDraws(1), pitcherDraws(1), {10, 2}}), [&] {
     captureConsole([&] {
-      createLeaguePitcher(0, first, kPools, league);
-      createLeaguePitcher(1, second, kPools, league);
+      TakenNames taken(kRegistryFile);
+      createLeaguePitcher(0, first, kPools, league, taken);
+      createLeaguePitcher(1, second, kPools, league, taken);
     });
   });
   EXPECT_EQ(dir.read("data.txt"), "Sato 12 18 0.51\nIto 12 18 0.51\n");

@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     checkRegistryReadable();
     guardExistingRoster(args.has("--replace"));
     readLeagueTemplate(run.league);
-    for (int d = 0; d < kLeagueFielders; ++d) createLeagueFielder(d, run.fielders[d], pools, run.league);
-    for (int p = 0; p < kLeaguePitchers; ++p) createLeaguePitcher(p, run.pitchers[p], pools, run.league);
+    TakenNames taken(kRegistryFile);
+    for (int d = 0; d < kLeagueFielders; ++d) createLeagueFielder(d, run.fielders[d], pools, run.league, taken);
+    for (int p = 0; p < kLeaguePitchers; ++p) createLeaguePitcher(p, run.pitchers[p], pools, run.league, taken);
     writeRoster(run.league);
   });
 }

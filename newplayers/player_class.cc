@@ -1,5 +1,6 @@
 #include "newplayers/player_class.h"
 
+#include "base/files.h"
 #include "journal/fileio.h"
 #include "leaguerecords/prospects.h"
 #include "newplayers/registry_names.h"
@@ -15,8 +16,11 @@ void createPlayerClass(const PlayerClass& playerClass) {
   keepUnlistedNewPlayers(playerClass.program);
   for (const char* file : playerClass.rebuiltFiles) removeFileIfExists(file);
   seedRandomSourceFromClock();
+  // The registry's names, read once for the class: each player's name is added as he is
+  // registered, so every draw sees the registry as it stands.
+  TakenNames taken(kRegistryFile);
   FielderRecord fielder;
   PitcherRecord pitcher;
-  for (int i = 0; i < playerClass.fielders; ++i) playerClass.createFielder(fielder);
-  for (int i = 0; i < playerClass.pitchers; ++i) playerClass.createPitcher(pitcher);
+  for (int i = 0; i < playerClass.fielders; ++i) playerClass.createFielder(fielder, taken);
+  for (int i = 0; i < playerClass.pitchers; ++i) playerClass.createPitcher(pitcher, taken);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "newplayers/registry_names.h"
 #include "playercore/records.h"
 
 /// What one generator's class is: its size, the files it rebuilds and how its players are made.
@@ -14,8 +15,8 @@ struct PlayerClass {
   int pitchers;
   std::vector<const char*> rebuiltFiles;         // the class's lists, started anew each run
   std::function<void(int players)> checkNamesLeft;  // refuses a run the pool cannot name
-  std::function<void(FielderRecord&)> createFielder;
-  std::function<void(PitcherRecord&)> createPitcher;
+  std::function<void(FielderRecord&, TakenNames&)> createFielder;
+  std::function<void(PitcherRecord&, TakenNames&)> createPitcher;
 };
 
 /// Checks that the registry can be read and has room and that enough names are free, keeps the

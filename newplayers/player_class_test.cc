@@ -23,8 +23,8 @@ PlayerClass loggingClass(std::vector<std::string>& calls, bool namesLeft) {
             calls.push_back("names for " + std::to_string(players));
             if (!namesLeft) throw FatalError("importgen.txt: no names left");
           },
-      .createFielder = [&calls](FielderRecord&) { calls.push_back("fielder"); },
-      .createPitcher = [&calls](PitcherRecord&) { calls.push_back("pitcher"); },
+      .createFielder = [&calls](FielderRecord&, TakenNames&) { calls.push_back("fielder"); },
+      .createPitcher = [&calls](PitcherRecord&, TakenNames&) { calls.push_back("pitcher"); },
   };
 }
 

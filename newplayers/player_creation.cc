@@ -33,14 +33,15 @@ void printCard(const PitcherRecord& record) { printPitcherCard(record); }
 }  // namespace
 
 template <typename Record>
-void createPlayer(Record& record, const PlayerKind<Record>& kind) {
+void createPlayer(Record& record, const PlayerKind<Record>& kind, TakenNames& taken) {
   const GrowthParameters p = kind.drawParameters();
   startRecord(record, p);
   if (kind.seedAptitudes) kind.seedAptitudes(record);
   simulateCareer(record, *kind.career);
-  kind.drawName(record);
+  kind.drawName(record, taken.names());
   // Registered before the next name is drawn, so one run cannot give a name twice.
   appendRegistryEntry(kRegistryFile, record.name.data(), p.growthYears, p.age, p.potential);
+  taken.add(record.name.data());
   consoleWrite(newPlayerConsoleHead(record.name.data(), p.age, p.potential, p.growthYears));
   kind.writeLine(record, p);
   if (kind.listedAsProspect) listProspect(record);
@@ -50,5 +51,5 @@ void createPlayer(Record& record, const PlayerKind<Record>& kind) {
   consoleWrite(peakAgeConsoleTail(p.growthYears, p.potential));
 }
 
-template void createPlayer(FielderRecord&, const PlayerKind<FielderRecord>&);
-template void createPlayer(PitcherRecord&, const PlayerKind<PitcherRecord>&);
+template void createPlayer(FielderRecord&, const PlayerKind<FielderRecord>&, TakenNames&);
+template void createPlayer(PitcherRecord&, const PlayerKind<PitcherRecord>&, TakenNames&);

@@ -7,6 +7,7 @@
 #include "growthcore/fielder_growth.h"
 #include "growthcore/pitcher_growth.h"
 #include "newplayers/growth_parameters.h"
+#include "newplayers/registry_names.h"
 #include "playercore/records.h"
 
 /// The career rules that fit a record: a fielder's or a pitcher's.
@@ -21,7 +22,8 @@ struct PlayerKind {
   GrowthParameters (*drawParameters)() = nullptr;  // potential, growth years and age
   std::function<void(Record&)> seedAptitudes = {};  // before the career; empty for pitchers
   const CareerRulesOf<Record>* career = nullptr;   // the generator's variant of the simulation
-  std::function<void(Record&)> drawName = {};
+  // A name none of `taken` holds.
+  std::function<void(Record&, const std::unordered_set<std::string>& taken)> drawName = {};
   std::function<void(const Record&, const GrowthParameters&)> writeLine = {};  // his new-player line
   bool listedAsProspect = false;                 // prospects.txt, for players on no squad
   void (*scout)(const Record&) = nullptr;        // the scouting report's line, if any
@@ -30,10 +32,11 @@ struct PlayerKind {
 };
 
 /// Creates one new player in `record` (all of it drawn anew): draws his parameters, aptitudes,
-/// career and name, registers him in data.txt, prints his console line and writes every list
-/// his kind keeps. The random source is read in that order.
+/// career and a name that `taken` does not hold, registers him in data.txt and adds his name to
+/// `taken`, prints his console line and writes every list his kind keeps. The random source is
+/// read in that order.
 template <typename Record>
-void createPlayer(Record& record, const PlayerKind<Record>& kind);
+void createPlayer(Record& record, const PlayerKind<Record>& kind, TakenNames& taken);
 
-extern template void createPlayer(FielderRecord&, const PlayerKind<FielderRecord>&);
-extern template void createPlayer(PitcherRecord&, const PlayerKind<PitcherRecord>&);
+extern template void createPlayer(FielderRecord&, const PlayerKind<FielderRecord>&, TakenNames&);
+extern template void createPlayer(PitcherRecord&, const PlayerKind<PitcherRecord>&, TakenNames&);

@@ -43,7 +43,7 @@ PlayerKind<Record> loggingKind(const ScratchWorkDir& dir, bool prospect, bool sc
   } else {
     kind.career = &kPitcherCareer;
   }
-  kind.drawName = [&dir](Record& r) {
+  kind.drawName = [&dir](Record& r, const std::unordered_set<std::string>&) {
     // The name is drawn before he is registered, so a registry with him would mean a second entry.
     steps.push_back(dir.exists("data.txt") ? "name after registry" : "name");
     storeText(r.name, "Kobayashi");
@@ -84,7 +84,8 @@ void checkCreation(bool prospect, bool scout, int block, int slot) {
   steps.clear();
   Record record;
   if constexpr (std::is_same_v<Record, FielderRecord>) record.aptitudes[5] = 4;  // left from a previous player
-  const std::string console = captureConsole([&] { createPlayer(record, loggingKind<Record>(dir, prospect, scout, block, slot)); });
+  const std::string console = captureConsole([&] { TakenNames taken(kRegistryFile);
+    createPlayer(record, loggingKind<Record>(dir, prospect, scout, block, slot), taken); });
 
   std::vector<std::string> expected = {"parameters"};
   if (std::is_same_v<Record, FielderRecord>) expected.push_back("aptitudes 0 22");

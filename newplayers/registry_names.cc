@@ -13,4 +13,6 @@ std::unordered_set<std::string> registeredNames(const std::string& file) {
   return names;
 }
 
+TakenNames::TakenNames(const std::string& file) : names_(registeredNames(file)) {}
+
 void checkRegistryReadable() { readRegistry(kRegistryFile); }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/diagnostics.h"
+#include "base/files.h"
 #include "base/fatal.h"
 #include "base/text.h"
 #include "journal/fileio.h"
@@ -77,25 +78,21 @@ int countFreePoolNames(const std::string& poolFile, int n, const std::vector<Reg
   return static_cast<int>(free.size());
 }
 
-void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest) {
+void drawUnusedName(const std::string& poolFile, int n, const std::unordered_set<std::string>& taken,
+                    NameSlot& dest) {
   std::vector<NameSlot> pool;
   loadPool(poolFile, n, pool);
   if (n <= 0) failWith(poolFile, "no names to draw from");
 
-  // The registry does not change during a draw, so one read answers every candidate exactly as
-  // a fresh read per candidate would; knowing all answers first also lets a pool without a free
-  // name stop here instead of drawing forever.
-  const std::vector<RegistryEntry> entries = readRegistry(registryFile);
-  std::unordered_set<std::string_view> taken;
-  taken.reserve(entries.size() * 2);
-  for (const RegistryEntry& e : entries) taken.insert(textOf(e.name));
+  // Knowing every candidate's answer first lets a pool without a free name stop here instead of
+  // drawing forever.
   std::vector<bool> isFree(static_cast<std::size_t>(n));
   bool anyFree = false;
   for (int i = 0; i < n; ++i) {
-    isFree[i] = taken.count(textOf(pool[i])) == 0;
+    isFree[i] = taken.count(std::string(textOf(pool[i]))) == 0;
     anyFree = anyFree || isFree[i];
   }
-  if (!anyFree) failWith(poolFile, formatText("all of its first %d names are already in %s", n, registryFile.c_str()));
+  if (!anyFree) failWith(poolFile, formatText("all of its first %d names are already in %s", n, kRegistryFile));
 
   int i = drawRandom(n);
   while (!isFree[i]) i = drawRandom(n);

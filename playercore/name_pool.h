@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +23,10 @@ int checkPool(const std::string& file);
 /// The pool is read as loadPool reads it.
 int countFreePoolNames(const std::string& poolFile, int n, const std::vector<RegistryEntry>& registry);
 
-/// Copies into `dest` one of the first n names of the pool that the registry does not hold yet.
-/// A pool whose n names are all registered is a FatalError instead of an endless draw.
-void drawUnusedName(const std::string& poolFile, int n, const std::string& registryFile, NameSlot& dest);
+/// Copies into `dest` one of the first n names of the pool that `taken` (the registry's names)
+/// does not hold. A pool whose n names are all registered is a FatalError instead of an endless
+/// draw.
+void drawUnusedName(const std::string& poolFile, int n, const std::unordered_set<std::string>& taken, NameSlot& dest);
 
 /// The name in exactly `bytes` bytes, as a fixed-width column shows it: cut before a character
 /// that does not fit whole, padded with blanks.

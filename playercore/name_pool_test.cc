@@ -1,4 +1,5 @@
 #include "playercore/name_pool.h"
+#include "playercore/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,13 @@
 #include "test_util/scratch_dir_fixture.h"
 
 namespace {
+
+// The names of a registry file, as a generator run holds them.
+std::unordered_set<std::string> namesOf(const std::string& file) {
+  std::unordered_set<std::string> names;
+  for (const RegistryEntry& e : readRegistry(file)) names.emplace(textOf(e.name));
+  return names;
+}
 
 using NamePool = ScratchDir;
 
@@ -54,7 +62,7 @@ TEST_F(NamePool, DrawWithEmptyRegistryTakesTheFirstCandidate) {
   for (bool withFile : {false, true}) {
     if (withFile) put("data.txt", "");
     NameSlot dest{};
-    withDraws({13}, [&] { drawUnusedName("pool.txt", 5, "data.txt", dest); });
+    withDraws({13}, [&] { drawUnusedName("pool.txt", 5, namesOf("data.txt"), dest); });
     EXPECT_STREQ(dest.data(), "D");
   }
 }
@@ -64,7 +72,7 @@ TEST_F(NamePool, DrawRepeatsUntilAFreeSlotComesUp) {
   put("data.txt", "A 1 1 1.00\nB 1 1 1.00\nD 1 1 1.00\nE 1 1 1.00\nc 1 1 1.00");
   // Slots 0, 1, 3 and 0 again are taken; slot 2 (C) is the one free name among the first four.
   NameSlot dest{};
-  withDraws({0, 5, 3, 8, 6}, [&] { drawUnusedName("pool.txt", 4, "data.txt", dest); });
+  withDraws({0, 5, 3, 8, 6}, [&] { drawUnusedName("pool.txt", 4, namesOf("data.txt"), dest); });
   EXPECT_STREQ(dest.data(), "C");
 }
 
@@ -74,7 +82,7 @@ TEST_F(NamePool, DrawStopsWhenEveryNameIsTaken) {
   put("data.txt", "A 1 1 1.00\nB 1 1 1.00");
   NameSlot dest{};
   std::string message;
-  withDraws({}, [&] { message = fatalMessage([&] { drawUnusedName("pool.txt", 2, "data.txt", dest); }); });
+  withDraws({}, [&] { message = fatalMessage([&] { drawUnusedName("pool.txt", 2, namesOf("data.txt"), dest); }); });
   EXPECT_EQ(message, "pool.txt: all of its first 2 names are already in data.txt");
 }
 

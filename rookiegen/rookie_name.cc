@@ -40,9 +40,8 @@ int countFreeRookieNames(const FamilyGivenPools& pools, const std::unordered_set
   return static_cast<int>(free.size());
 }
 
-void buildRookieName(const FamilyGivenPools& pools, TextField<kNameBytes>& name) {
-  // The registry does not change during one draw, so one reading serves every candidate.
-  const std::unordered_set<std::string> taken = registeredNames(kRegistryFile);
+void buildRookieName(const FamilyGivenPools& pools, const std::unordered_set<std::string>& taken,
+                     TextField<kNameBytes>& name) {
   if (countFreeRookieNames(pools, taken, 1) == 0) failNoNamesLeft(1);
   const int surnames = static_cast<int>(pools.surnames.size());
   const int givens = static_cast<int>(pools.givenNames.size());

@@ -17,7 +17,8 @@ int countFreeRookieNames(const FamilyGivenPools& pools, const std::unordered_set
 /// Fills `name` with a candidate that no entry of data.txt carries, drawing surname and given
 /// name anew for every taken one. When every candidate is taken it is a FatalError instead of a
 /// draw without end.
-void buildRookieName(const FamilyGivenPools& pools, TextField<kNameBytes>& name);
+void buildRookieName(const FamilyGivenPools& pools, const std::unordered_set<std::string>& taken,
+                     TextField<kNameBytes>& name);
 
 /// Checks before a run that the pools can still give `players` names that data.txt lacks.
 void checkRookieNamesLeft(const FamilyGivenPools& pools, int players);

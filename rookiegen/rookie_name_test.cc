@@ -1,5 +1,7 @@
 #include "rookiegen/rookie_name.h"
 
+#include "newplayers/registry_names.h"
+
 #include <gtest/gtest.h>
 
 #include "base/fatal.h"
@@ -47,7 +49,7 @@ TEST(BuildRookieName, DrawsUntilTheRegistryLacksTheName) {
     if (!c.registry.empty()) dir.write("data.txt", c.registry);
     SCOPED_TRACE(c.what);
     TextField<kNameBytes> name{};
-    withDraws(c.draws, [&] { buildRookieName(pools, name); });
+    withDraws(c.draws, [&] { buildRookieName(pools, registeredNames(kRegistryFile), name); });
     EXPECT_EQ(std::string(name.data()), c.name);
   }
 }
@@ -59,7 +61,7 @@ TEST(BuildRookieName, StopsWhenEveryCombinationIsRegistered) {
   TextField<kNameBytes> name{};
   withDraws({}, [&] {
     try {
-      buildRookieName(pools, name);
+      buildRookieName(pools, registeredNames(kRegistryFile), name);
       FAIL() << "no FatalError";
     } catch (const FatalError& e) {
       EXPECT_NE(std::string(e.what()).find("data.txt"), std::string::npos) << e.what();

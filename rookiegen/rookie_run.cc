@@ -9,25 +9,29 @@
 #include "rookiegen/rookie_careers.h"
 #include "rookiegen/rookie_name.h"
 
-void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools) {
+void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools, TakenNames& taken) {
   createPlayer(record, PlayerKind<FielderRecord>{
       .drawParameters = drawRookieParameters,
       .seedAptitudes = seedRookieAptitudes,
       .career = &kRookieFielderCareer,
-      .drawName = [&](FielderRecord& r) { buildRookieName(pools, r.name); },
+      .drawName = [&](FielderRecord& r, const std::unordered_set<std::string>& names) {
+        buildRookieName(pools, names, r.name);
+      },
       .writeLine = [](const FielderRecord& r, const GrowthParameters&) { writeNewFielderLine(r, kRookieForm); },
       .listedAsProspect = true,
-  });
+  }, taken);
 }
 
-void createRookiePitcher(PitcherRecord& record, const FamilyGivenPools& pools) {
+void createRookiePitcher(PitcherRecord& record, const FamilyGivenPools& pools, TakenNames& taken) {
   createPlayer(record, PlayerKind<PitcherRecord>{
       .drawParameters = drawRookieParameters,
       .career = &kRookiePitcherCareer,
-      .drawName = [&](PitcherRecord& r) { buildRookieName(pools, r.name); },
+      .drawName = [&](PitcherRecord& r, const std::unordered_set<std::string>& names) {
+        buildRookieName(pools, names, r.name);
+      },
       .writeLine = [](const PitcherRecord& r, const GrowthParameters&) { writeNewPitcherLine(r, kRookieForm); },
       .listedAsProspect = true,
-  });
+  }, taken);
 }
 
 void createRookieClass() {
@@ -39,7 +43,7 @@ void createRookieClass() {
       .pitchers = kRookiePitchers,
       .rebuiltFiles = {kNewPlayerFile},
       .checkNamesLeft = [&](int players) { checkRookieNamesLeft(pools, players); },
-      .createFielder = [&](FielderRecord& record) { createRookieFielder(record, pools); },
-      .createPitcher = [&](PitcherRecord& record) { createRookiePitcher(record, pools); },
+      .createFielder = [&](FielderRecord& record, TakenNames& taken) { createRookieFielder(record, pools, taken); },
+      .createPitcher = [&](PitcherRecord& record, TakenNames& taken) { createRookiePitcher(record, pools, taken); },
   });
 }

@@ -1,6 +1,8 @@
 // rookiegen's kind of new player: what is drawn for a rookie and where he is listed.
 #pragma once
 
+#include "newplayers/registry_names.h"
+
 #include "newplayers/family_given_pools.h"
 #include "playercore/records.h"
 
@@ -10,7 +12,7 @@ void createRookieClass();
 
 /// Creates the next rookie fielder in `record` (all of it drawn anew), registers him in
 /// data.txt, lists him in newdata.txt and prints his console line.
-void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools);
+void createRookieFielder(FielderRecord& record, const FamilyGivenPools& pools, TakenNames& taken);
 
 /// The same for the next rookie pitcher.
-void createRookiePitcher(PitcherRecord& record, const FamilyGivenPools& pools);
+void createRookiePitcher(PitcherRecord& record, const FamilyGivenPools& pools, TakenNames& taken);

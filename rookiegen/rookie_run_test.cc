@@ -26,7 +26,8 @@ TEST(RookieRun, OneFielderInDrawOrder) {
   FielderRecord f;
   f.abilityPoints = 99;  // left from a previous player
   std::string console;
-  withDraws(draws, [&] { console = captureConsole([&] { createRookieFielder(f, pools); }); });
+  withDraws(draws, [&] { console = captureConsole([&] { TakenNames taken(kRegistryFile);
+    createRookieFielder(f, pools, taken); }); });
 
   EXPECT_EQ(console, cp932("ItoJiro\t18歳 1.00 15 BP ..B.D. ECCBDDE -1  0 270 28.000000歳\n"));
   EXPECT_EQ(dir.read("newdata.txt"),
@@ -47,7 +48,8 @@ TEST(RookieRun, OnePitcherInDrawOrder) {
   });
   PitcherRecord p;
   std::string console;
-  withDraws(draws, [&] { console = captureConsole([&] { createRookiePitcher(p, pools); }); });
+  withDraws(draws, [&] { console = captureConsole([&] { TakenNames taken(kRegistryFile);
+    createRookiePitcher(p, pools, taken); }); });
 
   // Grade D adds 1 to rating 5; points (64 - 68) + 2 + 1 + 3 + 4 + 3 + 3.
   EXPECT_EQ(console, cp932("SatoTaro\t18歳 0.52 18 RU D  128 DECBCC 20 28.857143歳\n"));
