@@ -24,6 +24,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "importgen/import_run.h"
+#include "journal/fileio.h"
 #include "journal/league_lock.h"
 #include "journal/program_run.h"
 #include "journal/run_files.h"
@@ -471,6 +472,29 @@ TEST(LeagueLock, ReadersRunSideBySideAndAChangeWaitsForThemThenCommits) {
   EXPECT_EQ(runIn(l.dir, kLeague, {"config", "moves"}).out, "manual\n");
 }
 
+// Readers share the lock, so a reader's commit could meet another's run files: a run that only
+// reads fails, writing nothing, should it ever stage a change, and lets another reader in at once.
+TEST(LeagueLock, AReaderThatStagesAChangeFailsAndWritesNothing) {
+  NewLeague l;
+  const Snapshot before = snapshot(l.dir);
+  int status = -1;
+  inDirectory(l.dir, [&] {
+    status = runReadingProgram("reader", [] { replaceFile(kSettingsFile, "moves = manual\n"); });
+    unlockLeagueDirectory();
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+  EXPECT_NE(::access((l.dir + "/" + kRunMarker).c_str(), F_OK), 0);
+  // The same run with nothing staged reads and succeeds.
+  std::string read;
+  inDirectory(l.dir, [&] {
+    status = runReadingProgram("reader", [&] { read = readRequiredFile(kSettingsFile); });
+    unlockLeagueDirectory();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read, before.at(kSettingsFile));
+}
+
 // Readers that hold on for longer than a change waits for them: the change gives up, says how
 // long it waited, and changes nothing; a program or command that changes the league behaves the
 // same. The lock is held throughout, so how long the wait really took plays no part.
@@ -480,13 +504,18 @@ TEST(LeagueLock, AChangeGivesUpOnReadersAfterItsBoundAndChangesNothing) {
   ASSERT_GE(reader.fd, 0) << std::strerror(errno);
   const Snapshot before = snapshot(l.dir);
   const std::string said = formatText(
-      "league config: .: other league commands were still reading this directory after %d seconds; nothing was "
+      ".: other league commands were still reading this directory after %d seconds; nothing was "
       "changed, run again when they have finished\n",
       kReaderWaitSeconds);
   const RunResult change = runIn(l.dir, kLeague, {"config", "moves", "manual"});
   EXPECT_EQ(change.status, 1);
-  EXPECT_EQ(change.err, said);
+  EXPECT_EQ(change.err, "league config: " + said);
   EXPECT_EQ(change.out, "");
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+  const RunResult program = runIn(l.dir, kRookiegen, {});
+  EXPECT_EQ(program.status, 1);
+  EXPECT_EQ(program.err, "rookiegen: " + said);
+  EXPECT_EQ(program.out, "");
   EXPECT_EQ(differences(snapshot(l.dir), before), "");
 }
 
