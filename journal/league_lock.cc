@@ -45,10 +45,12 @@ int flockRetried(int fd, int operation) {
   failWith(".", std::string("cannot lock the working directory: ") + std::strerror(error));
 }
 
-// Whether the lock `fd` could not have is held by readers only: a shared lock is then to be had.
-// The probe holds it for no longer than the call, so it keeps no writer out for longer than that.
+// Whether the lock that could not be had is held by readers only: a shared lock is then to be
+// had. The probe holds it for no longer than the call, so it keeps no writer out for longer than
+// that. A probe that cannot even open the directory counts as a writer: the run is refused.
 bool heldByReaders() {
-  const int probe = openDirectory();
+  const int probe = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (probe < 0) return false;
   const bool readers = ::flock(probe, LOCK_SH | LOCK_NB) == 0;
   ::close(probe);
   return readers;

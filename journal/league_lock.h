@@ -23,8 +23,8 @@ enum class LockKind {
 };
 
 /// Sets how the next lockLeagueDirectory() behaves when the directory is locked (Brief until
-/// set). The `league` command sets Wait for the later seasons of `league season`, which already
-/// has its turn, and for the commands that only read the league.
+/// set). Wait is set for the later seasons of `league season`, which already has its turn, and
+/// by a reader that needs the exclusive lock to recover an interrupted run.
 void setLockWait(LockWait wait);
 
 /// Takes an advisory lock of `kind` on the working directory until unlockLeagueDirectory() or
