@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "base/fatal.h"
 #include "journal/journal.h"
 #include "journal/league_lock.h"
 #include "journal/posix_file.h"
@@ -36,20 +37,46 @@ void reportFlushes() {
   }
 }
 
-}  // namespace
+// The run files of a run that did not finish, finished before anything reads a league file. A
+// run that changes the league holds the exclusive lock already. A reader holds the shared one,
+// under which no run can be writing: so what run files it finds were left by a run that was
+// interrupted, and stay until somebody recovers them. Recovering changes files, which other
+// readers may be reading meanwhile, so it is done only under the exclusive lock: the reader lets
+// go of the shared one, waits for the exclusive one, and looks again, since another reader may
+// have recovered the run in between. It keeps the exclusive lock to read (a rare case, only after
+// a crash) rather than let go again, which would let another run in before it has read.
+void finishInterruptedRun(const char* program) {
+  if (!interruptedRunLeft()) return;
+  lockLeagueDirectory(LockKind::Exclusive);
+  recoverInterruptedRun(program);
+}
 
-int runProgram(const char* program, const std::function<void()>& steps) {
+int runProgram(const char* program, LockKind kind, const std::function<void()>& steps) {
   try {
     initConsole();
-    // Every program reads and rewrites the same files; one at a time keeps them consistent.
-    lockLeagueDirectory();
-    recoverInterruptedRun(program);
+    // Every program reads and rewrites the same files; one writer at a time, and no reader while
+    // it writes, keeps them consistent.
+    if (kind == LockKind::Shared) {
+      // A reader waits for its turn rather than be refused: while `league season` plays, it gets
+      // the lock between two seasons and answers from the last whole one.
+      setLockWait(LockWait::Wait);
+    }
+    lockLeagueDirectory(kind);
+    finishInterruptedRun(program);
     // Every run of a program is logged and can be taken back; see journal.h.
     enableJournal();
     beginTransaction(program);
     steps();
     // A run whose console output was lost fails like any other, so it must not commit.
     consoleFlush();
+    if (kind == LockKind::Shared) {
+      // Readers share the lock, so two commits of theirs would write the same run files at once.
+      if (transactionHasChanges()) {
+        throw FatalError("a command that only reads the league staged a change; nothing was changed");
+      }
+      abortTransaction();
+      return 0;
+    }
     commitTransaction();
     reportFlushes();
     return 0;
@@ -60,6 +87,16 @@ int runProgram(const char* program, const std::function<void()>& steps) {
     std::fprintf(stderr, "%s%s: %s\n", consoleMidLine() ? "\n" : "", program, consoleText(e.what()).c_str());
     return 1;
   }
+}
+
+}  // namespace
+
+int runProgram(const char* program, const std::function<void()>& steps) {
+  return runProgram(program, LockKind::Exclusive, steps);
+}
+
+int runReadingProgram(const char* program, const std::function<void()>& steps) {
+  return runProgram(program, LockKind::Shared, steps);
 }
 
 int runProgram(const char* program, int argc, char** argv, const char* usage, std::span<const OptionSpec> options,

@@ -13,6 +13,11 @@
 /// flushes the console, commits and gives 0.
 int runProgram(const char* program, const std::function<void()>& steps);
 
+/// The same for a run that only reads the league: under the shared lock, so that readers run
+/// side by side and no run changes the files while they read them; an interrupted run is
+/// recovered first all the same. A change the steps stage fails the run, uncommitted.
+int runReadingProgram(const char* program, const std::function<void()>& steps);
+
 /// The same for a program's command line, read by the table of the options the program takes
 /// (none but these for most): "--help" (or "-h") prints `usage` and "--version" the version,
 /// each with exit status 0; an argument the table does not declare, or any operand, is an error

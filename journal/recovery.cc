@@ -266,6 +266,16 @@ bool recoverInterruptedRun(const char* program) {
   }
 }
 
+bool interruptedRunLeft() {
+  if (!olderRunFiles().empty() || exists(kCommitRecord) || !leftovers().empty()) return true;
+  // What takeOverOlderBookkeeping would move.
+  for (const OlderPlace& place : kOlderPlaces) {
+    const auto st = statNoFollow(place.older);
+    if (st && S_ISREG(st->st_mode) && !exists(place.now)) return true;
+  }
+  return false;
+}
+
 std::vector<RunFileProblem> runFileProblems() {
   try {
     expectRegularRunFiles(leftovers());

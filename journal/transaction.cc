@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cerrno>
@@ -167,6 +168,12 @@ void beginTransaction(const char* program) {
 }
 
 bool transactionActive() { return current().active; }
+
+bool transactionHasChanges() {
+  const Transaction& t = current();
+  return std::any_of(t.files.begin(), t.files.end(),
+                     [](const StagedFile& f) { return f.change != Change::Remove || exists(f.name); });
+}
 
 void abortTransaction() {
   Transaction& t = current();

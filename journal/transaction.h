@@ -27,6 +27,12 @@ class DamagedRunFiles : public FatalError {
 /// cannot trust.
 bool recoverInterruptedRun(const char* program);
 
+/// Whether recoverInterruptedRun() would find anything to do, changing nothing: run files of an
+/// interrupted run (of this version or an older one), or bookkeeping an older version kept
+/// beside the league files. A run that only reads the league asks this under a shared lock, so
+/// that it recovers only when there is something to recover, under the exclusive one.
+bool interruptedRunLeft();
+
 /// Moves every run file of the working directory into a new directory beside the league files,
 /// where no program looks, and returns its name (empty when there was none). Nothing is deleted,
 /// so whatever an interrupted run wrote stays there to be looked at. Called under the lock.
@@ -59,6 +65,10 @@ void beginTransaction(const char* program);
 
 /// True between beginTransaction and commitTransaction or abortTransaction.
 bool transactionActive();
+
+/// True when the open run has staged a change its commit would write (removing a missing file
+/// is none).
+bool transactionHasChanges();
 
 /// One change a commit is about to make, as a commit hook sees it: for a replaced file its whole
 /// new content, for an appended one the tail and the size before it, for a cut one the size it

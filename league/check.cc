@@ -33,10 +33,10 @@ std::string findingLine(const Finding& f) {
 }
 
 Outcome runCheck() {
-  // A season being committed leaves run files for a moment; under the lock, taken as a reader
-  // takes it (waiting its turn), only the files of a run that really stopped are left to see.
-  setLockWait(LockWait::Wait);
-  lockLeagueDirectory();
+  // A season being committed leaves run files for a moment; under the shared lock, taken as any
+  // reader takes it (waiting its turn), only the files of a run that really stopped are left to
+  // see, and looking at them changes nothing.
+  lockLeagueDirectory(LockKind::Shared);
   // Run files no program can finish stop every program before it reads a league file, the
   // check's own run too; they are what there is to report, read before the lock's recovery
   // would stop at them, and without a change.
@@ -49,8 +49,8 @@ Outcome runCheck() {
   }
   bool found = false;
   // Under the lock, so that no run changes the files while they are read; the check stages no
-  // change, so its commit writes nothing.
-  const int status = runProgram("league check", [&] {
+  // change.
+  const int status = runReadingProgram("league check", [&] {
     const std::vector<Finding> findings = checkLeagueDirectory();
     int errors = 0;
     for (const Finding& f : findings) {

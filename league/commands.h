@@ -9,7 +9,7 @@
 /// What a command does with the league, which decides how main runs its steps.
 enum class LeagueAccess {
   None,     // runs outside the league's lock (new, recover) or takes it itself (check)
-  Reads,    // runs under the lock as a run that stages no change; its output fails the run if lost
+  Reads,    // runs under the lock shared with other readers, staging no change; its output fails the run if lost
   Changes,  // runs as one transaction under the lock; its report is printed once the change is made
 };
 

@@ -11,7 +11,6 @@
 #include "base/text.h"
 #include "journal/fileio.h"
 #include "journal/journal.h"
-#include "journal/league_lock.h"
 #include "journal/program_run.h"
 #include "league/commands.h"
 #include "league/name_match.h"
@@ -75,8 +74,7 @@ std::string setting(const std::string& key, const std::string& value) {
 // Listing or showing reads the league as `league show` does, waiting its turn while a season
 // plays; only setting a value is a change.
 Outcome answered(const std::function<std::string()>& answer) {
-  setLockWait(LockWait::Wait);
-  return {"", runProgram("league config", [&] { consoleWrite(answer()); })};
+  return {"", runReadingProgram("league config", [&] { consoleWrite(answer()); })};
 }
 
 Steps prepareConfig(const ParsedArgs& parsed) {

@@ -11,7 +11,6 @@
 #include "base/fatal.h"
 #include "base/files.h"
 #include "journal/journal.h"
-#include "journal/league_lock.h"
 #include "journal/program_run.h"
 #include "league/commands.h"
 #include "league/name_match.h"
@@ -128,7 +127,7 @@ bool asksForHelp(const std::vector<std::string>& args) {
 
 // Runs the command's steps as its table entry says: a command that changes the league runs as
 // one transaction under the lock and speaks only once the change is made; one that reads it runs
-// under the lock too, so that no run changes the files while it reads them.
+// under the lock shared with other readers, so that no run changes the files while it reads them.
 int runSteps(LeagueAccess access, const std::string& program, const Steps& steps) {
   switch (access) {
     case LeagueAccess::Changes: {
@@ -141,11 +140,8 @@ int runSteps(LeagueAccess access, const std::string& program, const Steps& steps
       return run != 0 ? run : status;
     }
     case LeagueAccess::Reads: {
-      // A reader waits its turn instead of being refused: while `league season` plays, it gets
-      // the lock between two seasons and answers from the last whole one.
-      setLockWait(LockWait::Wait);
       int status = 0;
-      const int run = runProgram(program.c_str(), [&] { status = steps().status; });
+      const int run = runReadingProgram(program.c_str(), [&] { status = steps().status; });
       return run != 0 ? run : status;
     }
     case LeagueAccess::None:

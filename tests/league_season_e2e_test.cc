@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,7 +24,10 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "importgen/import_run.h"
+#include "journal/fileio.h"
+#include "journal/league_lock.h"
 #include "journal/program_run.h"
+#include "journal/run_files.h"
 #include "league/commands.h"
 #include "league/options.h"
 #include "league/reported_run.h"
@@ -410,6 +414,111 @@ TEST(LeagueLock, AReaderWaitsForItsTurnAndAChangeIsRefusedMeanwhile) {
   EXPECT_EQ(shown, runIn(l.dir, kLeague, {"show", "1"}).out);
 }
 
+/// The league directory locked by this process as a reader locks it, until the end of the scope.
+struct SharedLock {
+  int fd = -1;
+  explicit SharedLock(const std::string& dir) : fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) release();
+  }
+  ~SharedLock() { release(); }
+  void release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// Waits for the state itself: the kernel has `pid` waiting for a lock. False when it ended
+// instead, its status in `status`.
+bool cameToWaitForALock(pid_t pid, int& status) {
+  while (!waitsForALock(pid))
+    if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+  return true;
+}
+
+// Readers share the lock: every command that only reads the league answers while another reader
+// holds it. One that changes the league waits for the readers, and makes its change once they
+// have let go.
+TEST(LeagueLock, ReadersRunSideBySideAndAChangeWaitsForThemThenCommits) {
+  NewLeague l;
+  const std::string page = l.top.path() + "/page.html";
+  const std::string csv = l.top.path() + "/players.csv";
+  const std::string shownBefore = runIn(l.dir, kLeague, {"show", "1"}).out;
+  SharedLock reader(l.dir);
+  ASSERT_GE(reader.fd, 0) << std::strerror(errno);
+  const Snapshot before = snapshot(l.dir);
+  const std::vector<std::vector<std::string>> reads = {
+      {"show", "1"}, {"clubs"}, {"prospects"}, {"log", "-n", "1"}, {"check"}, {"config"},
+      {"view", "-o", page}, {"export", "--format", "csv", "-o", csv}};
+  for (const std::vector<std::string>& args : reads) {
+    const RunResult r = runIn(l.dir, kLeague, args);
+    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+    EXPECT_EQ(r.err, "") << args[0];
+  }
+  EXPECT_EQ(runIn(l.dir, kLeague, {"show", "1"}).out, shownBefore);
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+
+  const PipedRun change = startPiped(l.dir, {"config", "moves", "manual"});
+  ASSERT_GE(change.pid, 0);
+  int status = 0;
+  const bool waited = cameToWaitForALock(change.pid, status);
+  EXPECT_TRUE(waited) << "the change did not wait for the reader: exit status " << WEXITSTATUS(status);
+  if (waited) EXPECT_EQ(differences(snapshot(l.dir), before), "") << "changed while a reader held the league";
+  reader.release();
+  const std::string report = readAllFrom(change.out);
+  ::close(change.out);
+  if (waited) ASSERT_EQ(::waitpid(change.pid, &status, 0), change.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report.rfind("league.conf: moves = manual", 0), 0u) << report;
+  EXPECT_EQ(runIn(l.dir, kLeague, {"config", "moves"}).out, "manual\n");
+}
+
+// Readers share the lock, so a reader's commit could meet another's run files: a run that only
+// reads fails, writing nothing, should it ever stage a change, and lets another reader in at once.
+TEST(LeagueLock, AReaderThatStagesAChangeFailsAndWritesNothing) {
+  NewLeague l;
+  const Snapshot before = snapshot(l.dir);
+  int status = -1;
+  inDirectory(l.dir, [&] {
+    status = runReadingProgram("reader", [] { replaceFile(kSettingsFile, "moves = manual\n"); });
+    unlockLeagueDirectory();
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+  EXPECT_NE(::access((l.dir + "/" + kRunMarker).c_str(), F_OK), 0);
+  // The same run with nothing staged reads and succeeds.
+  std::string read;
+  inDirectory(l.dir, [&] {
+    status = runReadingProgram("reader", [&] { read = readRequiredFile(kSettingsFile); });
+    unlockLeagueDirectory();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read, before.at(kSettingsFile));
+}
+
+// Readers that hold on for longer than a change waits for them: the change gives up, says how
+// long it waited, and changes nothing; a program or command that changes the league behaves the
+// same. The lock is held throughout, so how long the wait really took plays no part.
+TEST(LeagueLock, AChangeGivesUpOnReadersAfterItsBoundAndChangesNothing) {
+  NewLeague l;
+  SharedLock reader(l.dir);
+  ASSERT_GE(reader.fd, 0) << std::strerror(errno);
+  const Snapshot before = snapshot(l.dir);
+  const std::string said = formatText(
+      ".: other league commands were still reading this directory after %d seconds; nothing was "
+      "changed, run again when they have finished\n",
+      kReaderWaitSeconds);
+  const RunResult change = runIn(l.dir, kLeague, {"config", "moves", "manual"});
+  EXPECT_EQ(change.status, 1);
+  EXPECT_EQ(change.err, "league config: " + said);
+  EXPECT_EQ(change.out, "");
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+  const RunResult program = runIn(l.dir, kRookiegen, {});
+  EXPECT_EQ(program.status, 1);
+  EXPECT_EQ(program.err, "rookiegen: " + said);
+  EXPECT_EQ(program.out, "");
+  EXPECT_EQ(differences(snapshot(l.dir), before), "");
+}
+
 /// What `league ARGS` wrote to each of its outputs when one of standard output and standard
 /// error is a terminal (a pseudo-terminal read here) and the other a file.
 struct TerminalRun {
@@ -558,6 +667,50 @@ TEST(LeagueSeason, InterruptedItFinishesTheSeasonItPlaysAndSaysWhichStand) {
   EXPECT_EQ(next.err, "") << "the next command found something to recover";
   EXPECT_NE(next.out.find(formatText("season %d", played)), std::string::npos) << next.out;
   EXPECT_EQ(runIn(l.dir, kLeague, {"check"}).status, 0);
+}
+
+// A reader that finds the files of an interrupted run recovers it before it reads, but never
+// under the lock it shares with other readers, who may be reading the files it would change: it
+// waits for the exclusive lock, leaving the run files as they are meanwhile.
+TEST(LeagueLock, AReaderRecoversAnInterruptedRunOnlyOnceItHasTheLeagueToItself) {
+  const std::string strace = findProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed (the test command installs it)";
+  NewLeague l;
+  // Killed at its second rename, the change has passed its commit point (the first renames its
+  // record into place) and is half installed.
+  const RunResult killed = runIn(l.dir, strace,
+                                 {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                  "inject=rename,renameat,renameat2:signal=KILL:when=2", kLeague, "config", "moves",
+                                  "manual"},
+                                 {"LANG=C", "LC_ALL=C", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+  const std::string record = l.dir + "/" + kCommitRecord;
+  ASSERT_EQ(::access(record.c_str(), F_OK), 0) << "the killed run left no committed record";
+
+  SharedLock other(l.dir);
+  ASSERT_GE(other.fd, 0) << std::strerror(errno);
+  const Snapshot interrupted = snapshot(l.dir);
+  const PipedRun reader = startPiped(l.dir, {"config", "moves"});
+  ASSERT_GE(reader.pid, 0);
+  int status = 0;
+  const bool waited = cameToWaitForALock(reader.pid, status);
+  EXPECT_TRUE(waited) << "the reader did not wait to recover: exit status " << WEXITSTATUS(status);
+  if (waited) {
+    EXPECT_EQ(differences(snapshot(l.dir), interrupted), "") << "recovered under a lock other readers share";
+    EXPECT_EQ(::access(record.c_str(), F_OK), 0);
+  }
+  other.release();
+  const std::string answer = readAllFrom(reader.out);
+  ::close(reader.out);
+  if (waited) ASSERT_EQ(::waitpid(reader.pid, &status, 0), reader.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // It answers from the league as the completed run leaves it, and leaves no run file behind.
+  EXPECT_EQ(answer, "manual\n");
+  EXPECT_NE(::access(record.c_str(), F_OK), 0);
+  EXPECT_NE(::access((l.dir + "/" + kRunMarker).c_str(), F_OK), 0);
+  const RunResult next = runIn(l.dir, kLeague, {"check"});
+  EXPECT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_EQ(next.err, "") << "the reader left something to recover";
 }
 
 }  // namespace
