@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <cstdlib>
+#include <charconv>
 #include <string>
 
 #include "base/fatal.h"
@@ -67,7 +70,7 @@ int waitForReaders(int fd) {
   sigemptyset(&alarmAction.sa_mask);
   waitedLongEnough = 0;
   ::sigaction(SIGALRM, &alarmAction, &previous);
-  const unsigned before = ::alarm(kReaderWaitSeconds);
+  const unsigned before = ::alarm(static_cast<unsigned>(readerWaitSeconds()));
   int error;
   do {
     error = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
@@ -91,13 +94,25 @@ void takeExclusive(int fd) {
   if (waited == 0) return;
   ::close(fd);
   if (waited != EINTR) failWith(".", std::string("cannot lock the working directory: ") + std::strerror(waited));
-  failWith(".", "other league commands were still reading this directory after " + std::to_string(kReaderWaitSeconds) +
-                    " seconds; nothing was changed, run again when they have finished");
+  const int seconds = readerWaitSeconds();
+  failWith(".", "other league commands were still reading this directory after " + std::to_string(seconds) +
+                    (seconds == 1 ? " second" : " seconds") + "; nothing was changed, run again when they have finished");
 }
 
 }  // namespace
 
 void setLockWait(LockWait wait) { lockWait = wait; }
+
+int readerWaitSeconds() {
+  const char* given = std::getenv("LEAGUE_READER_WAIT");
+  if (!given) return kReaderWaitSeconds;
+  int seconds = 0;
+  const std::string_view text(given);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  // A value that does not read is not guessed at: the wait stays what the README says.
+  if (ec != std::errc() || end != text.data() + text.size() || seconds < 1 || seconds > 3600) return kReaderWaitSeconds;
+  return seconds;
+}
 
 void lockLeagueDirectory(LockKind kind) {
   if (lockFd >= 0 && (heldKind == LockKind::Exclusive || kind == LockKind::Shared)) return;

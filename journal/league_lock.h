@@ -6,6 +6,10 @@
 /// it gives up; the message that gives up says it in words.
 inline constexpr int kReaderWaitSeconds = 5;
 
+/// The wait for readers this process uses: kReaderWaitSeconds, or the whole seconds from 1 to
+/// 3600 that LEAGUE_READER_WAIT gives, for a keeper whose scripts read for longer.
+int readerWaitSeconds();
+
 /// How a run that finds the directory locked by another one goes on.
 enum class LockWait {
   // Another run that changes the league is a FatalError at once: the changes a keeper asked for

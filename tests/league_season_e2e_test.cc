@@ -285,7 +285,8 @@ struct PipedRun {
   int out = -1;
 };
 
-PipedRun startPiped(const std::string& dir, const std::vector<std::string>& args) {
+PipedRun startPiped(const std::string& dir, const std::vector<std::string>& args,
+                    std::vector<std::string> environment = {"LC_ALL=C"}) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {};
   // A run whose output is not read stops at a write, as one piped into a pager does.
@@ -300,9 +301,10 @@ PipedRun startPiped(const std::string& dir, const std::vector<std::string>& args
     std::vector<char*> argv = {const_cast<char*>(kLeague.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    char lang[] = "LC_ALL=C";
-    char* env[] = {lang, nullptr};
-    ::execve(kLeague.c_str(), argv.data(), env);
+    std::vector<char*> env;
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
+    ::execve(kLeague.c_str(), argv.data(), env.data());
     ::_exit(127);
   }
   ::close(fds[1]);
@@ -457,7 +459,8 @@ TEST(LeagueLock, ReadersRunSideBySideAndAChangeWaitsForThemThenCommits) {
   EXPECT_EQ(runIn(l.dir, kLeague, {"show", "1"}).out, shownBefore);
   EXPECT_EQ(differences(snapshot(l.dir), before), "");
 
-  const PipedRun change = startPiped(l.dir, {"config", "moves", "manual"});
+  // Waiting far longer than the test takes to see it wait and let go, however loaded the machine.
+  const PipedRun change = startPiped(l.dir, {"config", "moves", "manual"}, {"LC_ALL=C", "LEAGUE_READER_WAIT=600"});
   ASSERT_GE(change.pid, 0);
   int status = 0;
   const bool waited = cameToWaitForALock(change.pid, status);
@@ -508,6 +511,15 @@ TEST(LeagueLock, AChangeGivesUpOnReadersAfterItsBoundAndChangesNothing) {
       "changed, run again when they have finished\n",
       kReaderWaitSeconds);
   const RunResult change = runIn(l.dir, kLeague, {"config", "moves", "manual"});
+  // A keeper's bound is taken as given; one that does not read leaves the wait as it is.
+  const RunResult shorter =
+      runIn(l.dir, kLeague, {"config", "moves", "manual"}, {"LANG=C", "LC_ALL=C", "LEAGUE_READER_WAIT=1"});
+  EXPECT_EQ(shorter.err, "league config: " + std::string(".: other league commands were still reading this directory "
+                                                          "after 1 second; nothing was changed, run again when they "
+                                                          "have finished\n"));
+  const RunResult unread =
+      runIn(l.dir, kLeague, {"config", "moves", "manual"}, {"LANG=C", "LC_ALL=C", "LEAGUE_READER_WAIT=soon"});
+  EXPECT_EQ(unread.err, "league config: " + said);
   EXPECT_EQ(change.status, 1);
   EXPECT_EQ(change.err, "league config: " + said);
   EXPECT_EQ(change.out, "");
