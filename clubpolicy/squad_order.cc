@@ -25,10 +25,10 @@ using Key = std::function<int(const Member&)>;
 using Holds = std::function<bool(const Member&)>;
 
 // Takes from `pool` the `count` members with the highest key, a member who already `holds` the
-// place counting kHolderMargin more; then the holder, then the current order: equal players must
-// not trade places every season.
-std::vector<Member> takeBest(std::vector<Member>& pool, int count, const Key& key, const Holds& holds) {
-  const auto weight = [&](const Member& m) { return key(m) + (holds(m) ? kHolderMargin : 0); };
+// place counting `margin` more; then the holder, then the current order: equal players must not
+// trade places every season.
+std::vector<Member> takeBest(std::vector<Member>& pool, int count, const Key& key, const Holds& holds, int margin) {
+  const auto weight = [&](const Member& m) { return key(m) + (holds(m) ? margin : 0); };
   std::stable_sort(pool.begin(), pool.end(), [&](const Member& a, const Member& b) {
     if (weight(a) != weight(b)) return weight(a) > weight(b);
     if (holds(a) != holds(b)) return holds(a);
@@ -89,19 +89,22 @@ std::vector<std::pair<RosterPlace, RosterPlace>> targets(const League& league, i
   const auto fillSquad = [&](int block, std::vector<Member> members) {
     const auto holds = [block](Role role) { return [block, role](const Member& m) { return isIn(m, block, role); }; };
     if (isPitcher) {
-      const std::vector<Member> starters = takeBest(members, roleSlots(Role::Starter), stamina, holds(Role::Starter));
-      const std::vector<Member> closers = takeBest(members, roleSlots(Role::Closer), points, holds(Role::Closer));
+      const std::vector<Member> starters =
+          takeBest(members, roleSlots(Role::Starter), stamina, holds(Role::Starter), kRoleHolderMargin);
+      const std::vector<Member> closers =
+          takeBest(members, roleSlots(Role::Closer), points, holds(Role::Closer), kRoleHolderMargin);
       place(starters, block, Role::Starter, slots, moves);
       place(closers, block, Role::Closer, slots, moves);
       place(members, block, Role::MiddleReliever, slots, moves);
     } else {
-      const std::vector<Member> regulars = takeBest(members, roleSlots(Role::Regular), points, holds(Role::Regular));
+      const std::vector<Member> regulars =
+          takeBest(members, roleSlots(Role::Regular), points, holds(Role::Regular), kRoleHolderMargin);
       place(regulars, block, Role::Regular, slots, moves);
       place(members, block, Role::Bench, slots, moves);
     }
   };
   const int first = firstSquadBlock(club);
-  fillSquad(first, takeBest(pool, slots, points, [&](const Member& m) { return m.at.block == first; }));
+  fillSquad(first, takeBest(pool, slots, points, [&](const Member& m) { return m.at.block == first; }, 0));
   fillSquad(secondSquadBlock(club), pool);
   return moves;
 }

@@ -92,16 +92,16 @@ TEST(SquadOrder, TheBestPlayFirstAndEachRoleGetsItsKindWhileSlotsKeepMarksAndNum
         for (const auto& l : lines) b = std::max(b, measure(l));
         return b;
       };
-      // No second-squad player is better than a first-squad one by more than a holder's margin.
-      EXPECT_GE(worst(first.fielders, fielderPoints) + kHolderMargin, best(second.fielders, fielderPoints));
-      EXPECT_GE(worst(first.pitchers, pitcherPoints) + kHolderMargin, best(second.pitchers, pitcherPoints));
+      // No second-squad player is better than a first-squad one.
+      EXPECT_GE(worst(first.fielders, fielderPoints), best(second.fielders, fielderPoints));
+      EXPECT_GE(worst(first.pitchers, pitcherPoints), best(second.pitchers, pitcherPoints));
       for (const TeamBlock* squad : {&first, &second}) {
-        EXPECT_GE(range(squad->fielders, false, Role::Regular, fielderPoints).first + kHolderMargin,
+        EXPECT_GE(range(squad->fielders, false, Role::Regular, fielderPoints).first + kRoleHolderMargin,
                   range(squad->fielders, false, Role::Bench, fielderPoints).second);
         const auto starters = range(squad->pitchers, true, Role::Starter, stamina);
         EXPECT_GE(starters.first, range(squad->pitchers, true, Role::MiddleReliever, stamina).second);
         EXPECT_GE(starters.first, range(squad->pitchers, true, Role::Closer, stamina).second);
-        EXPECT_GE(range(squad->pitchers, true, Role::Closer, pitcherPoints).first + kHolderMargin,
+        EXPECT_GE(range(squad->pitchers, true, Role::Closer, pitcherPoints).first + kRoleHolderMargin,
                   range(squad->pitchers, true, Role::MiddleReliever, pitcherPoints).second);
       }
       // Every move is said, and says where the player stood and stands.
@@ -153,10 +153,10 @@ TEST(SquadOrder, OnlyWhoChangesRoleMovesAndHeTakesTheSlotThatWasFreed) {
   // than the margin takes the place.
   FielderLine better = fielder("Better", "C");
   for (int a : {0, 1, 2}) storeText(better.abilities[a], "A");
-  ASSERT_GT(linePoints(better) - linePoints(l->blocks[2].fielders[0]), kHolderMargin);
+  ASSERT_GT(linePoints(better) - linePoints(l->blocks[2].fielders[0]), kRoleHolderMargin);
   FielderLine close = fielder("Close", "C");
   storeText(close.abilities[0], "B");
-  ASSERT_LE(linePoints(close) - linePoints(l->blocks[2].fielders[0]), kHolderMargin);
+  ASSERT_LE(linePoints(close) - linePoints(l->blocks[2].fielders[0]), kRoleHolderMargin);
   ASSERT_GT(linePoints(close), linePoints(l->blocks[2].fielders[0]));
   l->blocks[3].fielders[10] = close;
   EXPECT_TRUE(orderSquads(*l, 3).empty());
