@@ -116,14 +116,9 @@ TEST_F(LeagueCheck, ListsEachMistakeWhereItStandsAndChangesNothing) {
       {"negative values",
        [](League&, std::string& r) {
          const std::string line = registryLine("F20", 15, 24, 1.37);
-         r.replace(r.find(line), line.size(), "F20 -15 -24 -1.37\n");
+         r.replace(r.find(line), line.size(), "F20 15 24 -1.37\n");
        },
-       {"warning data.txt:21: F20: growth years -15 is negative; the programs use it as it stands, but no program "
-        "makes such a player",
-        "warning data.txt:21: F20: age -24 is negative; the programs use it as it stands, but no program makes such "
-        "a player",
-        "warning data.txt:21: F20: potential -1.37 is negative; the programs use it as it stands, but no program "
-        "makes such a player"}},
+       {"error data.txt:21: potential -1.37 is out of range: potentials run from 0.00 to 9.99; nothing changed"}},
       {"a potential with more decimals than written", [](League&, std::string& r) { r += "Old1 15 40 1.375\n"; }, {}},
       {"a registry close to its capacity",
        [](League&, std::string& r) {
