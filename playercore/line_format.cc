@@ -104,7 +104,7 @@ std::string sharedFormProblem(std::string_view field, std::string_view token, st
 
 }  // namespace
 
-std::optional<int32_t> writtenWhole(std::string_view token, const WholeRange& range, std::string& problem) {
+std::optional<int64_t> writtenInteger(std::string_view token, const WholeRange& range, std::string& problem) {
   const std::size_t sign = signBytes(token);
   std::string_view digits = token.substr(sign);
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
@@ -122,7 +122,13 @@ std::optional<int32_t> writtenWhole(std::string_view token, const WholeRange& ra
               " run from " + wholeText(range.low) + " to " + wholeText(range.high);
     return std::nullopt;
   }
-  return static_cast<int32_t>(value);
+  return value;
+}
+
+std::optional<int32_t> writtenWhole(std::string_view token, const WholeRange& range, std::string& problem) {
+  const std::optional<int64_t> value = writtenInteger(token, range, problem);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
 }
 
 std::optional<double> writtenReal(std::string_view token, const RealRange& range, std::string& problem) {

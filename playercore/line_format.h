@@ -109,9 +109,12 @@ inline constexpr RealRange kPotentialRange{"potential", "is", "potentials", 0.0,
 inline constexpr WholeRange kSeasonRange{"season", "is", "seasons", 0, 999999};
 
 /// Reads a token as "%d" writes a number of `range`: digits without a leading zero, a '-' only
-/// before a value other than 0, the value within the range. Returns the value, or the problem
+/// before a value other than 0, the value within the range (which lies within 32 bits). Returns the value, or the problem
 /// ("age \"+5\" has a '+' that no league file writes; write 5") for the caller to give at its line.
 std::optional<int32_t> writtenWhole(std::string_view token, const WholeRange& range, std::string& problem);
+
+/// The same for a range beyond 32 bits (a seed below 2^32).
+std::optional<int64_t> writtenInteger(std::string_view token, const WholeRange& range, std::string& problem);
 
 /// Reads a potential-like token: a decimal number as decimalReal reads it, without a '+', without
 /// leading zeros before the point, with a '-' only on a negative value or on "-0.00" (what "%1.2f"
