@@ -103,14 +103,16 @@ inline constexpr WholeRange kGrowthYearsRange{"growth years", "are", "growth yea
 /// 1035; 0 is how a roster record tells a player without an entry, so no entry may hold it.
 inline constexpr WholeRange kAgeRange{"age", "is", "ages", 1, 9999};
 /// Potential: the generators draw 0.51 to 2.00 and nothing changes it; below 0 the curve no
-/// longer has the shape of a career, and beyond 9.99 growth is certain for every curve in use.
+/// longer has the shape of a career, and from 9.99 on (five times the most a generator draws) a
+/// drawn curve's first years already grow with a chance past 100 %, where larger values act alike.
 inline constexpr RealRange kPotentialRange{"potential", "is", "potentials", 0.0, 9.99};
 /// The seasons a league has played: 0 before the first, one more each season.
 inline constexpr WholeRange kSeasonRange{"season", "is", "seasons", 0, 999999};
 
 /// Reads a token as "%d" writes a number of `range`: digits without a leading zero, a '-' only
-/// before a value other than 0, the value within the range (which lies within 32 bits). Returns the value, or the problem
-/// ("age \"+5\" has a '+' that no league file writes; write 5") for the caller to give at its line.
+/// before a value other than 0, the value within the range (which lies within 32 bits). Returns
+/// the value, or the problem for the caller to give at its line: "age \"+5\" has a '+', which no
+/// league file writes; write 5", "age 0 is out of range: ages run from 1 to 9999".
 std::optional<int32_t> writtenWhole(std::string_view token, const WholeRange& range, std::string& problem);
 
 /// The same for a range beyond 32 bits (a seed below 2^32).

@@ -31,8 +31,7 @@ struct LineTokens {
   std::string_view potentialText;
 };
 
-// Parses an integer token as "%d" would take a whole token: optional sign and decimal digits
-// within 32 bits.
+// The value of an integer token that splitLine has checked.
 bool parseInteger(std::string_view token, int32_t& value) {
   const std::optional<int32_t> v = decimalInteger(token);
   if (v) value = *v;
