@@ -256,6 +256,9 @@ bool completeOrRollBack(const char* program) {
 }  // namespace
 
 bool recoverInterruptedRun(const char* program) {
+  // Before any run file is looked for inside it: through a link they would be another
+  // folder's, and under a file every look would fail with "Not a directory".
+  expectStateDir();
   try {
     moveOlderRunFiles();
     const bool recovered = completeOrRollBack(program);
@@ -277,6 +280,7 @@ bool interruptedRunLeft() {
 }
 
 std::vector<RunFileProblem> runFileProblems() {
+  if (const std::optional<std::string> problem = stateDirProblem()) return {{kStateDir, *problem}};
   try {
     expectRegularRunFiles(leftovers());
     checkedRecord();

@@ -54,13 +54,72 @@ void moveAcrossDirectories(const std::string& from, const std::string& to) {
   flushTogether({directoryOf(from)});
 }
 
+namespace {
+
+// A name as a shell command line takes it whatever it holds.
+std::string shellQuoted(const std::string& name) {
+  std::string out = "'";
+  for (char c : name) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// A name beside the hidden folder that nothing holds yet, for the keeper to move something to.
+std::string freeName(const std::string& base) {
+  for (int n = 1;; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    if (!exists(name)) return name;
+  }
+}
+
+// The folder's undo levels and seeds live wherever a link points: the remedy keeps them by
+// copying them home before the link goes, so that no step loses anything if it fails.
+std::string linkProblem() {
+  std::string target(4096, '\0');
+  const ssize_t n = ::readlink(kStateDir, target.data(), target.size());
+  target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  struct stat st {};
+  const bool folder = ::stat(kStateDir, &st) == 0 && S_ISDIR(st.st_mode);
+  const std::string copy = freeName(std::string(kStateDir) + ".copy");
+  std::string text = "is a symbolic link to " + shellQuoted(target) +
+                     ", but the league keeps its undo levels and season seeds in a folder of its own here and "
+                     "writes through no link, as a run's files would land outside the league; ";
+  if (!folder) {
+    return text + "the link leads to no folder. If that folder was moved, copy it here in place of the link: rm " +
+           kStateDir + " && cp -a FOLDER " + kStateDir + "; removing the link alone (rm " + kStateDir +
+           ") starts a new folder without undo levels";
+  }
+  return text + "to keep them, replace the link with a copy of the folder it points to: cp -a " +
+         shellQuoted(target + "/.") + " " + copy + " && rm " + kStateDir + " && mv " + copy + " " + kStateDir +
+         " (the folder it points to stays as it is)";
+}
+
+// Whatever else holds the name may be the keeper's: it is moved aside, never deleted, and the
+// undo history is given up only when the keeper lets the league start a new folder.
+std::string notAFolderProblem(const struct stat& st) {
+  const std::string aside = freeName(std::string(kStateDir) + ".aside");
+  return std::string(S_ISREG(st.st_mode) ? "is a file" : "is neither a folder nor a file") +
+         ", but the league keeps its undo levels and season seeds in a folder of that name; move it aside, which "
+         "loses nothing: mv " + kStateDir + " " + aside + ". If the league's folder was put elsewhere, move it back "
+         "as " + kStateDir + "; otherwise the next run starts a new folder, and the seasons played before it can "
+         "no longer be undone";
+}
+
+}  // namespace
+
+std::optional<std::string> stateDirProblem() {
+  const auto st = statNoFollow(kStateDir);
+  if (!st || S_ISDIR(st->st_mode)) return std::nullopt;
+  return S_ISLNK(st->st_mode) ? linkProblem() : notAFolderProblem(*st);
+}
+
+void expectStateDir() {
+  if (const std::optional<std::string> problem = stateDirProblem()) failWith(kStateDir, *problem);
+}
+
 void ensureStateDir() {
   if (::mkdir(kStateDir, 0777) == 0) return;
   if (errno != EEXIST) failWith(kStateDir, "cannot create the league's own folder: " + errorText());
-  const auto st = statNoFollow(kStateDir);
-  if (!st || !S_ISDIR(st->st_mode)) {
-    failWith(kStateDir, "is not a directory; it is where the league keeps its own files: move it away");
-  }
+  expectStateDir();
 }
 
 std::optional<struct stat> statNoFollow(const std::string& path) {

@@ -42,6 +42,14 @@ bool isStagedName(std::string_view name);
 /// never under none: a second name, flushed, then the first removed, flushed.
 void moveAcrossDirectories(const std::string& from, const std::string& to);
 
+/// What is wrong with what holds the hidden folder's name, a link or anything but a directory,
+/// with what the keeper can do about it that loses nothing; nothing when it is a folder or is
+/// missing.
+std::optional<std::string> stateDirProblem();
+
+/// Fails with stateDirProblem() when there is one, before anything looks inside the folder.
+void expectStateDir();
+
 /// Creates the league's hidden folder when it is missing; a link or anything but a directory at
 /// its name is refused, since run files written through it would land elsewhere.
 void ensureStateDir();

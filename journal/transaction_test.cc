@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "base/content_hash.h"
+#include "base/text.h"
 #include "journal/fileio.h"
 #include "journal/run_files.h"
 #include "playercore/registry.h"
@@ -345,6 +347,101 @@ TEST_F(Transaction, DamagedRecordIsNeverActedOn) {
         << problems[0].problem;
     EXPECT_EQ(onDisk(".league/commit"), c.record);
     std::filesystem::remove(".league/commit");
+  }
+}
+
+// Whatever holds the hidden folder's name but a folder stops every program before anything is
+// looked for inside it, with the remedy that loses nothing; the link's remedy, run as given,
+// brings the undo levels home.
+TEST_F(Transaction, WhatHoldsTheHiddenFoldersNameIsAnsweredWithARemedyThatLosesNothing) {
+  namespace fs = std::filesystem;
+  const std::string linkIntro =
+      ".league: is a symbolic link to '%s', but the league keeps its undo levels and season seeds in a folder of its "
+      "own here and writes through no link, as a run's files would land outside the league; ";
+  const std::string copyRemedy =
+      "to keep them, replace the link with a copy of the folder it points to: cp -a '%s/.' %s && rm .league && mv "
+      "%s .league (the folder it points to stays as it is)";
+  const std::string asideRemedy =
+      ", but the league keeps its undo levels and season seeds in a folder of that name; move it aside, which loses "
+      "nothing: mv .league %s. If the league's folder was put elsewhere, move it back as .league; otherwise the "
+      "next run starts a new folder, and the seasons played before it can no longer be undone";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string message;
+    bool remedyRestoresTheFolder;
+  };
+  const auto moveFolderTo = [](const std::string& where) {
+    fs::create_directories(where);
+    fs::rename(".league", where + "/state");
+  };
+  const std::vector<Case> cases = {
+      {"a link to the folder",
+       [&] {
+         moveFolderTo("elsewhere");
+         fs::create_directory_symlink("elsewhere/state", ".league");
+       },
+       formatText((linkIntro + copyRemedy).c_str(), "elsewhere/state", "elsewhere/state", ".league.copy", ".league.copy"),
+       true},
+      {"a link to the folder, with the copy's first name taken",
+       [&] {
+         moveFolderTo("it's here");
+         fs::create_directory_symlink("it's here/state", ".league");
+         putOnDisk(".league.copy", "keeper's\n");
+       },
+       formatText((linkIntro + copyRemedy).c_str(), "it'\\''s here/state", "it'\\''s here/state", ".league.copy-2",
+                  ".league.copy-2"),
+       true},
+      {"a link that leads nowhere", [] {
+         fs::remove_all(".league");
+         fs::create_symlink("gone", ".league");
+       },
+       formatText(linkIntro.c_str(), "gone") +
+           "the link leads to no folder. If that folder was moved, copy it here in place of the link: rm .league && "
+           "cp -a FOLDER .league; removing the link alone (rm .league) starts a new folder without undo levels",
+       false},
+      {"a file", [] {
+         fs::remove_all(".league");
+         putOnDisk(".league", "notes\n");
+       },
+       ".league: is a file" + formatText(asideRemedy.c_str(), ".league.aside"), false},
+      {"a file, with the first name aside taken",
+       [] {
+         fs::remove_all(".league");
+         putOnDisk(".league", "notes\n");
+         putOnDisk(".league.aside", "older notes\n");
+       },
+       ".league: is a file" + formatText(asideRemedy.c_str(), ".league.aside-2"), false},
+      {"a FIFO", [] {
+         fs::remove_all(".league");
+         ASSERT_EQ(::mkfifo(".league", 0644), 0);
+       },
+       ".league: is neither a folder nor a file" + formatText(asideRemedy.c_str(), ".league.aside"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(".league");
+    putLeague();
+    putOnDisk(".league/undo-levels", "levels\n");
+    c.plant();
+    const auto kind = fs::symlink_status(".league").type();
+    EXPECT_EQ(fatalMessage([] { recoverInterruptedRun("agerun"); }), c.message);
+    EXPECT_EQ(fatalMessage([] { ensureStateDir(); }), c.message);
+    const std::vector<RunFileProblem> problems = runFileProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file + ": " + problems[0].problem, c.message);
+    expectLeagueUnchanged();
+    EXPECT_EQ(fs::symlink_status(".league").type(), kind);
+    if (c.remedyRestoresTheFolder) {
+      const std::string remedy = c.message.substr(c.message.find("cp -a "));
+      ASSERT_EQ(std::system(remedy.substr(0, remedy.find(" (the folder")).c_str()), 0) << remedy;
+      EXPECT_EQ(fs::symlink_status(".league").type(), fs::file_type::directory);
+      EXPECT_EQ(onDisk(".league/undo-levels"), "levels\n");
+      EXPECT_FALSE(recoverInterruptedRun("agerun"));
+    }
+    for (const char* name : {".league", ".league.copy", ".league.aside", ".league.aside-2", "elsewhere", "it's here"}) {
+      fs::remove_all(name);
+    }
   }
 }
 

@@ -19,10 +19,11 @@ const CommandSyntax kSyntax = {
     "lists, one line each as file:line:, what would stop a program (error) or be read\n"
     "differently than it looks (warning): a malformed line, a name in two roster\n"
     "slots, rostered players missing from the registry, several registry entries for\n"
-    "one rostered name, codes the programs would read as another value, a registry\n"
-    "value that is negative or not a decimal number, a file that is UTF-8 instead of\n"
-    "Shift-JIS, a registry close to its capacity of 10000 entries, a foreign-name\n"
-    "pool with names for only a few more groups. Changes no file.\n"
+    "one rostered name, codes the programs would read as another value, a number\n"
+    "outside the range the programs use or in a form they never write, a file that\n"
+    "is UTF-8 instead of Shift-JIS, a registry close to its capacity of 10000\n"
+    "entries, a foreign-name pool with names for only a few more groups. Changes no\n"
+    "file.\n"
     "Exit status 0 when nothing is found, 1 with the list, 2 for a bad command line.\n"};
 
 // The GNU form with the kind after the place: "file:line: error: message".

@@ -1,10 +1,14 @@
 // league new: starts a league directory with the bundled template and name pools.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -30,7 +34,8 @@ const CommandSyntax kSyntax = {
     "copies the league template and the three name pools into it, and writes\n"
     "league.conf, the league's settings, with the defaults and DIR's name as the\n"
     "league's. Then run leaguegen there. The directory appears complete or not at\n"
-    "all.\n"
+    "all: it is filled as a hidden folder beside it, and such a folder that a\n"
+    "stopped league new left in that place is removed by the next one.\n"
     "Exit status 0 when the directory is ready, 1 when it cannot be made, 2 for a bad\n"
     "command line.\n"};
 
@@ -116,6 +121,72 @@ std::string newSettingsText(const fs::path& dir) {
   return settingsText(settings);
 }
 
+// The temporary directory's name beside the target: "." + its name + ".new-" and mkdtemp's six.
+constexpr const char* kBuildingInfix = ".new-";
+constexpr std::size_t kBuildingSuffixBytes = 6;
+// Inside it while it is being filled: a file that says whose it is, locked by the run that fills
+// it for as long as that run lives, so a folder still being filled is never taken for a leftover.
+constexpr const char* kBuildingMarker = "league-new.building";
+constexpr const char* kBuildingMarkerText = "a league directory that league new is filling\n";
+
+bool isBuildingName(const std::string& name) {
+  const std::size_t infix = name.rfind(kBuildingInfix);
+  if (name.size() < 2 || name[0] != '.' || infix == std::string::npos || infix < 2) return false;
+  const std::string suffix = name.substr(infix + std::strlen(kBuildingInfix));
+  return suffix.size() == kBuildingSuffixBytes &&
+         std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Whether `dir` is a folder a stopped `league new` left: its marker is there with its words,
+// and no living run holds the marker's lock.
+bool isStoppedBuilding(const fs::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  Descriptor fd(::open((dir / kBuildingMarker).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  char text[128];
+  const ssize_t n = ::read(fd.get(), text, sizeof text);
+  if (n != static_cast<ssize_t>(std::strlen(kBuildingMarkerText)) || std::memcmp(text, kBuildingMarkerText, n) != 0)
+    return false;
+  return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// Takes a stopped run's folder apart by the names league new writes, the marker last: anything
+// else in it (a keeper's file put there since) stops the removal and leaves the rest.
+bool removeStoppedBuilding(const fs::path& dir) {
+  for (const char* name : kBundledFiles) ::unlink((dir / name).c_str());
+  ::unlink((dir / kSettingsFile).c_str());
+  ::rmdir((dir / kStateDir).c_str());
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) return false;
+  int others = 0;
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != ".." && name != kBuildingMarker) ++others;
+  }
+  ::closedir(listing);
+  if (others > 0) return false;
+  return ::unlink((dir / kBuildingMarker).c_str()) == 0 && ::rmdir(dir.c_str()) == 0;
+}
+
+// The folders that stopped `league new` runs left in `parent`, removed: killed, a run has no
+// chance to take its own away.
+void removeStoppedBuildings(const fs::path& parent) {
+  std::vector<std::string> names;
+  if (DIR* listing = ::opendir(parent.c_str())) {
+    while (const dirent* e = ::readdir(listing)) {
+      if (isBuildingName(e->d_name)) names.push_back(e->d_name);
+    }
+    ::closedir(listing);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (isStoppedBuilding(parent / name) && removeStoppedBuilding(parent / name)) {
+      std::printf("removed %s, left by a league new that was stopped\n", consoleText(argumentShown(name)).c_str());
+    }
+  }
+}
+
 // Fills a directory beside the target under a hidden temporary name and renames it into place
 // only when it is complete: killed or out of room, the run leaves no half league that the next
 // `league new` would refuse and leaguegen could not use.
@@ -125,11 +196,18 @@ void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs
   if (parent.empty()) parent = ".";
   fs::create_directories(parent, ec);
   if (ec) throw FatalError(shown + ": cannot create the directory: " + ec.message());
-  std::string pattern = (parent / ("." + dir.filename().string() + ".new-XXXXXX")).string();
+  removeStoppedBuildings(parent);
+  std::string pattern =
+      (parent / ("." + dir.filename().string() + kBuildingInfix + std::string(kBuildingSuffixBytes, 'X'))).string();
   if (::mkdtemp(pattern.data()) == nullptr)
     throw FatalError(shown + ": cannot create the directory: " + errorText());
   const fs::path building = pattern;
   try {
+    // Locked before its words are written: a folder whose marker is complete is locked by its
+    // run as long as the run lives. The lock goes with the process.
+    Descriptor marker(::open((building / kBuildingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!marker.valid() || ::flock(marker.get(), LOCK_EX) != 0 || !writeAll(marker.get(), kBuildingMarkerText))
+      throw std::runtime_error(std::string("cannot write ") + kBuildingMarker + ": " + errorText());
     if (::chmod(building.c_str(), newDirectoryMode(dir)) != 0) throw std::runtime_error(errorText());
     for (const char* name : kBundledFiles) {
       const std::string content = readRequiredFile((data / name).string());
@@ -148,6 +226,9 @@ void makeLeagueDirectory(const fs::path& dir, const std::string& shown, const fs
     if (::mkdir((building / kStateDir).c_str(), 0777) != 0) {
       throw std::runtime_error(std::string("cannot create ") + kStateDir + ": " + errorText());
     }
+    // The marker is no file of the league; killed after this, the folder is left to its keeper.
+    if (::unlink((building / kBuildingMarker).c_str()) != 0)
+      throw std::runtime_error(std::string("cannot remove ") + kBuildingMarker + ": " + errorText());
     syncDirectory(building.string());
     if (::rename(building.c_str(), dir.c_str()) != 0) throw std::runtime_error(errorText());
   } catch (const std::exception& e) {

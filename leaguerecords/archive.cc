@@ -28,14 +28,16 @@ std::string ratingsOf(const Prospect& p) {
 
 std::vector<std::string_view> tokensOf(std::string_view line) { return lineTokens(line); }
 
-bool parsed(std::string_view token, int32_t& value) {
-  const std::optional<int32_t> v = decimalInteger(token);
+// A number of the line in the form its writer gives it and within its range; otherwise the
+// problem is put in `problem`.
+bool parsed(std::string_view token, const WholeRange& range, int32_t& value, std::string& problem) {
+  const std::optional<int32_t> v = writtenWhole(token, range, problem);
   if (v) value = *v;
   return v.has_value();
 }
 
-bool parsed(std::string_view token, double& value) {
-  const std::optional<double> v = decimalReal(token);
+bool parsed(std::string_view token, const RealRange& range, double& value, std::string& problem) {
+  const std::optional<double> v = writtenReal(token, range, problem);
   if (v) value = *v;
   return v.has_value();
 }
@@ -59,7 +61,8 @@ ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_vie
                     kHeadFields));
   }
   ArchiveRecord r;
-  if (!parsed(tokens[0], r.season) || r.season < 0) fail("the season is not a whole number of at least 0");
+  std::string problem;
+  if (!parsed(tokens[0], kSeasonRange, r.season, problem)) fail(problem);
   if (tokens[1] == departureWord(Departure::Retired)) {
     r.why = Departure::Retired;
   } else if (tokens[1] == departureWord(Departure::LeftUnsigned)) {
@@ -74,9 +77,10 @@ ArchiveRecord parseLine(const std::string& file, int lineNumber, std::string_vie
   if (tokens[4] != "-" || tokens[5] != "-" || tokens[6] != "-") {
     RegistryEntry entry;
     storeText(entry.name, name);
-    if (!parsed(tokens[4], entry.growthYears)) fail("the growth years are not a whole number");
-    if (!parsed(tokens[5], entry.age)) fail("the age is not a whole number");
-    if (!parsed(tokens[6], entry.potential)) fail("the potential is not a number");
+    // The registry's values as the registry holds them, so its ranges hold here too.
+    if (!parsed(tokens[4], kGrowthYearsRange, entry.growthYears, problem)) fail(problem);
+    if (!parsed(tokens[5], kAgeRange, entry.age, problem)) fail(problem);
+    if (!parsed(tokens[6], kPotentialRange, entry.potential, problem)) fail(problem);
     r.entry = entry;
   }
   const std::size_t ratings = tokens.size() - bar - 1;

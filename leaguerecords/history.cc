@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <ctime>
+#include <iterator>
 
 #include "base/diagnostics.h"
 #include "base/fatal.h"
@@ -16,6 +18,16 @@ namespace {
 
 constexpr int kFielderTokens = 29;
 constexpr int kPitcherTokens = 21;
+
+// A player's place: a roster block and slot, -1 for each when he stands on no roster.
+constexpr WholeRange kBlockRange{"block", "is", "blocks", -1, kBlocks - 1};
+constexpr WholeRange kFielderSlotRange{"slot", "is", "fielder slots", -1, kFieldersPerBlock - 1};
+constexpr WholeRange kPitcherSlotRange{"slot", "is", "pitcher slots", -1, kPitchersPerBlock - 1};
+// The codes a record holds as the indexes of the code tables.
+constexpr WholeRange kBatsRange{"bats", "is", "bats codes", 0, std::size(kBatsCodes) - 1};
+constexpr WholeRange kHitterTypeRange{"hitter type", "is", "hitter types", 0, std::size(kHitterTypeCodes) - 1};
+constexpr WholeRange kDeliveryRange{"delivery", "is", "deliveries", 0, std::size(kDeliveryCodes) - 1};
+constexpr WholeRange kGradeRange{"grade", "is", "grades", 0, std::size(kGradeCodes) - 1};
 
 const char* eventWord(HistoryEvent event) { return event == HistoryEvent::Created ? "new" : "season"; }
 
@@ -40,15 +52,21 @@ class LineReader {
 
   std::string_view text() { return tokens_[next_++]; }
 
-  int32_t number(const char* field) {
-    const std::optional<int32_t> value = decimalInteger(text());
-    if (!value) fail(std::string("the ") + field + " is not a whole number");
+  int32_t number(const WholeRange& range) {
+    std::string problem;
+    const std::optional<int32_t> value = writtenWhole(text(), range, problem);
+    if (!value) fail(problem);
     return *value;
   }
 
-  double real(const char* field) {
-    const std::optional<double> value = decimalReal(text());
-    if (!value) fail(std::string("the ") + field + " is not a number");
+  // A rating, modifier or count whose values are not bounded by the line itself: any 32-bit
+  // number, in the form "%d" writes.
+  int32_t number(const char* field) { return number(WholeRange{field, "is", "values", INT32_MIN, INT32_MAX}); }
+
+  double real(const RealRange& range) {
+    std::string problem;
+    const std::optional<double> value = writtenReal(text(), range, problem);
+    if (!value) fail(problem);
     return *value;
   }
 
@@ -66,7 +84,7 @@ class LineReader {
 
 template <typename Player>
 void readCommonPart(LineReader& in, HistoryRecord& r, Player& player) {
-  r.season = in.number("season");
+  r.season = in.number(kSeasonRange);
   r.date = std::string(in.text());
   std::string_view event = in.text();
   if (event == "new") {
@@ -76,14 +94,14 @@ void readCommonPart(LineReader& in, HistoryRecord& r, Player& player) {
   } else {
     in.fail("the event '" + std::string(event) + "' is neither new nor season");
   }
-  r.block = in.number("block");
-  r.slot = in.number("slot");
+  r.block = in.number(kBlockRange);
+  r.slot = in.number(r.isPitcher ? kPitcherSlotRange : kFielderSlotRange);
   std::string_view name = in.text();
   if (name.size() >= kNameBytes) in.fail("the name is longer than 19 bytes");
   storeText(player.name, name);
-  player.age = in.number("age");
-  player.growthYears = in.number("growth years");
-  player.potential = in.real("potential");
+  player.age = in.number(kAgeRange);
+  player.growthYears = in.number(kGrowthYearsRange);
+  player.potential = in.real(kPotentialRange);
   player.abilityPoints = in.number("ability points");
 }
 
@@ -109,16 +127,16 @@ HistoryRecord parseLine(const std::string& file, int lineNumber, std::string_vie
   if (r.isPitcher) {
     PitcherRecord& p = r.pitcher;
     readCommonPart(in, r, p);
-    p.delivery = in.number("delivery");
-    p.grade = in.number("grade");
+    p.delivery = in.number(kDeliveryRange);
+    p.grade = in.number(kGradeRange);
     p.doubledRating = in.number("speed");
     in.numbers(p.ratings, "rating");
     p.shiftedRating = in.number("shifted rating");
   } else {
     FielderRecord& f = r.fielder;
     readCommonPart(in, r, f);
-    f.bats = in.number("bats");
-    f.hitterType = in.number("hitter type");
+    f.bats = in.number(kBatsRange);
+    f.hitterType = in.number(kHitterTypeRange);
     in.numbers(f.aptitudes, "aptitude");
     in.numbers(f.abilities, "ability");
     f.modifier1 = in.number("modifier");

@@ -95,9 +95,9 @@ TEST_F(History, MalformedLinesNameFileAndLine) {
       {"P 0 2025-12-31 born -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n",
        "history.txt:2: the event 'born' is neither new nor season"},
       {"P 0 2025-12-31 new -1 -1 Smith 3O 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n",
-       "history.txt:2: the age is not a whole number"},
+       "history.txt:2: age \"3O\" is not a whole number"},
       {"P 0 2025-12-31 new -1 -1 Smith 30 12 x 25 5 3 73 2 3 5 5 1 4 -1\n",
-       "history.txt:2: the potential is not a number"},
+       "history.txt:2: potential \"x\" is not a decimal number"},
       // Written back, the date would end at the NUL and the line would lose its fields.
       {std::string("P 0 \0" "2025-12-31 new -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 -1\n", 68),
        "history.txt:2: a NUL byte is not text"},
@@ -117,10 +117,12 @@ TEST_F(History, SeasonsFollowEachOtherAndNewPlayersJoinTheCurrentOne) {
   for (int f = 0; f < kLeagueFielders; ++f) {
     storeText(fielders[f].name, "F" + std::to_string(f));
     fielders[f].age = 20 + f % 10;
+    fielders[f].growthYears = 12 + f % 7;
   }
   for (int p = 0; p < kLeaguePitchers; ++p) {
     storeText(pitchers[p].name, "P" + std::to_string(p));
     pitchers[p].age = 20 + p % 10;
+    pitchers[p].growthYears = 12 + p % 7;
   }
   fielders[17].age = 0;  // not in the registry: nothing to record
   pitchers[143].age = 0;
@@ -228,6 +230,7 @@ const OneFielderSeason& historyOfSeasonThree() {
     OneFielderSeason s;
     storeText(s.fielders[0].name, "F0");
     s.fielders[0].age = 20;
+    s.fielders[0].growthYears = 15;
     return s;
   }();
   replaceFile(kHistoryFile, historyLine(exampleFielder()));

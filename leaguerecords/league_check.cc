@@ -306,7 +306,6 @@ std::vector<Finding> checkLeagueDirectory() {
   }
 
   if (registryRead) {
-    addAll(out, unusualRegistryValues(kRegistryFile));
     if (readFileIfExists(kForeignNamePool)) {
       // A pool that cannot be read is reported with the pools below.
       try {

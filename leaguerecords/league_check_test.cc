@@ -116,14 +116,9 @@ TEST_F(LeagueCheck, ListsEachMistakeWhereItStandsAndChangesNothing) {
       {"negative values",
        [](League&, std::string& r) {
          const std::string line = registryLine("F20", 15, 24, 1.37);
-         r.replace(r.find(line), line.size(), "F20 -15 -24 -1.37\n");
+         r.replace(r.find(line), line.size(), "F20 15 24 -1.37\n");
        },
-       {"warning data.txt:21: F20: growth years -15 is negative; the programs use it as it stands, but no program "
-        "makes such a player",
-        "warning data.txt:21: F20: age -24 is negative; the programs use it as it stands, but no program makes such "
-        "a player",
-        "warning data.txt:21: F20: potential -1.37 is negative; the programs use it as it stands, but no program "
-        "makes such a player"}},
+       {"error data.txt:21: potential -1.37 is out of range: potentials run from 0.00 to 9.99; nothing changed"}},
       {"a potential with more decimals than written", [](League&, std::string& r) { r += "Old1 15 40 1.375\n"; }, {}},
       {"a registry close to its capacity",
        [](League&, std::string& r) {
@@ -172,6 +167,7 @@ TEST_F(LeagueCheck, TheProspectListAndTheHistoryAreReadAsTheirProgramsReadThem) 
   FielderRecord rookie;
   storeText(rookie.name, "Rookie");
   rookie.age = 20;
+  rookie.growthYears = 15;
   HistoryRecord created;
   created.date = "2026-01-01";
   created.event = HistoryEvent::Created;
@@ -242,7 +238,8 @@ TEST_F(LeagueCheck, TheLeaguesOwnRecordsAreListedAsTheRunsThatReadThemWouldRefus
   } cases[] = {
       {kSeasonSeedFile, "season 1 seed 5\nseason 2 seed 6\n", {}},
       {kSeasonSeedFile, "season 1 seed 5\nseason 2 seed six\n",
-       {"error .league/season.seeds:2: not a line \"season N seed S\" (N a season from 1, S a number below 2^32)"}},
+       {"error .league/season.seeds:2: not a line \"season N seed S\" (N a season from 1 to 999999, S a number "
+        "below 2^32): seed \"six\" is not a whole number"}},
       {kProspectSinceFile, "Someone 3\n", {}},
       {kProspectSinceFile, "Someone 3\nNoSeason\n",
        {"error .league/prospects.since:2: a line holds a prospect's name and the season he joined the pool"}},
@@ -252,6 +249,104 @@ TEST_F(LeagueCheck, TheLeaguesOwnRecordsAreListedAsTheRunsThatReadThemWouldRefus
     EXPECT_EQ(texts(checkLeagueDirectory()), c.findings) << c.content;
     EXPECT_EQ(contentOf(c.file), c.content);
     removeFileIfExists(c.file);
+  }
+}
+
+// Every number of the registry, the history, the archive and the seeds is refused at its line
+// when it lies outside what the programs write and use, or is in a form no program writes; the
+// message gives the range or the form to write. '@' marks where each case puts its value.
+TEST_F(LeagueCheck, EachNumberOutsideItsRangeOrWrittenFormIsListedWithTheRange) {
+  const League league = cleanLeague();
+  const std::string registry = registryOf(league);
+  put("out.txt", rosterText(league));
+  const struct Kind {
+    const char* file;
+    int line;  // of the planted line
+    const char* text;
+  } registryGrowthYears{"data.txt", 337, "X @ 20 1.00"}, registryAge{"data.txt", 337, "X 15 @ 1.00"},
+      registryPotential{"data.txt", 337, "X 15 20 @"},
+      historySeason{kHistoryFile, 1, "F @ 2026-04-01 season 7 15 X 25 15 1.37 35 2 1 5 0 0 2 0 3 1 2 3 4 5 4 3 -2 1 31"},
+      historyBlock{kHistoryFile, 1, "F 3 2026-04-01 season @ 15 X 25 15 1.37 35 2 1 5 0 0 2 0 3 1 2 3 4 5 4 3 -2 1 31"},
+      historyPitcherSlot{kHistoryFile, 1, "P 0 2025-12-31 new 1 @ Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 -1"},
+      historyAge{kHistoryFile, 1, "P 0 2025-12-31 new -1 -1 Smith @ 12 2.00 25 5 3 73 2 3 5 5 1 4 -1"},
+      historyPotential{kHistoryFile, 1, "P 0 2025-12-31 new -1 -1 Smith 30 12 @ 25 5 3 73 2 3 5 5 1 4 -1"},
+      historyGrade{kHistoryFile, 1, "P 0 2025-12-31 new -1 -1 Smith 30 12 2.00 25 5 @ 73 2 3 5 5 1 4 -1"},
+      historyRating{kHistoryFile, 1, "P 0 2025-12-31 new -1 -1 Smith 30 12 2.00 25 5 3 73 2 3 5 5 1 4 @"},
+      archiveSeason{kArchiveFile, 1, "@ retired P Old 12 30 1.00 | R C 138 E C B B D B 20 0"},
+      archiveGrowthYears{kArchiveFile, 1, "3 retired P Old @ 30 1.00 | R C 138 E C B B D B 20 0"},
+      archiveAge{kArchiveFile, 1, "3 retired P Old 12 @ 1.00 | R C 138 E C B B D B 20 0"},
+      archivePotential{kArchiveFile, 1, "3 retired P Old 12 30 @ | R C 138 E C B B D B 20 0"},
+      seedSeason{kSeasonSeedFile, 1, "season @ seed 5"}, seed{kSeasonSeedFile, 1, "season 1 seed @"};
+  const std::string notASeedLine =
+      "not a line \"season N seed S\" (N a season from 1 to 999999, S a number below 2^32): ";
+  const struct {
+    const char* value;
+    const Kind& kind;
+    std::string message;  // empty: read
+  } cases[] = {
+      {"12", registryGrowthYears, ""},
+      {"99", registryGrowthYears, ""},
+      {"0", registryGrowthYears, "growth years 0 are out of range: growth years run from 1 to 99; nothing changed"},
+      {"+5", registryGrowthYears, "growth years \"+5\" has a '+', which no league file writes; write 5; nothing changed"},
+      {"1", registryAge, ""},
+      {"1035", registryAge, ""},
+      {"00013", registryAge, "age \"00013\" has leading zeros, which no league file writes; write 13; nothing changed"},
+      {"-0", registryAge, "age \"-0\" has a '-' before zero, which no league file writes; write 0; nothing changed"},
+      {"0", registryAge, "age 0 is out of range: ages run from 1 to 9999; nothing changed"},
+      {"0.51", registryPotential, ""},
+      {"-0.00", registryPotential, ""},
+      {"9.99", registryPotential, ""},
+      {"99999999999", registryPotential,
+       "potential 99999999999 is out of range: potentials run from 0.00 to 9.99; nothing changed"},
+      {"-0.50", registryPotential, "potential -0.50 is out of range: potentials run from 0.00 to 9.99; nothing changed"},
+      {"0x10", registryPotential, "potential \"0x10\" is not a decimal number; nothing changed"},
+      {"1e3", registryPotential, "potential \"1e3\" is not a decimal number; nothing changed"},
+      {"0", historySeason, ""},
+      {"1000", historySeason, ""},
+      {"1000000", historySeason, "season 1000000 is out of range: seasons run from 0 to 999999"},
+      {"03", historySeason, "season \"03\" has leading zeros, which no league file writes; write 3"},
+      {"-1", historyBlock, ""},
+      {"11", historyBlock, ""},
+      {"12", historyBlock, "block 12 is out of range: blocks run from -1 to 11"},
+      {"11", historyPitcherSlot, ""},
+      {"15", historyPitcherSlot, "slot 15 is out of range: pitcher slots run from -1 to 11"},
+      {"18", historyAge, ""},
+      {"10000", historyAge, "age 10000 is out of range: ages run from 1 to 9999"},
+      {"2.00", historyPotential, ""},
+      {"+2.00", historyPotential, "potential \"+2.00\" has a '+', which no league file writes; write 2.00"},
+      {"10.00", historyPotential, "potential 10.00 is out of range: potentials run from 0.00 to 9.99"},
+      {"6", historyGrade, "grade 6 is out of range: grades run from 0 to 5"},
+      {"-1", historyRating, ""},
+      {"-01", historyRating, "shifted rating \"-01\" has leading zeros, which no league file writes; write -1"},
+      {"0", archiveSeason, ""},
+      {"-1", archiveSeason, "season -1 is out of range: seasons run from 0 to 999999"},
+      {"+3", archiveSeason, "season \"+3\" has a '+', which no league file writes; write 3"},
+      {"100", archiveGrowthYears, "growth years 100 are out of range: growth years run from 1 to 99"},
+      {"99999999999", archiveAge, "age 99999999999 is out of range: ages run from 1 to 9999"},
+      {"1.376", archivePotential, ""},
+      {"-1.00", archivePotential, "potential -1.00 is out of range: potentials run from 0.00 to 9.99"},
+      {"999999", seedSeason, ""},
+      {"0", seedSeason, notASeedLine + "season 0 is out of range: seeded seasons run from 1 to 999999"},
+      {"01", seedSeason, notASeedLine + "season \"01\" has leading zeros, which no league file writes; write 1"},
+      {"0", seed, ""},
+      {"4294967295", seed, ""},
+      {"4294967296", seed, notASeedLine + "seed 4294967296 is out of range: seeds run from 0 to 4294967295"},
+      {"+5", seed, notASeedLine + "seed \"+5\" has a '+', which no league file writes; write 5"},
+      {"1e3", seed, notASeedLine + "seed \"1e3\" is not a whole number"},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.kind.text;
+    line.replace(line.find('@'), 1, c.value);
+    const bool inRegistry = std::string(c.kind.file) == "data.txt";
+    const std::string content = (inRegistry ? registry : "") + line + "\n";
+    put("data.txt", inRegistry ? content : registry);
+    if (!inRegistry) put(c.kind.file, content);
+    const std::vector<std::string> want =
+        c.message.empty() ? std::vector<std::string>{}
+                          : std::vector<std::string>{formatText("error %s:%d: ", c.kind.file, c.kind.line) + c.message};
+    EXPECT_EQ(texts(checkLeagueDirectory()), want) << line;
+    EXPECT_EQ(contentOf(c.kind.file), content) << line;
+    if (!inRegistry) removeFileIfExists(c.kind.file);
   }
 }
 

@@ -1,6 +1,6 @@
 #include "leaguerecords/season_seeds.h"
 
-#include <charconv>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -10,16 +10,21 @@
 #include "base/text.h"
 #include "journal/appended_file.h"
 #include "journal/fileio.h"
+#include "playercore/line_format.h"
 
 namespace {
 
-// One number of a line, advancing past it; false when there is none.
-template <typename Number>
-bool readNumber(std::string_view& rest, Number& value) {
-  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-  if (ec != std::errc()) return false;
-  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-  return true;
+// A season of a seed line: every season played, counted from 1 as the history counts them.
+constexpr WholeRange kSeededSeasonRange{"season", "is", "seeded seasons", 1, kSeasonRange.high};
+// A seed: any value of the 32-bit generator's state.
+constexpr WholeRange kSeedRange{"seed", "is", "seeds", 0, UINT32_MAX};
+
+// The number of a line up to the next blank, advancing past it; nothing, and the problem, when
+// it is not a number of the range in the form "%d" and "%u" write.
+std::optional<int64_t> readNumber(std::string_view& rest, const WholeRange& range, std::string& problem) {
+  const std::string_view token = rest.substr(0, rest.find(' '));
+  rest.remove_prefix(token.size());
+  return writtenInteger(token, range, problem);
 }
 
 bool consume(std::string_view& rest, std::string_view word) {
@@ -40,15 +45,17 @@ std::optional<uint32_t> seasonSeedIn(std::string_view text, const char* file, in
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
     if (rest.empty()) continue;
-    int number = 0;
-    uint32_t seed = 0;
-    if (!consume(rest, "season ") || !readNumber(rest, number) || number < 1 || !consume(rest, " seed ") ||
-        !readNumber(rest, seed) || !rest.empty()) {
-      failAt(file, lineNumber, "not a line \"season N seed S\" (N a season from 1, S a number below 2^32)");
+    std::optional<int64_t> number, seed;
+    std::string problem;
+    if (!consume(rest, "season ") || !(number = readNumber(rest, kSeededSeasonRange, problem)) ||
+        !consume(rest, " seed ") || !(seed = readNumber(rest, kSeedRange, problem)) || !rest.empty()) {
+      failAt(file, lineNumber,
+             "not a line \"season N seed S\" (N a season from 1 to 999999, S a number below 2^32)" +
+                 (problem.empty() ? "" : ": " + problem));
     }
     // The seasons after this one were played from another state of the league: gone with it.
-    seeds.erase(seeds.upper_bound(number), seeds.end());
-    seeds[number] = seed;
+    seeds.erase(seeds.upper_bound(static_cast<int>(*number)), seeds.end());
+    seeds[static_cast<int>(*number)] = static_cast<uint32_t>(*seed);
   }
   auto found = seeds.find(season);
   if (found == seeds.end()) return std::nullopt;

@@ -78,6 +78,52 @@ std::optional<int32_t> decimalInteger(std::string_view token);
 /// more digits, with a finite value. "0x10", "1e3", "inf", "12abc" and "." are not.
 std::optional<double> decimalReal(std::string_view token);
 
+/// What a number field of the league's files may hold: the values its writers make and a season
+/// can bring it to, with room to spare, so that a value no program could use is refused where it
+/// is read. Its names and bounds go into the refusal: "ages run from 1 to 9999".
+struct WholeRange {
+  const char* field;   // "age"
+  const char* verb;    // "is", or "are" for a plural field
+  const char* values;  // "ages"
+  int64_t low;
+  int64_t high;
+};
+struct RealRange {
+  const char* field;
+  const char* verb;
+  const char* values;
+  double low;
+  double high;
+};
+
+/// Growth years: every generator draws 12 to 18 and nothing changes them; the growth curve is
+/// that many years long, so it needs one at least.
+inline constexpr WholeRange kGrowthYearsRange{"growth years", "are", "growth years", 1, 99};
+/// Age: the generators make 18 to 35 and each season adds one, so a thousand seasons reach about
+/// 1035; 0 is how a roster record tells a player without an entry, so no entry may hold it.
+inline constexpr WholeRange kAgeRange{"age", "is", "ages", 1, 9999};
+/// Potential: the generators draw 0.51 to 2.00 and nothing changes it; below 0 the curve no
+/// longer has the shape of a career, and from 9.99 on (five times the most a generator draws) a
+/// drawn curve's first years already grow with a chance past 100 %, where larger values act alike.
+inline constexpr RealRange kPotentialRange{"potential", "is", "potentials", 0.0, 9.99};
+/// The seasons a league has played: 0 before the first, one more each season.
+inline constexpr WholeRange kSeasonRange{"season", "is", "seasons", 0, 999999};
+
+/// Reads a token as "%d" writes a number of `range`: digits without a leading zero, a '-' only
+/// before a value other than 0, the value within the range (which lies within 32 bits). Returns
+/// the value, or the problem for the caller to give at its line: "age \"+5\" has a '+', which no
+/// league file writes; write 5", "age 0 is out of range: ages run from 1 to 9999".
+std::optional<int32_t> writtenWhole(std::string_view token, const WholeRange& range, std::string& problem);
+
+/// The same for a range beyond 32 bits (a seed below 2^32).
+std::optional<int64_t> writtenInteger(std::string_view token, const WholeRange& range, std::string& problem);
+
+/// Reads a potential-like token: a decimal number as decimalReal reads it, without a '+', without
+/// leading zeros before the point, with a '-' only on a negative value or on "-0.00" (what "%1.2f"
+/// writes for a value just below zero), the value within the range. Returns the value or, as
+/// writtenWhole, the problem.
+std::optional<double> writtenReal(std::string_view token, const RealRange& range, std::string& problem);
+
 /// The codes of a table as a message lists them: "E D C B A S".
 template <std::size_t K>
 std::string codeList(const char* const (&table)[K]) {

@@ -31,8 +31,7 @@ struct LineTokens {
   std::string_view potentialText;
 };
 
-// Parses an integer token as "%d" would take a whole token: optional sign and decimal digits
-// within 32 bits.
+// The value of an integer token that splitLine has checked.
 bool parseInteger(std::string_view token, int32_t& value) {
   const std::optional<int32_t> v = decimalInteger(token);
   if (v) value = *v;
@@ -83,31 +82,20 @@ LineTokens splitLine(const std::string& file, int lineNo, std::string_view line)
   if (count < 4) {
     failAtLine(file, lineNo, formatText("the entry ends after %d of its 4 fields (%s)", count, kEntryFields) + note);
   }
-  int32_t value = 0;
-  if (!parseInteger(tokens[1], value)) {
-    failAtLine(file, lineNo, formatText("growth years \"%.*s\" are not a whole number within 32 bits",
-                                        int(tokens[1].size()), tokens[1].data()));
-  }
-  if (!parseInteger(tokens[2], value)) {
-    failAtLine(file, lineNo, formatText("age \"%.*s\" is not a whole number within 32 bits", int(tokens[2].size()),
-                                        tokens[2].data()));
-  }
+  std::string problem;
+  if (!writtenWhole(tokens[1], kGrowthYearsRange, problem)) failAtLine(file, lineNo, problem);
+  const std::optional<int32_t> age = writtenWhole(tokens[2], kAgeRange, problem);
+  if (!age) failAtLine(file, lineNo, problem);
   // A season adds a year to every rostered player's age; this one has no year left to add.
-  if (value == INT32_MAX) failAtLine(file, lineNo, formatText("age %d cannot grow a year older", value));
-  // Only a decimal number is read: "0x10" or "1e3" would be read as a value the line does not
-  // show to anyone who reads it as the registry is written.
-  const std::optional<double> read = decimalReal(tokens[3]);
-  if (!read) {
-    failAtLine(file, lineNo, formatText("potential \"%.*s\" is not a decimal number", int(tokens[3].size()),
-                                        tokens[3].data()));
+  if (*age == kAgeRange.high) {
+    failAtLine(file, lineNo, formatText("age %d cannot grow a year older: ages run from %lld to %lld", *age,
+                                        static_cast<long long>(kAgeRange.low), static_cast<long long>(kAgeRange.high)));
   }
-  const double potential = *read;
-  // A long whole potential fits a token but is written back with its two decimals added, which
-  // no later read accepts. Below 1e15 every value fits.
-  if (!(std::fabs(potential) < 1e15) && writtenPotentialBytes(potential) > kRegistryTokenBytes) {
-    failAtLine(file, lineNo, "the potential is too large to be written back");
-  }
-  return {tokens[0], tokens[1], tokens[2], potential, tokens[3]};
+  // Only a decimal number in the registry's own form is read: "0x10" or "1e3" would be read as a
+  // value the line does not show to anyone who reads it as the registry is written.
+  const std::optional<double> potential = writtenReal(tokens[3], kPotentialRange, problem);
+  if (!potential) failAtLine(file, lineNo, problem);
+  return {tokens[0], tokens[1], tokens[2], *potential, tokens[3]};
 }
 
 RegistryEntry entryOf(const LineTokens& t) {
@@ -238,36 +226,6 @@ std::vector<RegistryEntry> readRegistry(const std::string& file) {
   entries.reserve(std::min<std::size_t>(kRegistryCapacity, std::count(content->begin(), content->end(), '\n') + 1));
   scanRegistry(file, *content, [&](const LineTokens& t, std::size_t, std::size_t, bool) { entries.push_back(entryOf(t)); });
   return entries;
-}
-
-std::vector<Finding> unusualRegistryValues(const std::string& file) {
-  std::vector<Finding> out;
-  const auto content = readFileIfExists(file);
-  if (!content) return out;
-  int line = 0;
-  try {
-    scanRegistry(file, *content, [&](const LineTokens& t, std::size_t, std::size_t, bool) {
-      ++line;
-      const RegistryEntry e = entryOf(t);
-      const std::string who = std::string(t.name) + ": ";
-      // The programs take negative values as they stand, but no generator makes them, so they
-      // are probably a slip of the hand and would grow the player along a meaningless curve.
-      auto noteNegative = [&](const char* field, std::string_view text, bool negative) {
-        if (!negative) return;
-        out.push_back({file, line,
-                       who + formatText("%s %.*s is negative; the programs use it as it stands, but no program "
-                                        "makes such a player",
-                                        field, int(text.size()), text.data()),
-                       false});
-      };
-      noteNegative("growth years", t.growthYears, e.growthYears < 0);
-      noteNegative("age", t.age, e.age < 0);
-      noteNegative("potential", t.potentialText, e.potential < 0);
-    });
-  } catch (const FatalError&) {
-    // Refused by the reader: that refusal is what to report, and the caller reports it.
-  }
-  return out;
 }
 
 std::string registryLine(std::string_view name, int growthYears, int age, double potential) {

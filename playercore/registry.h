@@ -25,14 +25,10 @@ struct RegistryEntry {
 int countLines(const std::string& file);
 
 /// Every entry of a registry file in file order; a last line without a line end is an entry too.
-/// A missing file is empty. More than 10000 entries, a blank line, an unreadable entry or a token
-/// longer than 19 bytes is a FatalError naming the file and the line.
+/// A missing file is empty. More than 10000 entries, a blank line, an unreadable entry, a value
+/// outside its range or not in the form the registry writes it, or a token longer than 19 bytes is
+/// a FatalError naming the file and the line.
 std::vector<RegistryEntry> readRegistry(const std::string& file);
-
-/// Values of a registry file that read differently than they look or that no program writes: a
-/// potential that is not wholly a decimal number (what it is read as), a negative growth years,
-/// age or potential. One warning each, at its line; a file that readRegistry refuses has none.
-std::vector<Finding> unusualRegistryValues(const std::string& file);
 
 /// The registry line of an entry: "%s %d %d %1.2f\n".
 std::string registryLine(std::string_view name, int growthYears, int age, double potential);

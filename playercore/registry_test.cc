@@ -59,14 +59,14 @@ TEST_F(Registry, CountLines) {
 }
 
 TEST_F(Registry, ReadsEveryEntryIncludingAnUnterminatedLastLine) {
-  put("data.txt", "Yamada 15 24 1.37\nSato\t+7  -0007 1.376\r\nKato 1 2 .0\nIto 3 4 2.5");
+  put("data.txt", "Yamada 15 24 1.37\nSato\t7  7 1.376\r\nKato 1 2 .0\nIto 3 4 2.5");
   std::vector<RegistryEntry> entries = readRegistry("data.txt");
   ASSERT_EQ(entries.size(), 4u);
   const struct {
     const char* name;
     int growthYears, age;
     double potential;
-  } want[] = {{"Yamada", 15, 24, 1.37}, {"Sato", 7, -7, 1.376}, {"Kato", 1, 2, 0.0}, {"Ito", 3, 4, 2.5}};
+  } want[] = {{"Yamada", 15, 24, 1.37}, {"Sato", 7, 7, 1.376}, {"Kato", 1, 2, 0.0}, {"Ito", 3, 4, 2.5}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(nameOf(entries[i]), want[i].name);
     EXPECT_EQ(entries[i].growthYears, want[i].growthYears);
@@ -76,21 +76,63 @@ TEST_F(Registry, ReadsEveryEntryIncludingAnUnterminatedLastLine) {
   EXPECT_TRUE(readRegistry("missing.txt").empty());
 }
 
-TEST_F(Registry, IntegerTokensMayCarryLeadingZeros) {
-  put("data.txt", "Yamada 000000000015 -0000000000024 1.37\n");
-  std::vector<RegistryEntry> entries = readRegistry("data.txt");
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].growthYears, 15);
-  EXPECT_EQ(entries[0].age, -24);
-  put("data.txt", "Yamada 1 00000000002147483648 1.37\n");
-  EXPECT_THROW(readRegistry("data.txt"), FatalError);
+// Each value is refused where it is read when no program could write it or use it, and a
+// form no program writes is refused with the form to write instead; the writer's own forms,
+// "-0.00" among them, read back.
+TEST_F(Registry, ValuesOutsideTheirRangeOrFormAreRefusedAtTheirLine) {
+  struct Case {
+    const char* line;
+    const char* message;  // empty: read
+  };
+  const Case cases[] = {
+      {"A 12 18 0.51", ""},
+      {"A 1 1 0.00", ""},
+      {"A 99 9998 9.99", ""},
+      {"A 18 35 2.00", ""},
+      {"A 15 24 -0.00", ""},
+      {"A 15 24 1.376", ""},
+      {"A 0 24 1.00", "growth years 0 are out of range: growth years run from 1 to 99"},
+      {"A 100 24 1.00", "growth years 100 are out of range: growth years run from 1 to 99"},
+      {"A -15 24 1.00", "growth years -15 are out of range: growth years run from 1 to 99"},
+      {"A +5 24 1.00", "growth years \"+5\" has a '+', which no league file writes; write 5"},
+      {"A 00013 24 1.00", "growth years \"00013\" has leading zeros, which no league file writes; write 13"},
+      {"A 15 0 1.00", "age 0 is out of range: ages run from 1 to 9999"},
+      {"A 15 -24 1.00", "age -24 is out of range: ages run from 1 to 9999"},
+      {"A 15 -0 1.00", "age \"-0\" has a '-' before zero, which no league file writes; write 0"},
+      {"A 15 -05 1.00", "age \"-05\" has leading zeros, which no league file writes; write -5"},
+      {"A 15 10000 1.00", "age 10000 is out of range: ages run from 1 to 9999"},
+      {"A 15 9999 1.00", "age 9999 cannot grow a year older: ages run from 1 to 9999"},
+      {"A 15 99999999999 1.00", "age 99999999999 is out of range: ages run from 1 to 9999"},
+      {"A 15 24 99999999999", "potential 99999999999 is out of range: potentials run from 0.00 to 9.99"},
+      {"A 15 24 10.00", "potential 10.00 is out of range: potentials run from 0.00 to 9.99"},
+      {"A 15 24 9.995", "potential 9.995 is out of range: potentials run from 0.00 to 9.99"},
+      {"A 15 24 -0.01", "potential -0.01 is out of range: potentials run from 0.00 to 9.99"},
+      {"A 15 24 -1.37", "potential -1.37 is out of range: potentials run from 0.00 to 9.99"},
+      {"A 15 24 +1.50", "potential \"+1.50\" has a '+', which no league file writes; write 1.50"},
+      {"A 15 24 01.50", "potential \"01.50\" has leading zeros, which no league file writes; write 1.50"},
+      {"A 15 24 00.50", "potential \"00.50\" has leading zeros, which no league file writes; write 0.50"},
+      {"A 15 24 -0", "potential \"-0\" has a '-' before zero, which no league file writes; write 0"},
+      {"A 15 24 0x10", "potential \"0x10\" is not a decimal number"},
+      {"A 15 24 1e3", "potential \"1e3\" is not a decimal number"},
+      {"A 0x10 24 1.00", "growth years \"0x10\" are not a whole number"},
+  };
+  for (const Case& c : cases) {
+    const std::string content = std::string(c.line) + "\n";
+    put("data.txt", content);
+    try {
+      readRegistry("data.txt");
+      EXPECT_EQ(std::string(c.message), "") << c.line;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "data.txt:1: " + std::string(c.message) + "; nothing changed") << c.line;
+    }
+    EXPECT_EQ(contentOf("data.txt"), content) << c.line;
+  }
 }
 
 // A potential is read as the decimal number it shows, correctly rounded as strtod reads it; any
 // other token (hexadecimal, an exponent, trailing text) is refused and the file left as it was.
 TEST_F(Registry, PotentialIsADecimalNumber) {
-  const char* accepted[] = {"1.37", "-0.50", "0.05", "12.34", "007.50", "1.3", "1.", ".5", "+1.5", "-.25",
-                            "123456789012.34", "1234567890123.45", "999999999999999.99", "-0.00", "0.125"};
+  const char* accepted[] = {"1.37", "0.05", "9.99", "1.3", "1.", ".5", "-0.00", "0.125", "0"};
   for (const char* token : accepted) {
     put("data.txt", std::string("A 1 2 ") + token + "\n");
     const double got = readRegistry("data.txt").at(0).potential;
@@ -99,7 +141,8 @@ TEST_F(Registry, PotentialIsADecimalNumber) {
     EXPECT_EQ(std::signbit(got), std::signbit(want)) << token;
   }
   const char* refused[] = {"1e2", "2.5e-1x", "-",   "+",      "abc",   "1.2.3",  "3,5", "2e",  "2e+",
-                           "7E+1x", "0x10",  "0X1A", "-0x1p3", "1.5x10", "x10",  "0x",  "inf", "."};
+                           "7E+1x", "0x10",  "0X1A", "-0x1p3", "1.5x10", "x10",  "0x",  "inf", ".",
+                           "+1.5", "007.50", "-0.50", "12.34", "-.25", "-0"};
   for (const char* token : refused) {
     const std::string content = std::string("A 1 2 ") + token + "\n";
     put("data.txt", content);
@@ -115,9 +158,9 @@ TEST_F(Registry, WrittenFormReadsAndFormatsToItself) {
   uint64_t x = 88172645463325252ull;
   for (int i = 0; i < kRegistryCapacity; ++i) {
     x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-    static const uint64_t kScales[] = {1000, 100000, 10000000, 100000000000000ull};
+    static const uint64_t kScales[] = {1000, 100, 10, 1};
     uint64_t hundredths = x % kScales[i % 4];
-    lines.push_back(formatText("N%d %d %d %s%llu.%02llu\n", i, i % 40, i - 5000, i % 3 ? "" : "-",
+    lines.push_back(formatText("N%d %d %d %s%llu.%02llu\n", i, 1 + i % 99, 1 + i % 9998, i % 4 == 3 ? "-" : "",
                                static_cast<unsigned long long>(hundredths / 100),
                                static_cast<unsigned long long>(hundredths % 100)));
   }
@@ -151,10 +194,8 @@ TEST_F(Registry, UpdateWritesEveryOtherLineInTheLineFormat) {
   const std::pair<const char*, const char*> cases[] = {
       {"A 1 2 0.50", "A 1 2 0.50"},       {"A  1 2 0.50", "A 1 2 0.50"},    {"A\t1 2 0.50", "A 1 2 0.50"},
       {" A 1 2 0.50", "A 1 2 0.50"},      {"A 1 2 0.50 ", "A 1 2 0.50"},    {"A 1 2 0.50\r", "A 1 2 0.50"},
-      {"A +1 02 0.50", "A 1 2 0.50"},     {"A -0 2 0.50", "A 0 2 0.50"},    {"A 1 2 .5", "A 1 2 0.50"},
-      {"A 1 2 00.50", "A 1 2 0.50"},      {"A 1 2 1.5", "A 1 2 1.50"},      {"A 1 2 -0.004", "A 1 2 -0.00"},
-      {"A 1 2 2.675", "A 1 2 2.67"},      {"A 1 2 -0.00", "A 1 2 -0.00"},
-      {"A 1 2 9999999999999.99", "A 1 2 9999999999999.99"},
+      {"A 1 2 .5", "A 1 2 0.50"},         {"A 1 2 1.5", "A 1 2 1.50"},      {"A 1 2 2.675", "A 1 2 2.67"},
+      {"A 1 2 -0.00", "A 1 2 -0.00"},     {"A 1 2 9.99", "A 1 2 9.99"},
   };
   for (const auto& [line, written] : cases) {
     put("data.txt", std::string(line) + "\nZ 1 1 1.00\n");
@@ -252,10 +293,11 @@ TEST_F(Registry, MalformedRegistryIsFatalAndLeftAlone) {
       {"A 1 1 1.00\n" + sato + fullWidthSpace + "15 24 1.37\n",
        "data.txt:2: the entry ends after 3 of its 4 fields (name, growth years, age, potential); the full-width "
        "space (" + fullWidthSpace + ") in it does not separate fields: use a blank; nothing changed"},
-      {"A 1 1 1.00\nB x 1 1.00\n", "data.txt:2: growth years \"x\" are not a whole number within 32 bits; nothing changed"},
-      {"A 1 2147483648 1.00\n", "data.txt:1: age \"2147483648\" is not a whole number within 32 bits; nothing changed"},
-      {"A 1 1- 1.00\n", "data.txt:1: age \"1-\" is not a whole number within 32 bits; nothing changed"},
-      {"A 1 1 1.00\nB 1 2147483647 1.00\n", "data.txt:2: age 2147483647 cannot grow a year older; nothing changed"},
+      {"A 1 1 1.00\nB x 1 1.00\n", "data.txt:2: growth years \"x\" are not a whole number; nothing changed"},
+      {"A 1 2147483648 1.00\n", "data.txt:1: age 2147483648 is out of range: ages run from 1 to 9999; nothing changed"},
+      {"A 1 1- 1.00\n", "data.txt:1: age \"1-\" is not a whole number; nothing changed"},
+      {"A 1 1 1.00\nB 1 9999 1.00\n",
+       "data.txt:2: age 9999 cannot grow a year older: ages run from 1 to 9999; nothing changed"},
       {"A 1 1 nan\n", "data.txt:1: potential \"nan\" is not a decimal number; nothing changed"},
       {"A 1 1 1.00\nB 1 1 -INFINITY\n", "data.txt:2: potential \"-INFINITY\" is not a decimal number; nothing changed"},
       {"A 1 1 0x10\n", "data.txt:1: potential \"0x10\" is not a decimal number; nothing changed"},
@@ -267,8 +309,8 @@ TEST_F(Registry, MalformedRegistryIsFatalAndLeftAlone) {
        "data.txt:1: the potential \"1.0000000000000000000\" is 21 bytes, longer than 19; nothing changed"},
       {full + "A 1 1 1.00\n", "data.txt:10001: the registry holds more than 10000 entries; nothing changed"},
       {std::string("A 1 1 1.00\nB\0C 1 1 1.00\n", 24), "data.txt:2: a NUL byte is not text; nothing changed"},
-      {"A 1 1 9999999999999999\n", "data.txt:1: the potential is too large to be written back; nothing changed"},
-      {"A 1 1 1.00\nB 1 1 -9999999999999999\n", "data.txt:2: the potential is too large to be written back; nothing changed"},
+      {"A 1 1 9999999999999999\n",
+       "data.txt:1: potential 9999999999999999 is out of range: potentials run from 0.00 to 9.99; nothing changed"},
       // A registry converted to UTF-8 for editing and not back: its names would match nobody.
       {"A 1 1 1.00\n\xE4\xBD\x90\xE8\x97\xA4 15 24 1.37\n",
        "data.txt:2: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file back with: " +

@@ -199,8 +199,8 @@ TEST(FrontDoorFiles, ADamagedLineIsNamedWhereItStands) {
   }
 }
 
-// league check lists what the registry holds that the programs read silently: negative values,
-// a foreign-name pool nearly used up.
+// league check lists what the registry holds that the programs would refuse or read silently: a
+// value out of its range, a foreign-name pool nearly used up.
 TEST(FrontDoorFiles, LeagueCheckWarnsOfValuesTheProgramsTakeSilently) {
   struct Case {
     std::string name;
@@ -217,13 +217,9 @@ TEST(FrontDoorFiles, LeagueCheckWarnsOfValuesTheProgramsTakeSilently) {
     };
   };
   const Case cases[] = {
-      {"negative growth years, age and potential", firstEntryAs("-3 -20 -1.50"),
-       {"data.txt:1: warning: NAME: growth years -3 is negative; the programs use it as it stands, but no program "
-        "makes such a player",
-        "data.txt:1: warning: NAME: age -20 is negative; the programs use it as it stands, but no program makes "
-        "such a player",
-        "data.txt:1: warning: NAME: potential -1.50 is negative; the programs use it as it stands, but no program "
-        "makes such a player"}},
+      {"a potential no program could use", firstEntryAs("15 24 99999999999"),
+       {"data.txt:1: error: potential 99999999999 is out of range: potentials run from 0.00 to 9.99; nothing "
+        "changed"}},
       {"100 foreign names left", [](DoorLeague& league) { leaveForeignNames(league, 100); },
        {"importgen.txt: warning: only 100 of its first 1751 names are not in data.txt: enough for 5 more foreign "
         "groups of 18; importgen draws from the pool's first 1751 names, so put new ones in place of registered "
@@ -246,7 +242,12 @@ TEST(FrontDoorFiles, LeagueCheckWarnsOfValuesTheProgramsTakeSilently) {
         if (const std::size_t at = line.find("NAME"); at != std::string::npos) line.replace(at, 4, name);
         want.push_back(line);
       }
-      want.push_back(formatText("0 errors, %zu warning%s", want.size(), want.size() == 1 ? "" : "s"));
+      const std::size_t errors = std::count_if(want.begin(), want.end(), [](const std::string& line) {
+        return line.find(": error: ") != std::string::npos;
+      });
+      const std::size_t warnings = want.size() - errors;
+      want.push_back(formatText("%zu error%s, %zu warning%s", errors, errors == 1 ? "" : "s", warnings,
+                                warnings == 1 ? "" : "s"));
       EXPECT_EQ(splitLines(r.out), want);
     };
     runDoorCase(c);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -380,16 +383,52 @@ TEST(FrontDoorText, NewMakesTheWholeDirectoryOrNothing) {
 }
 
 // Killed part way (here by the file size limit's signal), `league new` leaves no directory at
-// the name, so the same command then succeeds.
+// the name, so the same command then succeeds, and takes away the hidden folder the killed run
+// was filling. A folder of that name pattern that it did not leave is not touched: one without
+// the marker, one a living run still fills (its marker locked), one a keeper has put a file in.
 TEST(FrontDoorText, NewKilledPartWayCanSimplyBeRunAgain) {
+  namespace fs = std::filesystem;
   TempDir top;
   const std::string league = programPath("league");
+  const auto hidden = [&top] {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(top.path())) {
+      if (e.path().filename().string().starts_with(".")) names.insert(e.path().filename().string());
+    }
+    return names;
+  };
   const RunResult killed = runIn(top.path(), "/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" new fresh", league});
   ASSERT_EQ(killed.status, 128 + SIGXFSZ) << killed.err;
-  EXPECT_FALSE(std::filesystem::exists(top.file("fresh")));
+  EXPECT_FALSE(fs::exists(top.file("fresh")));
+  const std::set<std::string> left = hidden();
+  ASSERT_EQ(left.size(), 1u);
+  const std::string leftover = *left.begin();
+  EXPECT_TRUE(std::regex_match(leftover, std::regex(R"(\.fresh\.new-[A-Za-z0-9]{6})"))) << leftover;
+
+  const std::string marker = "league-new.building";
+  const std::string markerText = "a league directory that league new is filling\n";
+  fs::create_directory(top.file(".keeper.new-ABCDEF"));
+  writeFile(top.file(".keeper.new-ABCDEF/notes.txt"), "mine\n");
+  fs::create_directory(top.file(".busy.new-ABCDEF"));
+  writeFile(top.file(".busy.new-ABCDEF/") + marker, markerText);
+  fs::create_directory(top.file(".kept.new-ABCDEF"));
+  writeFile(top.file(".kept.new-ABCDEF/") + marker, markerText);
+  writeFile(top.file(".kept.new-ABCDEF/notes.txt"), "mine\n");
+  const int busy = ::open(top.file(".busy.new-ABCDEF/" + marker).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
   const RunResult again = runIn(top.path(), league, {"new", "fresh"});
+  ::close(busy);
   ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "removed " + leftover + ", left by a league new that was stopped\nnew league directory: fresh\n"
+                       "next: cd fresh && leaguegen\n");
   for (const char* name : kBundled) EXPECT_TRUE(fileExists(top.file("fresh/") + name)) << name;
+  EXPECT_FALSE(fs::exists(top.file("fresh/") + marker));
+  EXPECT_EQ(hidden(), (std::set<std::string>{".busy.new-ABCDEF", ".keeper.new-ABCDEF", ".kept.new-ABCDEF"}));
+  EXPECT_EQ(readFile(top.file(".keeper.new-ABCDEF/notes.txt")), "mine\n");
+  EXPECT_EQ(readFile(top.file(".busy.new-ABCDEF/") + marker), markerText);
+  EXPECT_EQ(readFile(top.file(".kept.new-ABCDEF/notes.txt")), "mine\n");
 }
 
 // What the user meant by a name that matches nothing, or only part of one: the closest names

@@ -139,8 +139,13 @@ TEST(HandEditedRegistry, RefusedOrWarnedAtTheLine) {
          1,
          name + ": data.txt:337: this line is UTF-8 text, but league files are Shift-JIS (CP932); convert the file "
                 "back with: iconv -f UTF-8 -t CP932 data.txt > data.txt.cp932 && mv data.txt.cp932 data.txt"},
-        {"an age that cannot grow", [](Files& x) { x.registry[5] = "F5 12 2147483647 1.00"; }, 1,
-         name + ": data.txt:6: age 2147483647 cannot grow a year older; nothing changed"},
+        {"an age that cannot grow", [](Files& x) { x.registry[5] = "F5 12 9999 1.00"; }, 1,
+         name + ": data.txt:6: age 9999 cannot grow a year older: ages run from 1 to 9999; nothing changed"},
+        {"a potential no program could use", [](Files& x) { x.registry[6] = "F6 12 20 99999999999"; }, 1,
+         name + ": data.txt:7: potential 99999999999 is out of range: potentials run from 0.00 to 9.99; nothing "
+                "changed"},
+        {"an age written with a sign", [](Files& x) { x.registry[4] = "F4 12 +20 1.00"; }, 1,
+         name + ": data.txt:5: age \"+20\" has a '+', which no league file writes; write 20; nothing changed"},
         {"a potential that is no number", [](Files& x) { x.registry[200] = "P8 12 20 nan"; }, 1,
          name + ": data.txt:201: potential \"nan\" is not a decimal number; nothing changed"},
         {"a potential in hexadecimal", [](Files& x) { x.registry[7] = "F7 12 20 0x10"; }, 1,
