@@ -10,6 +10,7 @@
 #include "playercore/roster.h"
 #include "test_util/e2e_util.h"
 #include "test_util/example_league.h"
+#include "test_util/season_lines.h"
 #include "test_util/scratch_dir_fixture.h"
 
 namespace {
@@ -100,14 +101,7 @@ TEST_F(LeagueLoad, StrengthChangeIsTheLastRecordedSeasonsChange) {
   put(kRegistryFile, exampleRegistry(league));
   const LeagueSnapshot plain = loadLeague("test", kWithHistory);
   auto line = [&](int season, int block, int points) {
-    HistoryRecord r;
-    r.date = "2026-01-01";
-    r.season = season;
-    r.event = HistoryEvent::Season;
-    r.block = block;
-    r.fielder = plain.players[0].fielder;
-    r.fielder.abilityPoints = points;
-    return historyLine(r);
+    return squadSeasonLine(plain.players[0].fielder, season, block, points);
   };
   // One fielder recorded per first squad: club 0 in seasons 1 to 3, club 1 in season 3 alone.
   // The second squad's seasons do not count.

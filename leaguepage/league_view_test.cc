@@ -15,6 +15,7 @@
 #include "playercore/roster.h"
 #include "teamscan/team_report.h"
 #include "test_util/example_league.h"
+#include "test_util/season_lines.h"
 #include "test_util/scratch_dir_fixture.h"
 
 namespace {
@@ -36,18 +37,8 @@ std::size_t count(const std::string& text, const std::string& piece) {
   return n;
 }
 
-// A season record of one first-squad fielder of `model`'s kind with `points`: a club's whole
-// first squad that season, as far as its strength is concerned.
 std::string squadSeasonLine(const PlayerRow& model, int season, int block, int points) {
-  HistoryRecord r;
-  r.date = "2026-01-01";
-  r.season = season;
-  r.event = HistoryEvent::Season;
-  r.block = block;
-  r.slot = 0;
-  r.fielder = model.fielder;
-  r.fielder.abilityPoints = points;
-  return historyLine(r);
+  return squadSeasonLine(model.fielder, season, block, points);
 }
 
 std::string between(const std::string& text, const std::string& open, const std::string& close) {
@@ -310,18 +301,8 @@ TEST_F(LeagueView, RanksFollowTheFirstSquadsStrengthSeasonBySeason) {
   League league = exampleLeague();
   put(kRosterFile, rosterText(league));
   put(kRegistryFile, exampleRegistry(league));
-  const LeagueSnapshot plain = loadLeague("test", kWithHistory);
-  auto line = [&](int season, int block, int points) {
-    HistoryRecord r;
-    r.date = "2026-01-01";
-    r.season = season;
-    r.event = HistoryEvent::Season;
-    r.block = block;
-    r.slot = 0;
-    r.fielder = plain.players[0].fielder;
-    r.fielder.abilityPoints = points;
-    return historyLine(r);
-  };
+  const PlayerRow model = loadLeague("test", kWithHistory).players[0];
+  auto line = [&](int season, int block, int points) { return squadSeasonLine(model, season, block, points); };
   // Season 1: club c's first squad has 10 * (c + 1) points, its second squad 500 (which does not
   // count). Season 2: clubs 2 and 3 tie at the top. Season 3 lacks club 6 and is no season of
   // the ranking.
