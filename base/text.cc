@@ -128,8 +128,9 @@ TextLine takeLine(std::string_view& rest) {
 }
 
 bool endsLinesWithCrOnly(std::string_view text) {
-  const std::size_t at = text.find_first_of("\r\n");
-  return at != std::string_view::npos && text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n');
+  // Only a file with no LF at all: in one that has LF line ends, a stray CR is a byte of its line
+  // (blank space to the readers that take tokens), as it always was.
+  return text.find('\r') != std::string_view::npos && text.find('\n') == std::string_view::npos;
 }
 
 std::string cp932Escaped(std::string_view utf8) {

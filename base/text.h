@@ -30,9 +30,9 @@ struct TextLine {
 /// file saved by any editor reads as the lines the editor showed.
 TextLine takeLine(std::string_view& rest);
 
-/// Whether the lines of a text end in CR alone (as old Mac editors save them): its first line
-/// end is a CR that no LF follows. A reader that keeps LF line ends refuses such a file, which
-/// it would otherwise take for one long line.
+/// Whether the lines of a text end in CR alone (as old Mac editors save them): it holds a CR and
+/// no LF. A reader that keeps LF line ends refuses such a file, which it would otherwise take for
+/// one long line.
 bool endsLinesWithCrOnly(std::string_view text);
 
 /// CP932 bytes of UTF-8 text for a message, where text that CP932 cannot hold must still be

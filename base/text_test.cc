@@ -86,6 +86,8 @@ TEST(Text, LinesEndAtLfCrLfOrCrAlone) {
       {"a\n\r\nb", {{"a", "\n"}, {"", "\r\n"}, {"b", ""}}, false},
       {"a\r", {{"a", "\r"}}, true},
       {"no end", {{"no end", ""}}, false},
+      // A stray CR in a file of LF lines does not make it a file of CR lines.
+      {"a\rb\nc\n", {{"a", "\r"}, {"b", "\n"}, {"c", "\n"}}, false},
   };
   for (const auto& c : cases) {
     std::vector<std::pair<std::string, std::string>> seen;
