@@ -24,7 +24,8 @@ namespace {
 // reads to the end of the file. Returns how many names were read.
 int scanPool(const std::string& file, const std::string& content, int n, std::vector<NameSlot>* slots) {
   refuseUtf8(file, content);
-  refuseCrOnlyLineEnds(file, content);
+  // Names are read as tokens, and a CR is blank space between them like an LF: a pool saved
+  // with CR line ends reads as the names it shows.
   std::size_t pos = 0;
   int line = 1;
   int count = 0;

@@ -40,6 +40,9 @@ TEST_F(NamePool, LoadsTheFirstNamesWhateverSeparatesThem) {
   const std::vector<std::string> want = {sato, "Suzuki", "Takahashi", "Tanaka"};
   EXPECT_EQ(loaded("lines.txt", 4), want);
   EXPECT_EQ(loaded("mixed.txt", 4), want);
+  // Saved with CR line ends, as old Mac editors do.
+  put("cr.txt", sato + "\rSuzuki\rTakahashi\rTanaka\r");
+  EXPECT_EQ(loaded("cr.txt", 4), want);
   put("long.txt", "ABCDEFGHIJKLMNOPQRS tail");
   EXPECT_EQ(loaded("long.txt", 1), std::vector<std::string>{"ABCDEFGHIJKLMNOPQRS"});
 }
