@@ -675,6 +675,20 @@ TEST(DirectoryLock, SecondProgramRefusesAndChangesNothing) {
   EXPECT_EQ(runIn(d.dir.path(), kAgerun).status, 0);
 }
 
+// Whether the kernel lists `pid` as holding an exclusive flock on the file with inode `inode`:
+// a line of /proc/locks such as "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF", not a waiter's.
+bool holdsWriteLock(pid_t pid, ino_t inode) {
+  const std::string pidField = " " + std::to_string(pid) + " ";
+  const std::string inodeField = ":" + std::to_string(inode) + " ";
+  for (const std::string& line : splitLines(readFile("/proc/locks"))) {
+    if (line.find("->") == std::string::npos && line.find(" FLOCK ") != std::string::npos &&
+        line.find(" WRITE ") != std::string::npos && line.find(pidField) != std::string::npos &&
+        line.find(inodeField) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 TEST(DirectoryLock, ReportRefusedWhileASeasonRuns) {
   const Program& season = programs()[0];
   // A large registry keeps the season run busy long enough to be caught holding the lock.
@@ -685,19 +699,20 @@ TEST(DirectoryLock, ReportRefusedWhileASeasonRuns) {
     const Snapshot start = snapshot(d.dir.path());
     pid_t pid = startQuietly(d.dir.path(), kAgerun);
     ASSERT_GE(pid, 0);
-    // Wait for the state itself: the season run holds the directory lock, or it has ended.
-    int probe = ::open(d.dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(probe, 0);
+    // Wait for the state itself: the kernel lists the season run as holding the directory's
+    // exclusive lock, or the run has ended. Asked of /proc/locks, not by taking the lock: a probe
+    // of the test's own would meet the run's probe for readers, and each take the other for the
+    // holder.
+    struct stat dirStat {};
+    ASSERT_EQ(::stat(d.dir.path().c_str(), &dirStat), 0);
     int wstatus = 0;
     bool ended = false;
-    while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
-      ::flock(probe, LOCK_UN);
+    while (!holdsWriteLock(pid, dirStat.st_ino)) {
       if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
         ended = true;
         break;
       }
     }
-    ::close(probe);
     if (ended) continue;
     // Hold it still, and look only once it has really stopped.
     ::kill(pid, SIGSTOP);
