@@ -714,10 +714,11 @@ TEST(DirectoryLock, ReportRefusedWhileASeasonRuns) {
       }
     }
     if (ended) continue;
-    // Hold it still, and look only once it has really stopped.
+    // Hold it still, and look only once it has really stopped. It may have finished between the
+    // look at the lock table and the signal: then it is caught in another attempt.
     ::kill(pid, SIGSTOP);
     ASSERT_EQ(::waitpid(pid, &wstatus, WUNTRACED), pid);
-    ASSERT_TRUE(WIFSTOPPED(wstatus));
+    if (!WIFSTOPPED(wstatus)) continue;
     const Snapshot held = snapshot(d.dir.path());
     RunResult report = runIn(d.dir.path(), kTeamscan);
     EXPECT_EQ(report.status, 1);
