@@ -97,7 +97,7 @@ class Step {
       if (rostered_.count(name) || releasedNow_.count(name)) continue;
       const RegistryEntry* entry = registry_.find(name);
       if (!entry || entry->age >= settings_.retirementAge) continue;
-      const int points = pointsOf(p);
+      const int points = prospectPoints(p);
       if (!best || points > bestPoints || (points == bestPoints && entry->age <= bestAge)) {
         best = i;
         bestPoints = points;
@@ -105,6 +105,14 @@ class Step {
       }
     }
     return best;
+  }
+
+  // A prospect's points, parsed from his line once in the step: every signing looks over the
+  // whole pool again, and the lines do not change while the step runs.
+  int prospectPoints(const Prospect& p) const {
+    const auto [it, fresh] = points_.try_emplace(std::string(p.name()), 0);
+    if (fresh) it->second = pointsOf(p);
+    return it->second;
   }
 
   // Signs prospect i into the slot; returns the player who stood there, now a prospect.
@@ -206,7 +214,7 @@ class Step {
       const Weakest w = weakest(club, isPitcher);
       const std::optional<std::size_t> best = bestProspect(isPitcher);
       if (!w.found || !best) continue;
-      const int gain = pointsOf(s_.prospects[*best]) - w.points;
+      const int gain = prospectPoints(s_.prospects[*best]) - w.points;
       if (gain > bestGain) {
         bestGain = gain;
         place = w.place;
@@ -259,6 +267,7 @@ class Step {
   std::set<std::string> rostered_;
   std::set<std::string> releasedNow_;
   std::set<std::tuple<int, int, bool>> filled_;
+  mutable std::map<std::string, int> points_;  // prospectPoints, by name
   ClubMovesOutcome out_;
 };
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "clubpolicy/club_order.h"
+#include "growthcore/pitcher_growth.h"
 #include "playercore/rating_codes.h"
 #include "playercore/squad_roles.h"
 
@@ -74,7 +75,7 @@ std::vector<std::pair<RosterPlace, RosterPlace>> targets(const League& league, i
         const PitcherLine& line = league.blocks[block].pitchers[slot];
         PitcherRecord r;
         parsePitcher(line, r, Scale::Growth);
-        m.points = linePoints(line);
+        m.points = pitcherAbilityPoints(r);
         m.stamina = r.ratings[kStaminaRating];
       } else {
         m.points = linePoints(league.blocks[block].fielders[slot]);

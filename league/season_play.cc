@@ -9,6 +9,7 @@
 #include "agerun/season_run.h"
 #include "base/console.h"
 #include "base/text.h"
+#include "clubpolicy/club_order.h"
 #include "growthcore/fielder_growth.h"
 #include "growthcore/pitcher_growth.h"
 #include "importgen/import_run.h"
@@ -36,15 +37,11 @@ std::map<std::string, int> rosterPoints(const League& league) {
   forEachRosterSlot(
       [&](int, PlayerPlace at) {
         const FielderLine& line = league.blocks[at.block].fielders[at.slot];
-        FielderRecord record;
-        parseFielder(line, record, Scale::Growth);
-        points[std::string(textOf(line.name))] = fielderAbilityPoints(record);
+        points[std::string(textOf(line.name))] = linePoints(line);
       },
       [&](int, PlayerPlace at) {
         const PitcherLine& line = league.blocks[at.block].pitchers[at.slot];
-        PitcherRecord record;
-        parsePitcher(line, record, Scale::Growth);
-        points[std::string(textOf(line.name))] = pitcherAbilityPoints(record);
+        points[std::string(textOf(line.name))] = linePoints(line);
       });
   return points;
 }

@@ -9,16 +9,16 @@
 
 void createPlayerClass(const PlayerClass& playerClass) {
   const int players = playerClass.fielders + playerClass.pitchers;
-  checkRegistryReadable();
+  // The registry's names, read once for the class, which also stops a malformed registry before
+  // anything is written: each player's name is added as he is registered, so every draw sees the
+  // registry as it stands.
+  TakenNames taken(kRegistryFile);
   checkRegistryRoom(players, playerClass.group);
   playerClass.checkNamesLeft(players);
   // Before the class's files are started anew, so no earlier player who is on no list is lost.
   keepUnlistedNewPlayers(playerClass.program);
   for (const char* file : playerClass.rebuiltFiles) removeFileIfExists(file);
   seedRandomSourceFromClock();
-  // The registry's names, read once for the class: each player's name is added as he is
-  // registered, so every draw sees the registry as it stands.
-  TakenNames taken(kRegistryFile);
   FielderRecord fielder;
   PitcherRecord pitcher;
   for (int i = 0; i < playerClass.fielders; ++i) playerClass.createFielder(fielder, taken);
